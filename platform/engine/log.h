@@ -1,0 +1,62 @@
+#pragma once
+// The game's log: captured in memory (for tests and the driver), echoed to
+// standard error, and appended to game.log in the data folder.
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tdk {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Name of a level as the driver and game.log print it ("info", "warning", "error").
+std::string_view LevelName(LogLevel level);
+
+/// One captured line of the log.
+struct LogLine {
+  LogLevel level;    ///< severity
+  std::string text;  ///< the line as written, without a trailing newline
+};
+
+/// Thread-safe sink: the frame thread writes most lines, but SDK worker
+/// continuations may log too.
+class Log {
+ public:
+  Log() = default;
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  /// Writes a line at the given level.
+  void Write(LogLevel level, std::string_view text);
+  /// Writes an informational line.
+  void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  /// Writes a warning line.
+  void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  /// Writes an error line.
+  void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  /// Appends every later line to this file (created if missing).
+  bool OpenFile(const std::filesystem::path& path);
+  /// Turns the copy of each line on standard error on or off.
+  void SetEcho(bool echo);
+
+  /// Lines captured from index `since` on (0 = all).
+  std::vector<LogLine> Since(std::size_t since) const;
+  /// Number of lines captured so far.
+  std::size_t Count() const;
+  /// True if some captured line contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+  std::FILE* file_ = nullptr;
+  bool echo_ = true;
+};
+
+}  // namespace tdk
