@@ -1,0 +1,40 @@
+#pragma once
+// The persistent data folder: save files by the names the game gives them, written so that a
+// crash leaves either the old or the new content, never half a file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tdk {
+
+class Log;
+
+/// --data-dir, else $TORQUEDUKE_DATA, else $XDG_DATA_HOME/torqueduke, else
+/// ~/.local/share/torqueduke.
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine);
+
+class DataFolder {
+ public:
+  /// Uses (and creates) `root`; failures are logged, later writes then fail.
+  DataFolder(std::filesystem::path root, Log& log);
+
+  /// The folder itself.
+  const std::filesystem::path& Root() const { return root_; }
+  /// The path of a file named as the game names it ("/TorqueDukeData.json" or "game.log");
+  /// nullopt for a name that would leave the folder (separators inside, "..", NUL).
+  std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+  /// True when the named file exists.
+  bool Exists(std::string_view name) const;
+  /// Whole content of the named file; nullopt when missing or unreadable.
+  std::optional<std::string> Read(std::string_view name) const;
+  /// Replaces the named file's content atomically (temporary file, flush, rename).
+  bool Write(std::string_view name, std::string_view text) const;
+
+ private:
+  std::filesystem::path root_;
+  Log& log_;
+};
+
+}  // namespace tdk

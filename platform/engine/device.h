@@ -1,0 +1,94 @@
+#pragma once
+// Screen, application and audio-mixer state: what the game sets and the front end applies.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tdk {
+
+class Log;
+
+/// Orientation of the screen.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+/// Name as the driver reports it ("Portrait", "LandscapeLeft", ...).
+std::string_view OrientationName(ScreenOrientation orientation);
+
+/// The display as the game sees and sets it.
+struct Screen {
+  ScreenOrientation orientation = ScreenOrientation::Portrait;  ///< current orientation
+  int width = 720;                                              ///< pixels
+  int height = 1280;                                            ///< pixels
+  bool fullScreen = false;                                      ///< full-screen mode
+  float dpi = 160.f;                                            ///< dots per inch
+  int targetFrameRate = -1;                                     ///< -1: platform default
+  int vSyncCount = 1;                                           ///< 0: off, 1: every refresh
+  bool cursorVisible = true;                                    ///< mouse cursor shown
+  int cursorLockMode = 0;                                       ///< 0 none, 1 locked, 2 confined
+
+  /// Sets the resolution and full-screen mode together.
+  void SetResolution(int w, int h, bool full) {
+    width = w;
+    height = h;
+    fullScreen = full;
+  }
+};
+
+/// Application-level services: quitting, outside pages, vibration, collector slices.
+class Application {
+ public:
+  using Opener = std::function<bool(const std::string& url)>;
+
+  explicit Application(Log& log) : log_(log) {}
+  /// Asks the application to close at the end of the frame loop.
+  void Quit() { quitRequested_ = true; }
+  /// True once Quit was called.
+  bool QuitRequested() const { return quitRequested_; }
+  /// Opens an outside http(s) page in the desktop's browser; other schemes are refused.
+  bool OpenURL(const std::string& url);
+  /// Replaces how pages are opened (headless: recorded only).
+  void SetOpener(Opener opener) { opener_ = std::move(opener); }
+  /// Vibrates the device for `ms` milliseconds (recorded on desktop).
+  void Vibrate(int ms) { vibrations_.push_back(ms); }
+  /// Requests an incremental collector slice of `ns` nanoseconds (recorded: C++ has no collector).
+  void RequestGcSlice(std::int64_t ns) { gcSlices_.push_back(ns); }
+
+  /// Pages opened, in order.
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  /// Vibrations requested, in ms.
+  const std::vector<int>& Vibrations() const { return vibrations_; }
+  /// Collector slices requested, in ns.
+  const std::vector<std::int64_t>& GcSlices() const { return gcSlices_; }
+
+ private:
+  Log& log_;
+  Opener opener_;
+  bool quitRequested_ = false;
+  std::vector<std::string> openedUrls_;
+  std::vector<int> vibrations_;
+  std::vector<std::int64_t> gcSlices_;
+};
+
+/// Launches the desktop's opener (xdg-open) for `url` directly, without a shell.
+bool LaunchDesktopOpener(const std::string& url);
+/// True for http:// and https:// addresses.
+bool IsWebAddress(std::string_view url);
+
+/// Named mixer levels in decibels (the front end maps them to output gain).
+class AudioMixer {
+ public:
+  /// Sets a named level; false when the value is not a finite number.
+  bool SetFloat(const std::string& name, float decibels);
+  /// Reads a named level; false if it was never set.
+  bool GetFloat(const std::string& name, float& decibels) const;
+  /// Every level set so far.
+  const std::map<std::string, float>& Levels() const { return levels_; }
+
+ private:
+  std::map<std::string, float> levels_;
+};
+
+}  // namespace tdk

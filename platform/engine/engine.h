@@ -1,0 +1,223 @@
+#pragma once
+// The frame loop and the world it runs: loaded scenes, the per-frame hook lists, routines,
+// delayed calls, time, random, input, interface events, and the services components use.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/device.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+
+namespace tdk {
+
+class DataFolder;
+class Log;
+class PlayerStore;
+class Settings;
+class Web;
+
+/// The services an engine hands to components; any may be absent in a narrow test.
+struct EngineServices {
+  PlayerStore* store = nullptr;  ///< player state store
+  Web* web = nullptr;            ///< web GET
+  DataFolder* files = nullptr;   ///< persistent data folder
+  Settings* settings = nullptr;  ///< settings (addresses, ids)
+};
+
+/// Progress of a background scene load.
+struct SceneLoad {
+  std::string scene;      ///< name as registered
+  float progress = 0.f;   ///< 0 to 1
+  bool isDone = false;    ///< true once the scene is active
+};
+
+/// Which moment of a trigger contact is reported.
+enum class TriggerPhase { Enter, Stay, Exit };
+
+class Engine {
+ public:
+  Engine(Log& log, SceneRegistry scenes, EngineServices services = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// Runs one frame of `unscaledDelta` real seconds (docs/frame-order.md).
+  void Frame(float unscaledDelta);
+
+  /// Loads a scene by name (any letter case) at the end of the frame; an unknown name is
+  /// logged as an error and changes nothing (returns false).
+  bool LoadScene(std::string_view name);
+  /// Loads in the background: progress over a few frames, then activation.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  /// The scene loaded last (nullptr before the first load).
+  Scene* ActiveScene() const { return active_.get(); }
+  /// The scene of objects kept across loads.
+  Scene& PersistentScene() { return *persistent_; }
+  /// Number of scene activations so far.
+  std::int64_t SceneLoads() const { return sceneLoads_; }
+  /// The scenes of the build.
+  const SceneRegistry& Scenes() const { return scenes_; }
+
+  /// First active object with this name, in the loaded scenes.
+  GameObject* Find(std::string_view name) const;
+  /// First active object with this tag.
+  GameObject* FindWithTag(std::string_view tag) const;
+  /// Every active object with this tag.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Object by path from a scene root ("Canvas/Panel/Next"), inactive ones too when asked.
+  GameObject* FindByPath(std::string_view path, bool includeInactive = true) const;
+  /// First component of type T on an active object (or any object when asked).
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachObject(includeInactive, [&](GameObject& o) {
+      if (found == nullptr) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  /// Visits objects of the loaded scenes depth first; inactive subtrees only when asked.
+  /// The visitor returns false to stop.
+  void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
+
+  /// Copies `original` and its subtree under `parent` (nullptr: a root of the active scene).
+  /// Handles inside the copy that point into the original subtree point into the copy.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  /// Destroys an object and its subtree at the end of the frame (or after `delay` seconds).
+  void Destroy(GameObject& object, float delay = 0.f);
+  /// Destroys a component at the end of the frame.
+  void Destroy(Component& component);
+  /// Keeps an object (its root) across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+
+  /// Delivers a trigger contact to the live components of both objects, as physics does.
+  void DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase phase);
+
+  /// Frame time.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  /// The engine random generator.
+  Random& random() { return random_; }
+  /// The log.
+  Log& log() const { return log_; }
+  /// Input state.
+  Input& input() { return input_; }
+  /// Screen state.
+  Screen& screen() { return screen_; }
+  /// Application services.
+  Application& application() { return application_; }
+  /// The audio mixer.
+  AudioMixer& mixer() { return mixer_; }
+  /// Interface events (clicks, the control being pressed).
+  ui::EventSystem& ui() { return ui_; }
+  /// Player state store (must be present).
+  PlayerStore& store() const;
+  /// Web GET (must be present).
+  Web& web() const;
+  /// Persistent data folder (must be present).
+  DataFolder& files() const;
+  /// Settings (must be present).
+  Settings& settings() const;
+  /// The services as given.
+  const EngineServices& services() const { return services_; }
+
+  /// Registers an outside service (an SDK provider) for components to find by type.
+  template <class S>
+  void SetService(S* service) {
+    extra_[std::type_index(typeid(S))] = service;
+  }
+  /// An outside service by type, nullptr when none was registered.
+  template <class S>
+  S* Service() const {
+    auto it = extra_.find(std::type_index(typeid(S)));
+    return it == extra_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  /// Called once a frame after LateUpdate and destruction (the window draws here).
+  void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+  /// Routines of all components.
+  RoutineScheduler& routines() { return routines_; }
+  /// Pending delayed calls (all components).
+  std::size_t PendingInvokes() const { return invokes_.size(); }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+
+  enum HookList { kUpdateList, kLateList, kFixedList };
+  struct DelayedCall {
+    Ref<Component> owner;
+    std::string method;
+    double due;
+    float rate;  // < 0: once
+  };
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+  };
+
+  // Lifecycle transitions, all through here so the hook lists stay right.
+  void ActivateTree(GameObject& root);
+  void DeactivateTree(GameObject& root);
+  void Awaken(Component& c);
+  void SetLive(Component& c, bool live);
+  void OnObjectActiveChanged(GameObject& object);
+  void OnComponentAttached(Component& c);
+  void OnComponentEnabledChanged(Component& c);
+  void TearDown(GameObject& object);
+  void TearDown(Component& c);
+  void AddRoot(Scene& scene, std::unique_ptr<GameObject> object);
+
+  void AddToList(HookList list, Component& c);
+  void RemoveFromList(HookList list, Component& c);
+  void RunList(HookList list, void (Component::*hook)(), std::uint8_t bit);
+  void CompactList(HookList list);
+
+  void RunStarts();
+  void RunFixedSteps();
+  void RunInvokes();
+  void RunDestroys();
+  void RunSceneLoad();
+  void ActivateScene(const SceneRegistry::Entry& entry);
+
+  Log& log_;
+  SceneRegistry scenes_;
+  EngineServices services_;
+  std::unordered_map<std::type_index, void*> extra_;
+  Time time_;
+  Random random_;
+  Input input_;
+  Screen screen_;
+  Application application_;
+  AudioMixer mixer_;
+  ui::EventSystem ui_;
+  RoutineScheduler routines_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> lists_[3];
+  bool listDirty_[3] = {false, false, false};
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<DelayedCall> invokes_;
+  std::vector<PendingDestroy> destroys_;
+  const SceneRegistry::Entry* pendingLoad_ = nullptr;
+  std::shared_ptr<SceneLoad> asyncLoad_;
+  std::int64_t sceneLoads_ = 0;
+  std::function<void()> render_;
+};
+
+}  // namespace tdk

@@ -1,0 +1,110 @@
+#include "platform/engine/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tdk {
+
+namespace {
+constexpr std::string_view kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+}
+
+std::string_view TouchPhaseName(TouchPhase phase) {
+  return kPhaseNames[static_cast<int>(phase)];
+}
+
+bool ParseTouchPhase(std::string_view name, TouchPhase& out) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string_view candidate = kPhaseNames[i];
+    if (candidate.size() == name.size() &&
+        std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+      out = static_cast<TouchPhase>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Input::Normalize(std::string_view key) {
+  std::string out(key);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+float Input::GetAxis(std::string_view name) const {
+  const std::string key(name);
+  float value = 0.f;
+  if (auto it = heldAxes_.find(key); it != heldAxes_.end()) value += it->second;
+  if (auto it = frameAxes_.find(key); it != frameAxes_.end()) value += it->second;
+  return value;
+}
+
+bool Input::GetKey(std::string_view key) const { return held_.contains(Normalize(key)); }
+bool Input::GetKeyDown(std::string_view key) const { return down_.contains(Normalize(key)); }
+bool Input::GetKeyUp(std::string_view key) const { return up_.contains(Normalize(key)); }
+
+void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
+  queuedTouches_.push_back({fingerId, position, phase});
+}
+
+void Input::SetKey(std::string_view key, bool down) {
+  const std::string k = Normalize(key);
+  if (down) {
+    queuedDown_.insert(k);
+  } else {
+    queuedUp_.insert(k);
+  }
+}
+
+void Input::AddAxis(std::string_view name, float delta) { queuedAxes_[std::string(name)] += delta; }
+
+void Input::SetAxis(std::string_view name, float value) { heldAxes_[std::string(name)] = value; }
+
+void Input::BeginFrame() {
+  frameAxes_ = std::move(queuedAxes_);
+  queuedAxes_.clear();
+  for (const std::string& k : queuedDown_) {
+    if (held_.insert(k).second) down_.insert(k);
+  }
+  for (const std::string& k : queuedUp_) {
+    if (held_.erase(k) > 0) up_.insert(k);
+  }
+  queuedDown_.clear();
+  queuedUp_.clear();
+  // One event per finger a frame, so a tap queued at once still shows Began, then Ended.
+  std::vector<QueuedTouch> later;
+  std::unordered_set<int> applied;
+  for (const QueuedTouch& q : queuedTouches_) {
+    if (!applied.insert(q.fingerId).second) {
+      later.push_back(q);
+      continue;
+    }
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == q.fingerId; });
+    if (it == touches_.end()) {
+      touches_.push_back({q.fingerId, q.phase, q.position, {}});
+    } else {
+      it->deltaPosition = q.position - it->position;
+      it->position = q.position;
+      it->phase = q.phase;
+    }
+  }
+  queuedTouches_ = std::move(later);
+}
+
+void Input::EndFrame() {
+  down_.clear();
+  up_.clear();
+  frameAxes_.clear();
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+}
+
+}  // namespace tdk

@@ -1,0 +1,80 @@
+#pragma once
+// Input state for one frame: touches (the mouse counts as a touch), named axes and keys.
+// The front end or the driver feeds events in; components read the state.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace tdk {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+/// "began", "moved", "stationary", "ended", "canceled".
+std::string_view TouchPhaseName(TouchPhase phase);
+/// Parses a phase name (case-insensitive); false if unknown.
+bool ParseTouchPhase(std::string_view name, TouchPhase& out);
+
+/// One finger on the screen (pixels, origin bottom-left as the engine's screen space).
+struct Touch {
+  int fingerId = 0;                       ///< stable per finger
+  TouchPhase phase = TouchPhase::Began;   ///< what happened this frame
+  Vec2 position;                          ///< where the finger is
+  Vec2 deltaPosition;                     ///< movement since the last frame
+};
+
+/// The key that stands for the device's back key.
+inline constexpr std::string_view kBackKey = "Escape";
+
+class Input {
+ public:
+  /// Touches of this frame.
+  const std::vector<Touch>& Touches() const { return touches_; }
+  /// Number of touches this frame.
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  /// Value of a named axis ("Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", ...).
+  float GetAxis(std::string_view name) const;
+  /// True while the key is held (names as "Escape", "Space", "A"; case-insensitive).
+  bool GetKey(std::string_view key) const;
+  /// True in the frame the key went down.
+  bool GetKeyDown(std::string_view key) const;
+  /// True in the frame the key went up.
+  bool GetKeyUp(std::string_view key) const;
+
+  /// Feeds a touch event for the next frame.
+  void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
+  /// Feeds a key going down or up.
+  void SetKey(std::string_view key, bool down);
+  /// Adds to a per-frame axis (mouse movement, wheel) for the next frame.
+  void AddAxis(std::string_view name, float delta);
+  /// Sets a held axis (steering, throttle) until changed.
+  void SetAxis(std::string_view name, float value);
+
+  /// Applies the queued events; called by the engine at the start of a frame.
+  void BeginFrame();
+  /// Ages the state (pressed → held, ended touches removed); called at the end of a frame.
+  void EndFrame();
+
+ private:
+  static std::string Normalize(std::string_view key);
+  struct QueuedTouch {
+    int fingerId;
+    Vec2 position;
+    TouchPhase phase;
+  };
+  std::vector<Touch> touches_;
+  std::vector<QueuedTouch> queuedTouches_;
+  std::unordered_map<std::string, float> frameAxes_;
+  std::unordered_map<std::string, float> queuedAxes_;
+  std::unordered_map<std::string, float> heldAxes_;
+  std::unordered_set<std::string> held_;
+  std::unordered_set<std::string> down_;
+  std::unordered_set<std::string> up_;
+  std::unordered_set<std::string> queuedDown_;
+  std::unordered_set<std::string> queuedUp_;
+};
+
+}  // namespace tdk

@@ -1,0 +1,295 @@
+#include "platform/engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace tdk::ui {
+
+std::string BindingName(const Binding& binding) {
+  const Component* target = binding.target.get();
+  return (target != nullptr ? std::string(target->Info().Name()) : std::string("<missing>")) +
+         "." + binding.method;
+}
+
+void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Value& dynamic) {
+  // Copy first: a handler may change the list it was called from.
+  const std::vector<Binding> calls = bindings;
+  for (const Binding& b : calls) {
+    Component* target = b.target.get();
+    if (target == nullptr) {
+      engine.log().Warning("Interface binding " + b.method + " has no target");
+      continue;
+    }
+    const MethodInfo* m = target->Info().Method(b.method);
+    std::vector<Value> args;
+    if (!b.argument.IsNull() || (m != nullptr && m->arity == 1 && !dynamic.IsNull())) {
+      args.push_back(b.argument.IsNull() ? dynamic : b.argument);
+    }
+    const CallResult r = CallMethod(*target, b.method, args);
+    if (!r.ok) engine.log().Error("Interface binding " + BindingName(b) + " failed: " + r.error);
+  }
+}
+
+void Canvas::Bind(Binder<Canvas>& b) {
+  b.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::Scale(int screenWidth, int screenHeight) const {
+  // Logarithmic blend of the width and height ratios, so neither axis dominates.
+  const float w = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+  const float h = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int screenHeight) {
+  const float scale = canvas.Scale(screenWidth, screenHeight);
+  return {(screenPoint.x - static_cast<float>(screenWidth) * 0.5f) / scale,
+          (screenPoint.y - static_cast<float>(screenHeight) * 0.5f) / scale};
+}
+
+void RectTransform::Bind(Binder<RectTransform>& b) {
+  b.Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+Vec2 RectTransform::CanvasCenter() const {
+  Vec2 center = anchoredPosition;
+  for (const GameObject* o = gameObject().Parent(); o != nullptr; o = o->Parent()) {
+    if (o->GetComponent<Canvas>() != nullptr) break;
+    if (const auto* r = o->GetComponent<RectTransform>()) center = center + r->anchoredPosition;
+  }
+  return center;
+}
+
+bool RectTransform::Contains(Vec2 p) const {
+  const Vec2 c = CanvasCenter();
+  return std::fabs(p.x - c.x) <= sizeDelta.x * 0.5f && std::fabs(p.y - c.y) <= sizeDelta.y * 0.5f;
+}
+
+void Graphic::Bind(Binder<Graphic>& b) {
+  b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Text::Bind(Binder<Text>& b) {
+  b.Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+}
+
+void Image::Bind(Binder<Image>& b) {
+  b.Base<Graphic>().Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount);
+}
+
+void Selectable::Bind(Binder<Selectable>& b) { b.Field("interactable", &Selectable::interactable); }
+
+bool Selectable::IsUsable() const {
+  return interactable && IsActiveAndEnabled();
+}
+
+void Button::Bind(Binder<Button>& b) {
+  b.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+}
+
+bool Button::Press() {
+  if (!IsUsable()) return false;
+  engine().ui().SetSelected(&gameObject());
+  RunBindings(engine(), onClick, Value());
+  return true;
+}
+
+void Slider::Bind(Binder<Slider>& b) {
+  b.Base<Selectable>()
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("value", &Slider::value)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Method("SetValue", &Slider::SetValue);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+  const float lo = std::min(minValue, maxValue);
+  const float hi = std::max(minValue, maxValue);
+  if (!std::isfinite(v)) return;
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  value = v;
+}
+
+void Slider::SetValue(float v) {
+  const float before = value;
+  SetValueWithoutNotify(v);
+  if (value != before && gameObject().GetEngine() != nullptr) {
+    RunBindings(engine(), onValueChanged, Value(value));
+  }
+}
+
+void Toggle::Bind(Binder<Toggle>& b) {
+  b.Base<Selectable>()
+      .Field("isOn", &Toggle::isOn)
+      .Field("onValueChanged", &Toggle::onValueChanged)
+      .Method("SetIsOn", &Toggle::SetIsOn);
+}
+
+void Toggle::SetIsOn(bool on) {
+  if (isOn == on) return;
+  isOn = on;
+  if (gameObject().GetEngine() != nullptr) RunBindings(engine(), onValueChanged, Value(isOn));
+}
+
+void InputField::Bind(Binder<InputField>& b) {
+  b.Base<Selectable>()
+      .Field("text", &InputField::text)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("onValueChanged", &InputField::onValueChanged)
+      .Field("onEndEdit", &InputField::onEndEdit)
+      .Method("TypeAndSubmit", &InputField::TypeAndSubmit);
+}
+
+namespace {
+// Cuts a UTF-8 text to at most `limit` code points, never inside a sequence.
+std::string LimitCharacters(const std::string& s, int limit) {
+  if (limit <= 0) return s;
+  int count = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (count == limit) return s.substr(0, i);
+      ++count;
+    }
+  }
+  return s;
+}
+}  // namespace
+
+void InputField::TypeAndSubmit(const std::string& typed) {
+  const std::string next = LimitCharacters(typed, characterLimit);
+  const bool changed = next != text;
+  text = next;
+  if (gameObject().GetEngine() == nullptr) return;
+  if (changed) RunBindings(engine(), onValueChanged, Value(text));
+  RunBindings(engine(), onEndEdit, Value(text));
+}
+
+void ScrollRect::Bind(Binder<ScrollRect>& b) {
+  b.Field("content", &ScrollRect::content)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+}
+
+void ScrollRect::Scroll(Vec2 delta) {
+  RectTransform* c = content.get();
+  if (c == nullptr) return;
+  if (horizontal) c->anchoredPosition.x += delta.x;
+  if (vertical) c->anchoredPosition.y += delta.y;
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+namespace {
+
+// The nearest widget at or above `o` that handles presses.
+template <class T>
+T* Handler(GameObject* o) {
+  for (; o != nullptr; o = o->Parent()) {
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+const Canvas* CanvasOf(const GameObject& o) {
+  for (const GameObject* p = &o; p != nullptr; p = p->Parent()) {
+    if (const auto* c = p->GetComponent<Canvas>()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
+  GameObject* hit = nullptr;
+  int hitOrder = 0;
+  const Screen& screen = engine.screen();
+  engine.ForEachObject(false, [&](GameObject& o) {
+    const Canvas* canvas = o.GetComponent<Canvas>();
+    if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return true;
+    if (hit != nullptr && canvas->sortingOrder < hitOrder) return true;
+    const Vec2 p = ScreenToCanvas(*canvas, screenPoint, screen.width, screen.height);
+    // Later objects in the tree are drawn over earlier ones: the last hit is on top.
+    o.Walk([&](const GameObject& w) {
+      if (!w.ActiveInHierarchy()) return false;
+      if (w.Layer() != GameObject::kUiLayer) return true;
+      const auto* graphic = w.GetComponent<Graphic>();
+      const auto* rect = w.GetComponent<RectTransform>();
+      if (graphic != nullptr && rect != nullptr && graphic->raycastTarget &&
+          graphic->IsActiveAndEnabled() && rect->Contains(p)) {
+        hit = const_cast<GameObject*>(&w);
+        hitOrder = canvas->sortingOrder;
+      }
+      return true;
+    });
+    return true;
+  });
+  return hit;
+}
+
+void EventSystem::Process(Engine& engine) {
+  for (const Touch& t : engine.input().Touches()) {
+    if (t.fingerId != 0) continue;  // the interface follows the first finger only
+    switch (t.phase) {
+      case TouchPhase::Began: {
+        GameObject* hit = Raycast(engine, t.position);
+        pressed_ = hit;
+        dragging_ = Handler<ScrollRect>(hit);
+        if (auto* slider = Handler<Slider>(hit); slider != nullptr && slider->IsUsable()) {
+          const auto* rect = slider->gameObject().GetComponent<RectTransform>();
+          const Canvas* canvas = CanvasOf(slider->gameObject());
+          if (rect != nullptr && canvas != nullptr && rect->sizeDelta.x > 0.f) {
+            const Vec2 p =
+                ScreenToCanvas(*canvas, t.position, engine.screen().width, engine.screen().height);
+            const float left = rect->CanvasCenter().x - rect->sizeDelta.x * 0.5f;
+            const float f = std::clamp((p.x - left) / rect->sizeDelta.x, 0.f, 1.f);
+            slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * f);
+          }
+        }
+        break;
+      }
+      case TouchPhase::Moved:
+        if (ScrollRect* scroll = dragging_.get()) {
+          if (const Canvas* canvas = CanvasOf(scroll->gameObject())) {
+            scroll->Scroll(t.deltaPosition *
+                           (1.f / canvas->Scale(engine.screen().width, engine.screen().height)));
+          }
+        }
+        break;
+      case TouchPhase::Ended: {
+        GameObject* down = pressed_.get();
+        pressed_ = nullptr;
+        dragging_ = nullptr;
+        if (down == nullptr) break;
+        GameObject* up = Raycast(engine, t.position);
+        if (auto* button = Handler<Button>(down); button != nullptr && button == Handler<Button>(up)) {
+          button->Press();
+        } else if (auto* toggle = Handler<Toggle>(down);
+                   toggle != nullptr && toggle == Handler<Toggle>(up) && toggle->IsUsable()) {
+          SetSelected(&toggle->gameObject());
+          toggle->SetIsOn(!toggle->isOn);
+        } else if (auto* field = Handler<InputField>(down);
+                   field != nullptr && field == Handler<InputField>(up) && field->IsUsable()) {
+          SetSelected(&field->gameObject());
+        }
+        break;
+      }
+      case TouchPhase::Canceled:
+        pressed_ = nullptr;
+        dragging_ = nullptr;
+        break;
+      case TouchPhase::Stationary: break;
+    }
+  }
+}
+
+}  // namespace tdk::ui

@@ -1,0 +1,194 @@
+#pragma once
+// The interface widget model: canvases and widgets are components on interface-layer
+// objects; the event system turns touches into clicks, drags and slides.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/reflection.h"
+
+namespace tdk {
+class Engine;
+}
+
+namespace tdk::ui {
+
+/// One entry of a widget's event list: call `method` of `target`, with `argument` when it is
+/// set; otherwise a one-parameter operation receives the widget's new value.
+struct Binding {
+  Ref<Component> target;  ///< component whose operation runs
+  std::string method;     ///< operation name in its bind table
+  Value argument;         ///< constant argument (null: none)
+
+  static void Bind(RecordBinder<Binding>& b) {
+    b.Field("target", &Binding::target).Field("method", &Binding::method).Field("argument", &Binding::argument);
+  }
+};
+
+/// "Type.Method" of a binding, as the driver lists them.
+std::string BindingName(const Binding& binding);
+/// Runs every binding of a list; `dynamic` is passed to operations that take one value.
+void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Value& dynamic);
+
+/// Root of an interface tree; its enabled flag switches the whole tree's drawing and input.
+class Canvas : public Behaviour<Canvas> {
+ public:
+  static constexpr std::string_view kTypeName = "Canvas";
+  static void Bind(Binder<Canvas>& b);
+  Vec2 referenceResolution{720.f, 1280.f};  ///< design size the layout is authored in
+  float matchWidthOrHeight = 0.5f;          ///< 0 scale by width, 1 by height
+  int sortingOrder = 0;                     ///< higher draws (and hits) on top
+
+  /// Canvas units per screen pixel inverse: screen = canvas × Scale.
+  float Scale(int screenWidth, int screenHeight) const;
+};
+
+/// Placement of an interface object: centre relative to its parent's centre, and size.
+class RectTransform : public Behaviour<RectTransform> {
+ public:
+  static constexpr std::string_view kTypeName = "RectTransform";
+  static void Bind(Binder<RectTransform>& b);
+  Vec2 anchoredPosition;  ///< centre offset from the parent's centre, canvas units
+  Vec2 sizeDelta{100.f, 30.f};  ///< width and height, canvas units
+
+  /// Centre in canvas space (sum of the offsets up to the canvas).
+  Vec2 CanvasCenter() const;
+  /// True when a canvas-space point lies inside.
+  bool Contains(Vec2 canvasPoint) const;
+};
+
+/// Base of drawable widgets.
+class Graphic : public Behaviour<Graphic> {
+ public:
+  static constexpr std::string_view kTypeName = "Graphic";
+  static void Bind(Binder<Graphic>& b);
+  Color color;               ///< tint
+  bool raycastTarget = true;  ///< takes touches
+};
+
+/// A text label.
+class Text : public Behaviour<Text, Graphic> {
+ public:
+  static constexpr std::string_view kTypeName = "Text";
+  static void Bind(Binder<Text>& b);
+  std::string text;    ///< what it shows
+  int fontSize = 28;   ///< canvas units
+  Text() { raycastTarget = false; }
+};
+
+/// A picture.
+class Image : public Behaviour<Image, Graphic> {
+ public:
+  static constexpr std::string_view kTypeName = "Image";
+  static void Bind(Binder<Image>& b);
+  std::string sprite;       ///< picture id
+  float fillAmount = 1.f;   ///< 0 to 1, for filled bars
+};
+
+/// Base of widgets the player operates.
+class Selectable : public Behaviour<Selectable> {
+ public:
+  static constexpr std::string_view kTypeName = "Selectable";
+  static void Bind(Binder<Selectable>& b);
+  bool interactable = true;  ///< accepts presses
+
+  /// Active in the hierarchy, enabled and interactable: a player could use it now.
+  bool IsUsable() const;
+};
+
+/// A push button.
+class Button : public Behaviour<Button, Selectable> {
+ public:
+  static constexpr std::string_view kTypeName = "Button";
+  static void Bind(Binder<Button>& b);
+  std::vector<Binding> onClick;  ///< run on each click
+
+  /// Clicks as a player would; false (and nothing runs) when not usable.
+  bool Press();
+};
+
+/// A value slider.
+class Slider : public Behaviour<Slider, Selectable> {
+ public:
+  static constexpr std::string_view kTypeName = "Slider";
+  static void Bind(Binder<Slider>& b);
+  float minValue = 0.f;            ///< lower end
+  float maxValue = 1.f;            ///< upper end
+  float value = 0.f;               ///< current value
+  bool wholeNumbers = false;       ///< round to integers
+  std::vector<Binding> onValueChanged;  ///< run with the new value when it changes
+
+  /// Sets the value as the player would (clamped, rounded), running the bindings on change.
+  void SetValue(float v);
+  /// Sets the value without running the bindings.
+  void SetValueWithoutNotify(float v);
+};
+
+/// An on/off switch.
+class Toggle : public Behaviour<Toggle, Selectable> {
+ public:
+  static constexpr std::string_view kTypeName = "Toggle";
+  static void Bind(Binder<Toggle>& b);
+  bool isOn = false;                    ///< state
+  std::vector<Binding> onValueChanged;  ///< run with the new state when it changes
+
+  /// Sets the state as the player would, running the bindings on change.
+  void SetIsOn(bool on);
+};
+
+/// A text entry box.
+class InputField : public Behaviour<InputField, Selectable> {
+ public:
+  static constexpr std::string_view kTypeName = "InputField";
+  static void Bind(Binder<InputField>& b);
+  std::string text;                    ///< current text
+  int characterLimit = 0;              ///< 0: no limit (in characters)
+  std::vector<Binding> onValueChanged;  ///< run while typing
+  std::vector<Binding> onEndEdit;       ///< run with the text when typing ends
+
+  /// Types `typed` as the player would (replacing the text) and ends the edit.
+  void TypeAndSubmit(const std::string& typed);
+};
+
+/// A scrolling area: dragging moves its content.
+class ScrollRect : public Behaviour<ScrollRect> {
+ public:
+  static constexpr std::string_view kTypeName = "ScrollRect";
+  static void Bind(Binder<ScrollRect>& b);
+  Ref<RectTransform> content;  ///< what scrolls
+  bool horizontal = false;     ///< scrolls sideways
+  bool vertical = true;        ///< scrolls up and down
+  float scrollSensitivity = 30.f;  ///< canvas units per wheel step
+
+  /// Moves the content by a drag of `delta` canvas units.
+  void Scroll(Vec2 delta);
+};
+
+/// Turns touches into interface events and remembers the control being pressed.
+class EventSystem {
+ public:
+  /// The control of the current (or last) click; what a handler reads during a click.
+  GameObject* CurrentSelected() const { return selected_.get(); }
+  /// Marks the control being pressed.
+  void SetSelected(GameObject* object) { selected_ = object; }
+  /// Topmost interface object under a screen point that takes touches, nullptr if none.
+  GameObject* Raycast(Engine& engine, Vec2 screenPoint) const;
+  /// True when the screen point is over an interface object (what the cameras test).
+  bool IsOverInterface(Engine& engine, Vec2 screenPoint) const {
+    return Raycast(engine, screenPoint) != nullptr;
+  }
+  /// Processes this frame's touches; called by the engine before Update.
+  void Process(Engine& engine);
+
+ private:
+  Ref<GameObject> selected_;
+  Ref<GameObject> pressed_;
+  Ref<ScrollRect> dragging_;
+};
+
+/// Screen point (pixels, origin bottom-left) to canvas space (origin centre, y up).
+Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int screenHeight);
+
+}  // namespace tdk::ui
