@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/ui.h"
+#include "tests/engine/world_fixture.h"
+
+namespace tdk::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Stands in for a menu: operations bound to the widgets.
+class Panel : public Behaviour<Panel> {
+ public:
+  static constexpr std::string_view kTypeName = "Panel";
+  static void Bind(Binder<Panel>& b) {
+    b.Method("Girdi", &Panel::Girdi)
+        .Method("Stage", &Panel::Stage)
+        .Method("Volume", &Panel::Volume)
+        .Method("Effects", &Panel::Effects)
+        .Method("Named", &Panel::Named);
+  }
+  void Girdi(int map) { calls.push_back("Girdi " + std::to_string(map)); }
+  // Reads which control is being pressed, as stage buttons named "1".."20" need.
+  void Stage() { calls.push_back("Stage " + engine().ui().CurrentSelected()->Name()); }
+  void Volume(float v) { calls.push_back("Volume " + std::to_string(static_cast<int>(v * 100))); }
+  void Effects(bool on) { calls.push_back(on ? "Effects on" : "Effects off"); }
+  void Named(std::string text) { calls.push_back("Named " + text); }
+  std::vector<std::string> calls;
+};
+
+class Interface : public World {
+ protected:
+  void SetUp() override {
+    AddScene("MENU", [this](Scene& s) {
+      GameObject& canvasObject = s.CreateObject("Canvas");
+      canvasObject.SetLayer(GameObject::kUiLayer);
+      canvasObject.AddComponent<ui::Canvas>();
+      panel = &canvasObject.AddComponent<Panel>();
+      map = &AddButton(canvasObject, "Next", {0, 0}, {ui::Binding{panel, "Girdi", Value(3)}});
+      stage = &AddButton(canvasObject, "7", {0, 200}, {ui::Binding{panel, "Stage", Value()}});
+      // A panel drawn over the "7" button swallows touches there.
+      GameObject& cover = canvasObject.CreateChild("Cover");
+      cover.SetLayer(GameObject::kUiLayer);
+      cover.AddComponent<ui::RectTransform>().sizeDelta = {100, 100};
+      cover.GetComponent<ui::RectTransform>()->anchoredPosition = {300, 0};
+      cover.AddComponent<ui::Image>();
+      slider = &canvasObject.CreateChild("Music").AddComponent<ui::Slider>();
+      slider->onValueChanged = {ui::Binding{panel, "Volume", Value()}};
+      toggle = &canvasObject.CreateChild("Blur").AddComponent<ui::Toggle>();
+      toggle->onValueChanged = {ui::Binding{panel, "Effects", Value()}};
+      input = &canvasObject.CreateChild("Name").AddComponent<ui::InputField>();
+      input->characterLimit = 5;
+      input->onEndEdit = {ui::Binding{panel, "Named", Value()}};
+    });
+    Start("MENU");
+    engine->screen().SetResolution(720, 1280, false);
+  }
+
+  ui::Button& AddButton(GameObject& parent, std::string name, Vec2 at, std::vector<ui::Binding> bindings) {
+    GameObject& o = parent.CreateChild(std::move(name));
+    o.SetLayer(GameObject::kUiLayer);
+    auto& rect = o.AddComponent<ui::RectTransform>();
+    rect.anchoredPosition = at;
+    rect.sizeDelta = {200, 80};
+    o.AddComponent<ui::Image>();
+    auto& button = o.AddComponent<ui::Button>();
+    button.onClick = std::move(bindings);
+    return button;
+  }
+
+  // A tap at canvas point p (the screen matches the reference canvas here).
+  void Tap(Vec2 p) {
+    const Vec2 screen{p.x + 360.f, p.y + 640.f};
+    engine->input().QueueTouch(0, screen, TouchPhase::Began);
+    engine->input().QueueTouch(0, screen, TouchPhase::Ended);
+    Frames(2);
+  }
+
+  Panel* panel = nullptr;
+  ui::Button* map = nullptr;
+  ui::Button* stage = nullptr;
+  ui::Slider* slider = nullptr;
+  ui::Toggle* toggle = nullptr;
+  ui::InputField* input = nullptr;
+};
+
+TEST_F(Interface, PressRunsBindingsWithTheirConstantAndExposesThePressedControl) {
+  EXPECT_TRUE(map->Press());
+  EXPECT_TRUE(stage->Press());
+  EXPECT_THAT(panel->calls, ElementsAre("Girdi 3", "Stage 7"));
+}
+
+TEST_F(Interface, HiddenOrNonInteractableButtonsDoNothing) {
+  map->interactable = false;
+  EXPECT_FALSE(map->Press());
+  map->interactable = true;
+  map->gameObject().SetActive(false);
+  EXPECT_FALSE(map->Press());
+  map->gameObject().SetActive(true);
+  map->SetEnabled(false);
+  EXPECT_FALSE(map->Press());
+  EXPECT_TRUE(panel->calls.empty());
+}
+
+TEST_F(Interface, TouchesHitTheTopmostWidgetUnderThePoint) {
+  Tap({10, 10});
+  Tap({0, 210});
+  Tap({300, 0});   // the cover: an image, no button
+  Tap({-500, 0});  // nothing there
+  EXPECT_THAT(panel->calls, ElementsAre("Girdi 3", "Stage 7"));
+  EXPECT_EQ(engine->ui().Raycast(*engine, {660, 640})->Name(), "Cover");
+  engine->FindByPath("Canvas")->GetComponent<ui::Canvas>()->SetEnabled(false);
+  Tap({10, 10});
+  EXPECT_EQ(panel->calls.size(), 2u) << "a disabled canvas takes no touches";
+}
+
+TEST_F(Interface, ReleasingOffTheButtonIsNoClick) {
+  engine->input().QueueTouch(0, {360, 640}, TouchPhase::Began);
+  engine->input().QueueTouch(0, {0, 0}, TouchPhase::Ended);
+  Frames(2);
+  EXPECT_TRUE(panel->calls.empty());
+}
+
+TEST_F(Interface, SliderToggleAndInputReportChangesOnly) {
+  slider->SetValue(0.25f);
+  slider->SetValue(0.25f);
+  slider->SetValue(7.f);  // clamped to the top
+  toggle->SetIsOn(true);
+  toggle->SetIsOn(true);
+  input->TypeAndSubmit("Alexander");
+  EXPECT_THAT(panel->calls, ElementsAre("Volume 25", "Volume 100", "Effects on", "Named Alexa"));
+  EXPECT_EQ(input->text, "Alexa");
+  input->TypeAndSubmit("ÇağrıÖz");
+  EXPECT_EQ(input->text, "Çağrı") << "the limit counts characters, not bytes";
+}
+
+}  // namespace
+}  // namespace tdk::test
