@@ -90,7 +90,7 @@ template <class T>
   requires std::is_floating_point_v<T>
 struct Codec<T> {
   static constexpr bool kHoldsRefs = false;
-  static Value ToValue(const T& v) { return Value(static_cast<double>(v)); }
+  static Value ToValue(const T& v) { return Value(v); }
   static bool FromValue(const Value& v, T& out) {
     double d = 0;
     if (!v.ToDouble(d)) return false;

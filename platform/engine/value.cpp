@@ -1,8 +1,12 @@
 #include "platform/engine/value.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace tdk {
+
+Value::Value(float f) : data(ShortestDouble(f)) {}
 
 bool Value::IsNull() const {
   if (std::holds_alternative<std::monostate>(data)) return true;
@@ -52,6 +56,15 @@ const char* Value::KindName() const {
     case 7: return "list";
     default: return "record";
   }
+}
+
+double ShortestDouble(float f) {
+  if (!std::isfinite(f)) return static_cast<double>(f);
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof(text) - 1, f);
+  if (ec != std::errc()) return static_cast<double>(f);
+  *end = '\0';
+  return std::strtod(text, nullptr);
 }
 
 bool operator==(const Value& a, const Value& b) {

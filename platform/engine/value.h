@@ -27,7 +27,7 @@ struct Value {
   Value(bool b) : data(b) {}
   Value(int i) : data(std::int64_t{i}) {}
   Value(std::int64_t i) : data(i) {}
-  Value(float f) : data(double{f}) {}
+  Value(float f);
   Value(double d) : data(d) {}
   Value(std::string s) : data(std::move(s)) {}
   Value(const char* s) : data(std::string(s)) {}
@@ -54,6 +54,10 @@ struct Value {
 
   friend bool operator==(const Value& a, const Value& b);
 };
+
+/// The double that prints as the float's shortest decimal form (0.1f → 0.1, not
+/// 0.10000000149011612), so values read back as they were written.
+double ShortestDouble(float f);
 
 /// One named member of a record value.
 struct RecordField {

@@ -1,0 +1,67 @@
+#include "app/game.h"
+
+#include <charconv>
+
+namespace tdk {
+
+namespace {
+
+Settings LoadSettings(const GameOptions& options, Log& log) {
+  Settings settings = Settings::Load(options.settingsFile, log);
+  for (const auto& [name, value] : options.settings) settings.Set(name, value);
+  return settings;
+}
+
+long SettingNumber(const Settings& settings, std::string_view name, long fallback) {
+  const std::string text = settings.GetOr(name, "");
+  long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value > 0 ? value : fallback;
+}
+
+WebOptions WebOptionsFrom(const Settings& settings) {
+  WebOptions web;
+  web.connectTimeout = std::chrono::milliseconds(SettingNumber(settings, "webConnectTimeoutMs", 5000));
+  web.totalTimeout = std::chrono::milliseconds(SettingNumber(settings, "webTotalTimeoutMs", 10000));
+  web.maxBodyBytes = static_cast<std::size_t>(SettingNumber(settings, "webMaxBodyBytes", 1 << 20));
+  return web;
+}
+
+// Members are built in order, and the log must be open before the rest reports on itself.
+Log& PrepareLog(Log& log, const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  log.OpenFile(folder / "game.log");
+  return log;
+}
+
+}  // namespace
+
+Game::Game(const GameOptions& options, SceneRegistry scenes)
+    : files(ResolveDataFolder(options.dataDir), PrepareLog(log, ResolveDataFolder(options.dataDir))),
+      store(PlayerStore::Open(files.Root() / kPlayerStoreFile, log)),
+      settings(LoadSettings(options, log)),
+      web(log, WebOptionsFrom(settings)),
+      analytics(&files, log),
+      engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
+      frameTime_(1.f / static_cast<float>(options.fps)) {
+  if (options.seed) engine.random().Seed(*options.seed);
+  engine.SetService<Analytics>(&analytics);
+  engine.SetService<LocalAnalytics>(&analytics);
+  if (!options.headless) engine.application().SetOpener(LaunchDesktopOpener);
+}
+
+Game::~Game() = default;
+
+int Game::RunHeadless() {
+  const auto& entries = engine.Scenes().Entries();
+  if (entries.empty()) {
+    log.Error("The build has no scenes to run");
+    return 1;
+  }
+  engine.LoadScene(entries.front().name);
+  while (!engine.application().QuitRequested()) Step();
+  return 0;
+}
+
+}  // namespace tdk

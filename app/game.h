@@ -1,0 +1,44 @@
+#pragma once
+// Everything one run of the game owns: the log, the data folder, the store, the web, the
+// settings, the local SDK providers and the engine that runs the scenes.
+
+#include <memory>
+
+#include "app/options.h"
+#include "platform/engine/data_folder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_store.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/web.h"
+#include "platform/sdk/analytics.h"
+
+namespace tdk {
+
+class Game {
+ public:
+  Game(const GameOptions& options, SceneRegistry scenes);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  /// Runs one frame of the fixed headless length.
+  void Step() { engine.Frame(frameTime_); }
+  /// Length of a headless frame, seconds.
+  float FrameTime() const { return frameTime_; }
+  /// Loads the first scene of the build and runs frames until the game quits.
+  int RunHeadless();
+
+  Log log;                               ///< the log (also game.log)
+  DataFolder files;                      ///< persistent data folder
+  std::unique_ptr<PlayerStore> store;    ///< player state store
+  Settings settings;                     ///< settings.json and --set overrides
+  Web web;                               ///< web GET
+  LocalAnalytics analytics;              ///< analytics provider
+  Engine engine;                         ///< the frame loop
+
+ private:
+  float frameTime_;
+};
+
+}  // namespace tdk

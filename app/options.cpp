@@ -1,0 +1,83 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace tdk {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
+         "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n";
+}
+
+std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
+  GameOptions options;
+  options.settingsFile = std::filesystem::path(TDK_CONTENT_DIR) / "data" / "settings.json";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--driver") {
+      options.mode = GameOptions::Mode::Driver;
+    } else if (arg == "--script") {
+      if (!value(v)) return std::nullopt;
+      options.mode = GameOptions::Mode::Script;
+      options.script = std::string(v);
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      options.dataDir = std::string(v);
+    } else if (arg == "--settings") {
+      if (!value(v)) return std::nullopt;
+      options.settingsFile = std::string(v);
+    } else if (arg == "--seed") {
+      std::uint32_t seed = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, seed)) {
+        error = "--seed takes a whole number from 0 to 4294967295";
+        return std::nullopt;
+      }
+      options.seed = seed;
+    } else if (arg == "--fps") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, options.fps) || options.fps < 1 || options.fps > 1000) {
+        error = "--fps takes a whole number from 1 to 1000";
+        return std::nullopt;
+      }
+    } else if (arg == "--set") {
+      if (!value(v)) return std::nullopt;
+      const std::size_t eq = v.find('=');
+      if (eq == std::string_view::npos || eq == 0) {
+        error = "--set takes name=value";
+        return std::nullopt;
+      }
+      options.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+    } else {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  if (options.mode != GameOptions::Mode::Play && !options.headless) {
+    error = "--driver and --script need --headless";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tdk

@@ -1,0 +1,35 @@
+#include "platform/sdk/analytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/data_folder.h"
+#include "platform/engine/json.h"
+#include "platform/engine/log.h"
+
+namespace tdk {
+
+void LocalAnalytics::Initialize() {
+  initialized_ = true;
+  log_.Info("Analytics initialised (local provider)");
+}
+
+void LocalAnalytics::Record(AnalyticsEvent event) {
+  if (!enabled_) return;
+  if (files_ != nullptr) {
+    if (auto path = files_->Resolve(kJournal)) {
+      Json line = {{"name", event.name}};
+      line["value"] = event.value ? Json(*event.value) : Json(nullptr);
+      const std::string text = CompactJson(line) + "\n";
+      // One append per event: lines from a crashed run stay whole.
+      const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        log_.Warning("Could not append to " + std::string(kJournal));
+      }
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  events_.push_back(std::move(event));
+}
+
+}  // namespace tdk
