@@ -63,7 +63,9 @@ Json WidgetState(const GameObject& o) {
   const auto* slider = o.GetComponent<ui::Slider>();
   const auto* toggle = o.GetComponent<ui::Toggle>();
   const auto* canvas = o.GetComponent<ui::Canvas>();
-  state["text"] = input != nullptr ? Json(input->text) : text != nullptr ? Json(text->text) : Json();
+  state["text"] = input != nullptr  ? Json(input->text)
+                  : text != nullptr ? Json(text->text)
+                                    : Json();
   state["interactable"] = selectable != nullptr ? Json(selectable->interactable) : Json();
   state["value"] = slider != nullptr   ? Json(ShortestDouble(slider->value))
                    : toggle != nullptr ? Json(toggle->isOn)
@@ -77,7 +79,8 @@ Json WidgetState(const GameObject& o) {
 }
 
 Json ObjectJson(const GameObject& o) {
-  Json out = {{"path", o.Path()}, {"active", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()}};
+  Json out = {
+      {"path", o.Path()}, {"active", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()}};
   for (auto& [key, value] : WidgetState(o).items()) {
     if (!value.is_null()) out[key] = value;
   }
@@ -324,7 +327,9 @@ Json Driver::Dispatch(const Json& request) {
     if (request.contains("scene")) {
       const std::string name = NeedText(request, "scene");
       what = "scene " + name;
-      done = [&, name] { return engine.ActiveScene() != nullptr && SameName(engine.ActiveScene()->Name(), name); };
+      done = [&, name] {
+        return engine.ActiveScene() != nullptr && SameName(engine.ActiveScene()->Name(), name);
+      };
     } else if (request.contains("active")) {
       const Json target = request["active"];
       what = CompactJson(target) + " to be active";
@@ -345,8 +350,11 @@ Json Driver::Dispatch(const Json& request) {
     engine.ForEachObject(inactive, [&](GameObject& o) {
       Json types = Json::array();
       for (const auto& c : o.Components()) types.push_back(std::string(c->Info().Name()));
-      objects.push_back({{"path", o.Path()}, {"name", o.Name()}, {"tag", o.Tag()},
-                         {"activeSelf", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()},
+      objects.push_back({{"path", o.Path()},
+                         {"name", o.Name()},
+                         {"tag", o.Tag()},
+                         {"activeSelf", o.ActiveSelf()},
+                         {"activeInHierarchy", o.ActiveInHierarchy()},
                          {"components", types}});
       return true;
     });
@@ -356,7 +364,8 @@ Json Driver::Dispatch(const Json& request) {
   if (op == "find") {
     Json paths = Json::array();
     if (request.contains("tag")) {
-      for (GameObject* o : engine.FindGameObjectsWithTag(NeedText(request, "tag"))) paths.push_back(o->Path());
+      for (GameObject* o : engine.FindGameObjectsWithTag(NeedText(request, "tag")))
+        paths.push_back(o->Path());
     } else {
       const std::string name = NeedText(request, "name");
       engine.ForEachObject(false, [&](GameObject& o) {
@@ -456,8 +465,11 @@ Json Driver::Dispatch(const Json& request) {
       if (const auto* b = o.GetComponent<ui::Button>()) {
         Json bindings = Json::array();
         for (const ui::Binding& bind : b->onClick) bindings.push_back(ui::BindingName(bind));
-        list.push_back({{"path", o.Path()}, {"name", o.Name()}, {"active", o.ActiveInHierarchy()},
-                        {"interactable", b->interactable}, {"bindings", bindings}});
+        list.push_back({{"path", o.Path()},
+                        {"name", o.Name()},
+                        {"active", o.ActiveInHierarchy()},
+                        {"interactable", b->interactable},
+                        {"bindings", bindings}});
       }
       return true;
     });
@@ -484,8 +496,9 @@ Json Driver::Dispatch(const Json& request) {
     if (!ParseTouchPhase(NeedText(request, "phase"), phase)) {
       throw Refusal("\"phase\" is began, moved, stationary, ended or canceled");
     }
-    engine.input().QueueTouch(0, {static_cast<float>(NeedNumber(request, "x")),
-                                  static_cast<float>(NeedNumber(request, "y"))},
+    engine.input().QueueTouch(0,
+                              {static_cast<float>(NeedNumber(request, "x")),
+                               static_cast<float>(NeedNumber(request, "y"))},
                               phase);
     return ok;
   }
@@ -497,11 +510,13 @@ Json Driver::Dispatch(const Json& request) {
     const Json value = set ? Need(request, "value") : Json();
     if (type == "int") {
       if (set) {
-        if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+        if (!value.is_number_integer() ||
+            value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
             value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
           throw Refusal("an int value is a whole number within 32 bits");
         }
-        if (!store.SetInt(key, value.get<std::int32_t>())) throw Refusal("the store could not save");
+        if (!store.SetInt(key, value.get<std::int32_t>()))
+          throw Refusal("the store could not save");
       } else {
         ok["value"] = store.GetInt(key);
       }
@@ -515,7 +530,8 @@ Json Driver::Dispatch(const Json& request) {
     } else if (type == "text") {
       if (set) {
         if (!value.is_string()) throw Refusal("a text value is a string");
-        if (!store.SetString(key, value.get<std::string>())) throw Refusal("the store could not save");
+        if (!store.SetString(key, value.get<std::string>()))
+          throw Refusal("the store could not save");
       } else {
         ok["value"] = store.GetString(key);
       }
@@ -545,8 +561,9 @@ Json Driver::Dispatch(const Json& request) {
     const auto& events = game_.analytics.Events();
     Json list = Json::array();
     for (std::size_t i = SinceOf(request); i < events.size(); ++i) {
-      list.push_back({{"name", events[i].name},
-                      {"value", events[i].value ? Json(ShortestDouble(*events[i].value)) : Json()}});
+      list.push_back(
+          {{"name", events[i].name},
+           {"value", events[i].value ? Json(ShortestDouble(*events[i].value)) : Json()}});
     }
     ok["events"] = list;
     ok["next"] = events.size();
@@ -566,7 +583,8 @@ Json Driver::Dispatch(const Json& request) {
     const std::string name = NeedText(request, "name");
     if (!game_.files.Resolve(name)) throw Refusal("not a file name of the data folder: " + name);
     if (op == "file.write") {
-      if (!game_.files.Write(name, NeedText(request, "text"))) throw Refusal("could not write " + name);
+      if (!game_.files.Write(name, NeedText(request, "text")))
+        throw Refusal("could not write " + name);
       return ok;
     }
     const auto text = game_.files.Read(name);
@@ -594,7 +612,8 @@ Json Driver::Dispatch(const Json& request) {
       if (!(status >= 100 && status <= 999) || std::trunc(status) != status) {
         throw Refusal("\"status\" is an HTTP status from 100 to 999");
       }
-      game_.web.Script(url, static_cast<long>(status), request.contains("body") ? NeedText(request, "body") : "");
+      game_.web.Script(url, static_cast<long>(status),
+                       request.contains("body") ? NeedText(request, "body") : "");
     }
     return ok;
   }
@@ -602,7 +621,8 @@ Json Driver::Dispatch(const Json& request) {
     const std::string name = NeedText(request, "name");
     auto it = sdks_.find(name);
     if (it == sdks_.end()) throw Refusal("no local provider named " + name);
-    const std::string error = it->second(request.contains("config") ? request["config"] : Json::object());
+    const std::string error =
+        it->second(request.contains("config") ? request["config"] : Json::object());
     if (!error.empty()) throw Refusal(error);
     return ok;
   }

@@ -21,7 +21,8 @@ long SettingNumber(const Settings& settings, std::string_view name, long fallbac
 
 WebOptions WebOptionsFrom(const Settings& settings) {
   WebOptions web;
-  web.connectTimeout = std::chrono::milliseconds(SettingNumber(settings, "webConnectTimeoutMs", 5000));
+  web.connectTimeout =
+      std::chrono::milliseconds(SettingNumber(settings, "webConnectTimeoutMs", 5000));
   web.totalTimeout = std::chrono::milliseconds(SettingNumber(settings, "webTotalTimeoutMs", 10000));
   web.maxBodyBytes = static_cast<std::size_t>(SettingNumber(settings, "webMaxBodyBytes", 1 << 20));
   return web;
@@ -38,7 +39,8 @@ Log& PrepareLog(Log& log, const std::filesystem::path& folder) {
 }  // namespace
 
 Game::Game(const GameOptions& options, SceneRegistry scenes)
-    : files(ResolveDataFolder(options.dataDir), PrepareLog(log, ResolveDataFolder(options.dataDir))),
+    : files(ResolveDataFolder(options.dataDir),
+            PrepareLog(log, ResolveDataFolder(options.dataDir))),
       store(PlayerStore::Open(files.Root() / kPlayerStoreFile, log)),
       settings(LoadSettings(options, log)),
       web(log, WebOptionsFrom(settings)),

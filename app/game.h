@@ -29,13 +29,13 @@ class Game {
   /// Loads the first scene of the build and runs frames until the game quits.
   int RunHeadless();
 
-  Log log;                               ///< the log (also game.log)
-  DataFolder files;                      ///< persistent data folder
-  std::unique_ptr<PlayerStore> store;    ///< player state store
-  Settings settings;                     ///< settings.json and --set overrides
-  Web web;                               ///< web GET
-  LocalAnalytics analytics;              ///< analytics provider
-  Engine engine;                         ///< the frame loop
+  Log log;                             ///< the log (also game.log)
+  DataFolder files;                    ///< persistent data folder
+  std::unique_ptr<PlayerStore> store;  ///< player state store
+  Settings settings;                   ///< settings.json and --set overrides
+  Web web;                             ///< web GET
+  LocalAnalytics analytics;            ///< analytics provider
+  Engine engine;                       ///< the frame loop
 
  private:
   float frameTime_;

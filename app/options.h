@@ -12,14 +12,14 @@ namespace tdk {
 
 struct GameOptions {
   enum class Mode { Play, Driver, Script };
-  bool headless = false;                               ///< never open a display
-  std::optional<std::filesystem::path> dataDir;        ///< --data-dir
-  std::optional<std::uint32_t> seed;                   ///< --seed
-  int fps = 30;                                        ///< headless frames per second
+  bool headless = false;                                      ///< never open a display
+  std::optional<std::filesystem::path> dataDir;               ///< --data-dir
+  std::optional<std::uint32_t> seed;                          ///< --seed
+  int fps = 30;                                               ///< headless frames per second
   std::vector<std::pair<std::string, std::string>> settings;  ///< --set name=value
-  Mode mode = Mode::Play;                              ///< what to run
-  std::filesystem::path script;                        ///< --script FILE
-  std::filesystem::path settingsFile;                  ///< settings.json to read
+  Mode mode = Mode::Play;                                     ///< what to run
+  std::filesystem::path script;                               ///< --script FILE
+  std::filesystem::path settingsFile;                         ///< settings.json to read
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

@@ -13,7 +13,8 @@ class Log;
 
 /// --data-dir, else $TORQUEDUKE_DATA, else $XDG_DATA_HOME/torqueduke, else
 /// ~/.local/share/torqueduke.
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine);
+std::filesystem::path ResolveDataFolder(
+    const std::optional<std::filesystem::path>& fromCommandLine);
 
 class DataFolder {
  public:

@@ -13,7 +13,13 @@ namespace tdk {
 class Log;
 
 /// Orientation of the screen.
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+  Portrait,
+  PortraitUpsideDown,
+  LandscapeLeft,
+  LandscapeRight,
+  AutoRotation
+};
 /// Name as the driver reports it ("Portrait", "LandscapeLeft", ...).
 std::string_view OrientationName(ScreenOrientation orientation);
 

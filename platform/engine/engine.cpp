@@ -420,30 +420,29 @@ bool Remap(Value& v, const CopyMaps& maps) {
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
   CopyMaps maps;
-  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy =
-      [&](const GameObject& from) {
-        auto to = std::make_unique<GameObject>(from.name_);
-        to->tag_ = from.tag_;
-        to->layer_ = from.layer_;
-        to->activeSelf_ = from.activeSelf_;
-        to->transform_.localPosition = from.transform_.localPosition;
-        to->transform_.localRotation = from.transform_.localRotation;
-        to->transform_.localScale = from.transform_.localScale;
-        maps.objects[&from] = to.get();
-        for (const auto& c : from.components_) {
-          std::unique_ptr<Component> clone = c->Clone();
-          clone->object_ = to.get();
-          maps.components[c.get()] = clone.get();
-          maps.pairs.emplace_back(c.get(), clone.get());
-          to->components_.push_back(std::move(clone));
-        }
-        for (const auto& child : from.children_) {
-          auto childCopy = copy(*child);
-          childCopy->parent_ = to.get();
-          to->children_.push_back(std::move(childCopy));
-        }
-        return to;
-      };
+  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& from) {
+    auto to = std::make_unique<GameObject>(from.name_);
+    to->tag_ = from.tag_;
+    to->layer_ = from.layer_;
+    to->activeSelf_ = from.activeSelf_;
+    to->transform_.localPosition = from.transform_.localPosition;
+    to->transform_.localRotation = from.transform_.localRotation;
+    to->transform_.localScale = from.transform_.localScale;
+    maps.objects[&from] = to.get();
+    for (const auto& c : from.components_) {
+      std::unique_ptr<Component> clone = c->Clone();
+      clone->object_ = to.get();
+      maps.components[c.get()] = clone.get();
+      maps.pairs.emplace_back(c.get(), clone.get());
+      to->components_.push_back(std::move(clone));
+    }
+    for (const auto& child : from.children_) {
+      auto childCopy = copy(*child);
+      childCopy->parent_ = to.get();
+      to->children_.push_back(std::move(childCopy));
+    }
+    return to;
+  };
   std::unique_ptr<GameObject> root = copy(original);
   root->name_ += "(Clone)";
   for (const auto& [from, to] : maps.pairs) {
@@ -520,8 +519,8 @@ GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) cons
   const std::string_view rootName = path.substr(0, slash);
   const std::string_view rest =
       slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (const Scene* scene : {static_cast<const Scene*>(active_.get()),
-                             static_cast<const Scene*>(persistent_.get())}) {
+  for (const Scene* scene :
+       {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(persistent_.get())}) {
     if (scene == nullptr) continue;
     for (const auto& root : scene->roots_) {
       if (root->name_ != rootName) continue;

@@ -39,9 +39,9 @@ struct EngineServices {
 
 /// Progress of a background scene load.
 struct SceneLoad {
-  std::string scene;      ///< name as registered
-  float progress = 0.f;   ///< 0 to 1
-  bool isDone = false;    ///< true once the scene is active
+  std::string scene;     ///< name as registered
+  float progress = 0.f;  ///< 0 to 1
+  bool isDone = false;   ///< true once the scene is active
 };
 
 /// Which moment of a trigger contact is reported.

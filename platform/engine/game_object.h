@@ -21,8 +21,8 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
-  Vec3 localPosition;             ///< position in the parent's space
-  Quat localRotation;             ///< rotation relative to the parent
+  Vec3 localPosition;              ///< position in the parent's space
+  Quat localRotation;              ///< rotation relative to the parent
   Vec3 localScale{1.f, 1.f, 1.f};  ///< scale relative to the parent
 
   /// World position.

@@ -9,9 +9,7 @@ namespace {
 constexpr std::string_view kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
 }
 
-std::string_view TouchPhaseName(TouchPhase phase) {
-  return kPhaseNames[static_cast<int>(phase)];
-}
+std::string_view TouchPhaseName(TouchPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
 
 bool ParseTouchPhase(std::string_view name, TouchPhase& out) {
   for (int i = 0; i < 5; ++i) {

@@ -20,10 +20,10 @@ bool ParseTouchPhase(std::string_view name, TouchPhase& out);
 
 /// One finger on the screen (pixels, origin bottom-left as the engine's screen space).
 struct Touch {
-  int fingerId = 0;                       ///< stable per finger
-  TouchPhase phase = TouchPhase::Began;   ///< what happened this frame
-  Vec2 position;                          ///< where the finger is
-  Vec2 deltaPosition;                     ///< movement since the last frame
+  int fingerId = 0;                      ///< stable per finger
+  TouchPhase phase = TouchPhase::Began;  ///< what happened this frame
+  Vec2 position;                         ///< where the finger is
+  Vec2 deltaPosition;                    ///< movement since the last frame
 };
 
 /// The key that stands for the device's back key.

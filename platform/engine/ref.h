@@ -26,8 +26,7 @@ class Ref {
   Ref(T* target) : token_(target != nullptr ? target->Token() : nullptr) {}
   /// Handle conversion to a base type.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : token_(other.Token()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : token_(other.Token()) {}
 
   /// The target, or nullptr when it is gone or was never set.
   T* get() const {

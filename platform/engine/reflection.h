@@ -40,13 +40,14 @@ template <class S>
 class RecordBinder;
 
 template <class T>
-concept BoundRecord = requires(RecordBinder<T>& b) { T::Bind(b); };
+concept BoundRecord = requires(RecordBinder<T>& b) {
+  T::Bind(b);
+};
 
 // Converts between a field's C++ type and a Value. FromValue returns false when the value
 // does not fit the type (wrong kind, out of range); the field is then left unchanged.
 template <class T>
-  requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-struct Codec<T> {
+requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct Codec<T> {
   static constexpr bool kHoldsRefs = false;
   static Value ToValue(const T& v) { return Value(static_cast<std::int64_t>(v)); }
   static bool FromValue(const Value& v, T& out) {
@@ -61,7 +62,7 @@ struct Codec<T> {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Codec<T> {
   static constexpr bool kHoldsRefs = false;
   static Value ToValue(const T& v) { return Value(static_cast<std::int64_t>(v)); }
@@ -87,7 +88,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
   static constexpr bool kHoldsRefs = false;
   static Value ToValue(const T& v) { return Value(v); }
@@ -173,7 +174,7 @@ struct Codec<Ref<GameObject>> {
 };
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct Codec<Ref<T>> {
   static constexpr bool kHoldsRefs = true;
   static Value ToValue(const Ref<T>& r) { return Value(static_cast<Component*>(r.get())); }
@@ -224,9 +225,7 @@ struct Codec<std::vector<T>> {
 template <class T>
 struct Codec<std::optional<T>> {
   static constexpr bool kHoldsRefs = Codec<T>::kHoldsRefs;
-  static Value ToValue(const std::optional<T>& v) {
-    return v ? Codec<T>::ToValue(*v) : Value();
-  }
+  static Value ToValue(const std::optional<T>& v) { return v ? Codec<T>::ToValue(*v) : Value(); }
   static bool FromValue(const Value& v, std::optional<T>& out) {
     if (v.IsNull()) {
       out.reset();
@@ -252,10 +251,10 @@ struct Codec<Value> {
 
 /// A field as reflection sees it: read and write through Values.
 struct FieldInfo {
-  std::string name;                                       ///< designer-facing name
-  std::function<Value(const void*)> get;                  ///< reads from an instance
-  std::function<bool(void*, const Value&)> set;           ///< writes; false when it doesn't fit
-  bool holdsRefs = false;                                 ///< may hold object/component handles
+  std::string name;                              ///< designer-facing name
+  std::function<Value(const void*)> get;         ///< reads from an instance
+  std::function<bool(void*, const Value&)> set;  ///< writes; false when it doesn't fit
+  bool holdsRefs = false;                        ///< may hold object/component handles
 };
 
 template <BoundRecord S>
@@ -293,8 +292,11 @@ class RecordBinder {
   template <class M>
   RecordBinder& Field(std::string name, M S::*member) {
     fields_.push_back(
-        {std::move(name), [member](const void* s) { return Codec<M>::ToValue(static_cast<const S*>(s)->*member); },
-         [member](void* s, const Value& v) { return Codec<M>::FromValue(v, static_cast<S*>(s)->*member); },
+        {std::move(name),
+         [member](const void* s) { return Codec<M>::ToValue(static_cast<const S*>(s)->*member); },
+         [member](void* s, const Value& v) {
+           return Codec<M>::FromValue(v, static_cast<S*>(s)->*member);
+         },
          Codec<M>::kHoldsRefs});
     return *this;
   }
@@ -323,8 +325,8 @@ struct CallResult {
 
 /// An operation as reflection sees it.
 struct MethodInfo {
-  std::string name;  ///< designer-facing name
-  std::size_t arity = 0;  ///< number of parameters
+  std::string name;                                                       ///< designer-facing name
+  std::size_t arity = 0;                                                  ///< number of parameters
   std::function<CallResult(Component&, const std::vector<Value>&)> call;  ///< invokes it
 };
 
@@ -367,11 +369,13 @@ template <class... A, std::size_t... I>
 bool ConvertArgs(const std::vector<Value>& args, std::tuple<std::decay_t<A>...>& out,
                  std::index_sequence<I...>, std::string& error) {
   bool ok = true;
-  ((ok = ok && [&] {
-     if (Codec<std::decay_t<A>>::FromValue(args[I], std::get<I>(out))) return true;
-     error = "argument " + std::to_string(I + 1) + " does not fit (" + args[I].KindName() + ")";
-     return false;
-   }()),
+  ((ok = ok &&
+         [&] {
+           if (Codec<std::decay_t<A>>::FromValue(args[I], std::get<I>(out))) return true;
+           error =
+               "argument " + std::to_string(I + 1) + " does not fit (" + args[I].KindName() + ")";
+           return false;
+         }()),
    ...);
   return ok;
 }
@@ -396,12 +400,12 @@ class Binder {
 
   /// Declares a field under its designer-facing name.
   template <class C, class M>
-    requires std::is_base_of_v<C, T>
-  Binder& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> Binder& Field(std::string name, M C::*member) {
     info_.fields_.push_back(
         {std::move(name),
          [member](const void* c) {
-           return Codec<M>::ToValue(static_cast<const T*>(static_cast<const Component*>(c))->*member);
+           return Codec<M>::ToValue(
+               static_cast<const T*>(static_cast<const Component*>(c))->*member);
          },
          [member](void* c, const Value& v) {
            return Codec<M>::FromValue(v, static_cast<T*>(static_cast<Component*>(c))->*member);
@@ -412,21 +416,19 @@ class Binder {
 
   /// Declares an operation. One returning a Routine is started on the component when called.
   template <class C, class R, class... A>
-    requires std::is_base_of_v<C, T>
-  Binder& Method(std::string name, R (C::*fn)(A...)) {
-    info_.methods_.push_back({std::move(name), sizeof...(A),
-                              [fn](Component& self, const std::vector<Value>& args) {
-                                return Call<R, A...>(static_cast<T&>(self), fn, args);
-                              }});
+  requires std::is_base_of_v<C, T> Binder& Method(std::string name, R (C::*fn)(A...)) {
+    info_.methods_.push_back(
+        {std::move(name), sizeof...(A), [fn](Component& self, const std::vector<Value>& args) {
+           return Call<R, A...>(static_cast<T&>(self), fn, args);
+         }});
     return *this;
   }
   template <class C, class R, class... A>
-    requires std::is_base_of_v<C, T>
-  Binder& Method(std::string name, R (C::*fn)(A...) const) {
-    info_.methods_.push_back({std::move(name), sizeof...(A),
-                              [fn](Component& self, const std::vector<Value>& args) {
-                                return Call<R, A...>(static_cast<const T&>(self), fn, args);
-                              }});
+  requires std::is_base_of_v<C, T> Binder& Method(std::string name, R (C::*fn)(A...) const) {
+    info_.methods_.push_back(
+        {std::move(name), sizeof...(A), [fn](Component& self, const std::vector<Value>& args) {
+           return Call<R, A...>(static_cast<const T&>(self), fn, args);
+         }});
     return *this;
   }
 
@@ -444,7 +446,9 @@ class Binder {
     std::tuple<std::decay_t<A>...> converted;
     if (!detail::ConvertArgs<A...>(args, converted, std::index_sequence_for<A...>{}, out.error))
       return out;
-    auto invoke = [&] { return std::apply([&](auto&... a) { return (self.*fn)(a...); }, converted); };
+    auto invoke = [&] {
+      return std::apply([&](auto&... a) { return (self.*fn)(a...); }, converted);
+    };
     out.ok = true;
     if constexpr (std::is_void_v<R>) {
       invoke();

@@ -82,9 +82,9 @@ class Routine {
     Awaiter await_transform(Routine&& child);
     /// Anything that reports completion through IsDone(), held by a shared pointer.
     template <class Request>
-      requires requires(const Request& r) {
-        { r->IsDone() } -> std::convertible_to<bool>;
-      }
+    requires requires(const Request& r) {
+      { r->IsDone() } -> std::convertible_to<bool>;
+    }
     Awaiter await_transform(Request request) {
       return await_transform(WaitUntil{[request] { return request->IsDone(); }});
     }

@@ -47,8 +47,8 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 std::size_t RoutineScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const auto& e) { return !e->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void RoutineScheduler::Tick(double time, std::int64_t frame) {

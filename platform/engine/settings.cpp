@@ -25,7 +25,9 @@ Settings Settings::Load(const std::filesystem::path& file, Log& log) {
   return settings;
 }
 
-void Settings::Set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
+void Settings::Set(std::string name, std::string value) {
+  values_[std::move(name)] = std::move(value);
+}
 
 std::optional<std::string> Settings::Get(std::string_view name) const {
   auto it = values_.find(std::string(name));

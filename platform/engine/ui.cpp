@@ -10,8 +10,8 @@ namespace tdk::ui {
 
 std::string BindingName(const Binding& binding) {
   const Component* target = binding.target.get();
-  return (target != nullptr ? std::string(target->Info().Name()) : std::string("<missing>")) +
-         "." + binding.method;
+  return (target != nullptr ? std::string(target->Info().Name()) : std::string("<missing>")) + "." +
+         binding.method;
 }
 
 void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Value& dynamic) {
@@ -85,9 +85,7 @@ void Image::Bind(Binder<Image>& b) {
 
 void Selectable::Bind(Binder<Selectable>& b) { b.Field("interactable", &Selectable::interactable); }
 
-bool Selectable::IsUsable() const {
-  return interactable && IsActiveAndEnabled();
-}
+bool Selectable::IsUsable() const { return interactable && IsActiveAndEnabled(); }
 
 void Button::Bind(Binder<Button>& b) {
   b.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
@@ -271,7 +269,8 @@ void EventSystem::Process(Engine& engine) {
         dragging_ = nullptr;
         if (down == nullptr) break;
         GameObject* up = Raycast(engine, t.position);
-        if (auto* button = Handler<Button>(down); button != nullptr && button == Handler<Button>(up)) {
+        if (auto* button = Handler<Button>(down);
+            button != nullptr && button == Handler<Button>(up)) {
           button->Press();
         } else if (auto* toggle = Handler<Toggle>(down);
                    toggle != nullptr && toggle == Handler<Toggle>(up) && toggle->IsUsable()) {

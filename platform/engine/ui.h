@@ -23,7 +23,9 @@ struct Binding {
   Value argument;         ///< constant argument (null: none)
 
   static void Bind(RecordBinder<Binding>& b) {
-    b.Field("target", &Binding::target).Field("method", &Binding::method).Field("argument", &Binding::argument);
+    b.Field("target", &Binding::target)
+        .Field("method", &Binding::method)
+        .Field("argument", &Binding::argument);
   }
 };
 
@@ -50,7 +52,7 @@ class RectTransform : public Behaviour<RectTransform> {
  public:
   static constexpr std::string_view kTypeName = "RectTransform";
   static void Bind(Binder<RectTransform>& b);
-  Vec2 anchoredPosition;  ///< centre offset from the parent's centre, canvas units
+  Vec2 anchoredPosition;        ///< centre offset from the parent's centre, canvas units
   Vec2 sizeDelta{100.f, 30.f};  ///< width and height, canvas units
 
   /// Centre in canvas space (sum of the offsets up to the canvas).
@@ -64,7 +66,7 @@ class Graphic : public Behaviour<Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Graphic";
   static void Bind(Binder<Graphic>& b);
-  Color color;               ///< tint
+  Color color;                ///< tint
   bool raycastTarget = true;  ///< takes touches
 };
 
@@ -73,8 +75,8 @@ class Text : public Behaviour<Text, Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Text";
   static void Bind(Binder<Text>& b);
-  std::string text;    ///< what it shows
-  int fontSize = 28;   ///< canvas units
+  std::string text;   ///< what it shows
+  int fontSize = 28;  ///< canvas units
   Text() { raycastTarget = false; }
 };
 
@@ -83,8 +85,8 @@ class Image : public Behaviour<Image, Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Image";
   static void Bind(Binder<Image>& b);
-  std::string sprite;       ///< picture id
-  float fillAmount = 1.f;   ///< 0 to 1, for filled bars
+  std::string sprite;      ///< picture id
+  float fillAmount = 1.f;  ///< 0 to 1, for filled bars
 };
 
 /// Base of widgets the player operates.
@@ -114,10 +116,10 @@ class Slider : public Behaviour<Slider, Selectable> {
  public:
   static constexpr std::string_view kTypeName = "Slider";
   static void Bind(Binder<Slider>& b);
-  float minValue = 0.f;            ///< lower end
-  float maxValue = 1.f;            ///< upper end
-  float value = 0.f;               ///< current value
-  bool wholeNumbers = false;       ///< round to integers
+  float minValue = 0.f;                 ///< lower end
+  float maxValue = 1.f;                 ///< upper end
+  float value = 0.f;                    ///< current value
+  bool wholeNumbers = false;            ///< round to integers
   std::vector<Binding> onValueChanged;  ///< run with the new value when it changes
 
   /// Sets the value as the player would (clamped, rounded), running the bindings on change.
@@ -143,8 +145,8 @@ class InputField : public Behaviour<InputField, Selectable> {
  public:
   static constexpr std::string_view kTypeName = "InputField";
   static void Bind(Binder<InputField>& b);
-  std::string text;                    ///< current text
-  int characterLimit = 0;              ///< 0: no limit (in characters)
+  std::string text;                     ///< current text
+  int characterLimit = 0;               ///< 0: no limit (in characters)
   std::vector<Binding> onValueChanged;  ///< run while typing
   std::vector<Binding> onEndEdit;       ///< run with the text when typing ends
 
@@ -157,9 +159,9 @@ class ScrollRect : public Behaviour<ScrollRect> {
  public:
   static constexpr std::string_view kTypeName = "ScrollRect";
   static void Bind(Binder<ScrollRect>& b);
-  Ref<RectTransform> content;  ///< what scrolls
-  bool horizontal = false;     ///< scrolls sideways
-  bool vertical = true;        ///< scrolls up and down
+  Ref<RectTransform> content;      ///< what scrolls
+  bool horizontal = false;         ///< scrolls sideways
+  bool vertical = true;            ///< scrolls up and down
   float scrollSensitivity = 30.f;  ///< canvas units per wheel step
 
   /// Moves the content by a drag of `delta` canvas units.

@@ -211,7 +211,9 @@ TEST_F(Lifecycle, BackgroundLoadReportsProgressThenActivates) {
 class Timed : public Behaviour<Timed> {
  public:
   static constexpr std::string_view kTypeName = "Timed";
-  static void Bind(Binder<Timed>& b) { b.Method("Tick", &Timed::Tick).Method("Countdown", &Timed::Countdown); }
+  static void Bind(Binder<Timed>& b) {
+    b.Method("Tick", &Timed::Tick).Method("Countdown", &Timed::Countdown);
+  }
 
   Routine Countdown() {
     for (int i = 3; i > 0; --i) {

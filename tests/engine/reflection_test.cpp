@@ -1,6 +1,7 @@
+#include "platform/engine/reflection.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/engine/reflection.h"
 #include "tests/engine/world_fixture.h"
 
 namespace tdk::test {
@@ -11,7 +12,9 @@ struct CarRecord {
   int price = 0;
   std::vector<float> stats;
   static void Bind(RecordBinder<CarRecord>& b) {
-    b.Field("name", &CarRecord::name).Field("price", &CarRecord::price).Field("stats", &CarRecord::stats);
+    b.Field("name", &CarRecord::name)
+        .Field("price", &CarRecord::price)
+        .Field("stats", &CarRecord::stats);
   }
 };
 
@@ -40,7 +43,10 @@ class Sample : public Behaviour<Sample> {
   Color tint;
   std::vector<CarRecord> cars;
   Ref<Sample> target;
-  void Add(int n, float f) { count += n; speed += f; }
+  void Add(int n, float f) {
+    count += n;
+    speed += f;
+  }
   int Total() const { return count * 2; }
 };
 
@@ -57,7 +63,8 @@ TEST(Reflection, FieldsReadAndWriteByDesignerName) {
       {"title", Value("ISTANBUL")},
       {"scheme", Value(2)},
       {"tint", Value(Value::List{Value(30), Value(100), Value(210), Value(255)})},
-      {"cars", Value(Value::List{Value(Value::Record{{"name", Value("Duke")}, {"price", Value(900)},
+      {"cars", Value(Value::List{Value(Value::Record{{"name", Value("Duke")},
+                                                     {"price", Value(900)},
                                                      {"stats", Value(Value::List{Value(1.5)})}})})},
   };
   for (const Case& c : cases) {
@@ -72,12 +79,17 @@ TEST(Reflection, ValuesThatDoNotFitLeaveTheFieldAlone) {
   Sample s;
   s.count = 5;
   const std::pair<const char*, Value> bad[] = {
-      {"count", Value("five")},       {"count", Value(2.5)},  {"count", Value(std::int64_t{1} << 40)},
-      {"flag", Value(1)},             {"title", Value(3)},    {"tint", Value(Value::List{Value(300), Value(0), Value(0)})},
+      {"count", Value("five")},
+      {"count", Value(2.5)},
+      {"count", Value(std::int64_t{1} << 40)},
+      {"flag", Value(1)},
+      {"title", Value(3)},
+      {"tint", Value(Value::List{Value(300), Value(0), Value(0)})},
       {"cars", Value(Value::List{Value(Value::Record{{"nope", Value(1)}})})},
       {"missing", Value(1)},
   };
-  for (const auto& [field, value] : bad) EXPECT_NE(SetField(s, field, value), std::nullopt) << field;
+  for (const auto& [field, value] : bad)
+    EXPECT_NE(SetField(s, field, value), std::nullopt) << field;
   EXPECT_EQ(s.count, 5);
   EXPECT_TRUE(s.cars.empty());
 }

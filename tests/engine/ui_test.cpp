@@ -1,7 +1,8 @@
+#include "platform/engine/ui.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/ui.h"
 #include "tests/engine/world_fixture.h"
 
 namespace tdk::test {
@@ -57,7 +58,8 @@ class Interface : public World {
     engine->screen().SetResolution(720, 1280, false);
   }
 
-  ui::Button& AddButton(GameObject& parent, std::string name, Vec2 at, std::vector<ui::Binding> bindings) {
+  ui::Button& AddButton(GameObject& parent, std::string name, Vec2 at,
+                        std::vector<ui::Binding> bindings) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);
     auto& rect = o.AddComponent<ui::RectTransform>();

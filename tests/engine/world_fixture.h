@@ -45,11 +45,14 @@ class Recorder : public Behaviour<Recorder> {
  public:
   static constexpr std::string_view kTypeName = "Recorder";
   static void Bind(Binder<Recorder>& b) {
-    b.Field("label", &Recorder::label).Field("peer", &Recorder::peer).Field("peers", &Recorder::peers)
+    b.Field("label", &Recorder::label)
+        .Field("peer", &Recorder::peer)
+        .Field("peers", &Recorder::peers)
         .Method("Ping", &Recorder::Ping);
   }
   Recorder() = default;
-  Recorder(std::vector<std::string>* journal, std::string name) : journal_(journal), label(std::move(name)) {}
+  Recorder(std::vector<std::string>* journal, std::string name)
+      : journal_(journal), label(std::move(name)) {}
 
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
