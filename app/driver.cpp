@@ -81,7 +81,8 @@ Json WidgetState(const GameObject& o) {
 Json ObjectJson(const GameObject& o) {
   Json out = {
       {"path", o.Path()}, {"active", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()}};
-  for (auto& [key, value] : WidgetState(o).items()) {
+  const Json state = WidgetState(o);
+  for (auto& [key, value] : state.items()) {
     if (!value.is_null()) out[key] = value;
   }
   return out;
@@ -456,7 +457,7 @@ Json Driver::Dispatch(const Json& request) {
       if (usable) toggle->SetIsOn(on);
     }
     ok["done"] = usable;
-    for (auto& [key, value] : WidgetState(o).items()) ok[key] = value;
+    ok.update(WidgetState(o));
     return ok;
   }
   if (op == "buttons") {
@@ -478,7 +479,7 @@ Json Driver::Dispatch(const Json& request) {
   }
   if (op == "widget") {
     GameObject& o = needPath(request);
-    for (auto& [key, value] : WidgetState(o).items()) ok[key] = value;
+    ok.update(WidgetState(o));
     return ok;
   }
   if (op == "trigger") {
