@@ -47,6 +47,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       analytics(&files, log),
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
+  log.Info("Torque Duke: data folder " + files.Root().string());
   if (options.seed) engine.random().Seed(*options.seed);
   engine.SetService<Analytics>(&analytics);
   engine.SetService<LocalAnalytics>(&analytics);
