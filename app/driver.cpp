@@ -302,7 +302,11 @@ Json Driver::Dispatch(const Json& request) {
     const std::string name = NeedText(request, "scene");
     const std::int64_t before = engine.SceneLoads();
     if (!engine.LoadScene(name)) throw Refusal("no scene named " + name + " in the build");
-    while (engine.SceneLoads() == before) game_.Step();
+    // A scene that keeps asking for other loads could hold this forever: bound it.
+    for (int i = 0; engine.SceneLoads() == before; ++i) {
+      if (i == 600) throw Refusal("the load of " + name + " did not take effect");
+      game_.Step();
+    }
     game_.Step();  // the new scene's first frame
     ok["scene"] = sceneName();
     return clock(ok);

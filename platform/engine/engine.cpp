@@ -22,10 +22,8 @@ Engine::Engine(Log& log, SceneRegistry scenes, EngineServices services)
 
 Engine::~Engine() {
   // Objects die before the lists and routines they are registered in.
-  if (active_) {
-    for (auto& root : active_->roots_) TearDown(*root);
-  }
-  for (auto& root : persistent_->roots_) TearDown(*root);
+  if (active_) TearDownScene(*active_);
+  TearDownScene(*persistent_);
   active_.reset();
   persistent_.reset();
 }
@@ -226,7 +224,7 @@ void Engine::RunSceneLoad() {
 
 void Engine::ActivateScene(const SceneRegistry::Entry& entry) {
   if (active_) {
-    for (auto& root : active_->roots_) TearDown(*root);
+    TearDownScene(*active_);
     active_.reset();
   }
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
@@ -372,6 +370,11 @@ void Engine::TearDown(GameObject& object) {
   object.destroyed_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
   for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+}
+
+void Engine::TearDownScene(Scene& scene) {
+  // By index: a dying component may still add objects to its scene.
+  for (std::size_t i = 0; i < scene.roots_.size(); ++i) TearDown(*scene.roots_[i]);
 }
 
 void Engine::Destroy(GameObject& object, float delay) {

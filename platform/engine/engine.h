@@ -181,6 +181,7 @@ class Engine {
   void OnComponentEnabledChanged(Component& c);
   void TearDown(GameObject& object);
   void TearDown(Component& c);
+  void TearDownScene(Scene& scene);
   void AddRoot(Scene& scene, std::unique_ptr<GameObject> object);
 
   void AddToList(HookList list, Component& c);
