@@ -144,6 +144,22 @@ struct Codec<Vec3> {
   }
 };
 
+/// Rotations travel as [x, y, z, w].
+template <>
+struct Codec<Quat> {
+  static constexpr bool kHoldsRefs = false;
+  static Value ToValue(const Quat& q) {
+    const float f[4] = {q.x, q.y, q.z, q.w};
+    return NumbersToValue(f, 4);
+  }
+  static bool FromValue(const Value& v, Quat& out) {
+    float f[4];
+    if (!NumbersFromValue(v, f, 4)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
+};
+
 /// Colours travel as [r, g, b, a], each 0-255.
 template <>
 struct Codec<Color> {
