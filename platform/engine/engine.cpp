@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/web.h"
 
@@ -16,7 +17,8 @@ Engine::Engine(Log& log, SceneRegistry scenes, EngineServices services)
       services_(services),
       application_(log),
       routines_(log),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", *this)) {
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", *this)),
+      physics_(std::make_unique<Physics>(*this)) {
   persistent_->live_ = true;
 }
 
@@ -87,6 +89,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime_ += static_cast<double>(Time::kFixedDeltaTime);
     time_.deltaTime_ = Time::kFixedDeltaTime;
     RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdateHook);
+    physics_->Step(Time::kFixedDeltaTime);
   }
   time_.deltaTime_ = time_.frameDelta_;
 }

@@ -25,6 +25,7 @@ namespace tdk {
 
 class DataFolder;
 class Log;
+class Physics;
 class PlayerStore;
 class Settings;
 class Web;
@@ -123,6 +124,8 @@ class Engine {
   AudioMixer& mixer() { return mixer_; }
   /// Interface events (clicks, the control being pressed).
   ui::EventSystem& ui() { return ui_; }
+  /// The physics world (bodies, trigger volumes, contacts).
+  Physics& physics() { return *physics_; }
   /// Player state store (must be present).
   PlayerStore& store() const;
   /// Web GET (must be present).
@@ -219,6 +222,7 @@ class Engine {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::int64_t sceneLoads_ = 0;
   std::function<void()> render_;
+  std::unique_ptr<Physics> physics_;
 };
 
 }  // namespace tdk

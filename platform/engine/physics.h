@@ -1,0 +1,198 @@
+#pragma once
+// The physics world of the race: rigid bodies moved by their velocity each fixed step, box
+// trigger volumes and the contacts between them, plus the sound sources and post effects that
+// the scenes carry. Contacts are found after each step's FixedUpdate and integration,
+// de-duplicated per (body object, volume object), and dispatched after the step.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
+
+namespace tdk {
+
+class Physics;
+
+/// A body the engine moves: each fixed step, pending forces turn into velocity and the
+/// velocity into position. Its colliders are the BoxColliders on its object and below.
+class Rigidbody : public Behaviour<Rigidbody> {
+ public:
+  static constexpr std::string_view kTypeName = "Rigidbody";
+  static void Bind(Binder<Rigidbody>& b);
+
+  Vec3 velocity;             ///< world velocity, m/s
+  bool isKinematic = false;  ///< moved by its owner's code only: no integration, forces ignored
+  float mass = 1.f;          ///< kg; forces divide by it
+
+  /// Adds a continuous force (newtons, world axes) for the next step: velocity grows by
+  /// force × fixed step / mass.
+  void AddForce(Vec3 force);
+
+  /// Joins the physics world.
+  void OnEnable() override;
+  /// Leaves the physics world; its contacts end without Exit.
+  void OnDisable() override;
+
+ private:
+  friend class Physics;
+  Vec3 force_;  // pending force, cleared by each step
+  Vec3 sweep_;  // displacement integrated by the last step, for contacts at speed
+};
+
+/// An oriented box: solid on a body, or a trigger volume that reports contacts.
+class BoxCollider : public Behaviour<BoxCollider> {
+ public:
+  static constexpr std::string_view kTypeName = "BoxCollider";
+  static void Bind(Binder<BoxCollider>& b);
+
+  Vec3 center;               ///< box centre in the object's axes
+  Vec3 size{1.f, 1.f, 1.f};  ///< box size in the object's axes (scaled with it)
+  bool isTrigger = false;    ///< a volume: reports contacts instead of blocking
+
+  /// Joins the physics world.
+  void OnEnable() override;
+  /// Leaves the physics world.
+  void OnDisable() override;
+
+ private:
+  friend class Physics;
+  Rigidbody* owner_ = nullptr;    // nearest body at or above the object, as of ownerEpoch_
+  std::uint64_t ownerEpoch_ = 0;  // world epoch the owner was looked up in (0: never)
+};
+
+/// Bodies, colliders and their trigger contacts. Owned by the engine and stepped by it
+/// after each fixed step's FixedUpdate list.
+class Physics {
+ public:
+  /// An empty world that reports its contacts through `engine`.
+  explicit Physics(Engine& engine);
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  /// One fixed step: integrate the bodies, then find and report trigger contacts.
+  void Step(float dt);
+
+  /// Registers a live body (its OnEnable).
+  void Add(Rigidbody& body);
+  /// Unregisters a body (its OnDisable).
+  void Remove(Rigidbody& body);
+  /// Registers a live collider.
+  void Add(BoxCollider& collider);
+  /// Unregisters a collider.
+  void Remove(BoxCollider& collider);
+
+  /// Visits every live body, in the order they joined.
+  void ForEachBody(const std::function<void(Rigidbody&)>& visit) const;
+  /// Number of live bodies.
+  std::size_t BodyCount() const;
+  /// Number of live colliders (solid and trigger).
+  std::size_t ColliderCount() const;
+  /// Number of body–volume contacts open after the last step.
+  std::size_t ContactCount() const { return contacts_.size(); }
+
+ private:
+  struct Box {
+    Vec3 center;
+    Vec3 axis[3];
+    Vec3 half;
+    float radius;  // bounding sphere
+  };
+  struct Volume {
+    GameObject* object;
+    Rigidbody* owner;
+    Box box;
+  };
+  struct Solid {
+    Rigidbody* body;
+    Box box;
+  };
+  struct Contact {
+    Ref<GameObject> body;
+    Ref<GameObject> volume;
+    std::uint64_t step;  // last step it was seen overlapping
+  };
+  struct Delivery {
+    Ref<GameObject> body;
+    Ref<GameObject> volume;
+    TriggerPhase phase;
+  };
+
+  Rigidbody* OwnerOf(BoxCollider& collider);
+  void Compact();
+  void FindContacts();
+  static bool Overlaps(const Box& body, Vec3 sweep, const Box& volume);
+
+  Engine& engine_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<BoxCollider*> colliders_;
+  bool dirty_ = false;
+  std::uint64_t epoch_ = 1;  // bumped whenever a body or collider joins or leaves
+  std::uint64_t steps_ = 0;
+  std::vector<Contact> contacts_;
+  // Scratch, kept between steps so a step allocates nothing once warm.
+  std::vector<Volume> volumes_;
+  std::vector<Solid> solids_;
+  std::vector<std::pair<GameObject*, GameObject*>> overlaps_;
+  std::vector<Delivery> deliveries_;
+};
+
+/// A sound the scene plays. Headless has no sound device: playing is tracked (and counted)
+/// so the game logic and the driver see it; the front end turns it into sound.
+class AudioSource : public Behaviour<AudioSource> {
+ public:
+  static constexpr std::string_view kTypeName = "AudioSource";
+  static void Bind(Binder<AudioSource>& b);
+
+  std::string clip;          ///< sound id
+  float volume = 1.f;        ///< 0 to 1
+  bool loop = false;         ///< plays until stopped
+  bool playOnAwake = false;  ///< plays each time it is enabled
+  float length = 1.f;        ///< seconds a one-shot plays (the front end sets the real length)
+  int playCount = 0;         ///< times Play was called
+
+  /// Starts the clip from its beginning.
+  void Play();
+  /// Stops the clip.
+  void Stop();
+  /// True from Play until Stop, or until a one-shot's length has passed (real time).
+  bool IsPlaying() const;
+
+  /// Plays when playOnAwake is set.
+  void OnEnable() override;
+  /// A disabled source falls silent.
+  void OnDisable() override;
+
+ private:
+  bool playing_ = false;
+  double startedAt_ = 0.0;
+};
+
+/// One effect of a post-processing volume, switched by the game's effect settings.
+struct EffectSetting {
+  bool active = true;     ///< the effect is applied
+  float intensity = 1.f;  ///< strength, 0 to 1
+  static void Bind(RecordBinder<EffectSetting>& b);
+};
+
+/// The screen effects of a scene (the front end draws them as screen passes).
+class PostProcessVolume : public Behaviour<PostProcessVolume> {
+ public:
+  static constexpr std::string_view kTypeName = "PostProcessVolume";
+  static void Bind(Binder<PostProcessVolume>& b);
+
+  bool isGlobal = true;            ///< applies everywhere, not only inside the volume
+  float weight = 1.f;              ///< blend of the whole profile, 0 to 1
+  EffectSetting ambientOcclusion;  ///< contact shadows
+  EffectSetting motionBlur;        ///< blur along motion
+  EffectSetting vignette;          ///< darkened screen edges
+
+  /// The setting by its field name ("ambientOcclusion", "motionBlur", "vignette"), nullptr
+  /// for any other name.
+  EffectSetting* Setting(std::string_view name);
+};
+
+}  // namespace tdk
