@@ -132,6 +132,19 @@ Driver::Driver(Game& game) : game_(game) {
     }
     return "";
   });
+  AddSdk("adverts", [this](const Json& config) -> std::string {
+    if (!config.is_object()) return "config must be an object";
+    for (auto& [key, value] : config.items()) {
+      if (key == "loadDelay" && value.is_number() && value.get<double>() >= 0) {
+        game_.adverts.SetLoadDelay(value.get<double>());
+      } else if (key == "failLoads" && value.is_boolean()) {
+        game_.adverts.SetFailLoads(value.get<bool>());
+      } else {
+        return "adverts takes {\"loadDelay\": seconds, \"failLoads\": true|false}";
+      }
+    }
+    return "";
+  });
 }
 
 void Driver::AddSdk(std::string name, SdkConfigurator configure) {

@@ -45,12 +45,15 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       settings(LoadSettings(options, log)),
       web(log, WebOptionsFrom(settings)),
       analytics(&files, log),
+      adverts([this] { return engine.time().unscaledTimeExact(); }, log),
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
   log.Info("Torque Duke: data folder " + files.Root().string());
   if (options.seed) engine.random().Seed(*options.seed);
   engine.SetService<Analytics>(&analytics);
   engine.SetService<LocalAnalytics>(&analytics);
+  engine.SetService<Adverts>(&adverts);
+  engine.SetService<LocalAdverts>(&adverts);
   if (!options.headless) engine.application().SetOpener(LaunchDesktopOpener);
 }
 

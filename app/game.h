@@ -11,6 +11,7 @@
 #include "platform/engine/player_store.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/web.h"
+#include "platform/sdk/adverts.h"
 #include "platform/sdk/analytics.h"
 
 namespace tdk {
@@ -35,6 +36,7 @@ class Game {
   Settings settings;                   ///< settings.json and --set overrides
   Web web;                             ///< web GET
   LocalAnalytics analytics;            ///< analytics provider
+  LocalAdverts adverts;                ///< advert provider
   Engine engine;                       ///< the frame loop
 
  private:
