@@ -1,0 +1,101 @@
+#include "race/NNCar.h"
+
+#include <array>
+#include <cctype>
+#include <random>
+
+#include "platform/engine/engine.h"
+#include "race/Checkpoints.h"
+#include "race/Leaderboard.h"
+
+namespace tdk {
+
+namespace {
+
+// "l" twice, as the names have always been drawn.
+constexpr std::array<std::string_view, 22> kConsonants{"b",  "c",  "d", "f", "g", "h", "j", "k",
+                                                       "l",  "m",  "l", "n", "p", "q", "r", "s",
+                                                       "sh", "zh", "t", "v", "w", "x"};
+constexpr std::array<std::string_view, 7> kVowels{"a", "e", "i", "o", "u", "ae", "y"};
+
+template <std::size_t N>
+std::string_view Draw(std::mt19937& letters, const std::array<std::string_view, N>& table) {
+  return table[std::uniform_int_distribution<std::size_t>(0, N - 1)(letters)];
+}
+
+}  // namespace
+
+void NNCar::Bind(Binder<NNCar>& b) {
+  b.Field("DriverName", &NNCar::DriverName)
+      .Field("checkpoints_passed", &NNCar::checkpoints_passed)
+      .Field("finishLinePass", &NNCar::finishLinePass)
+      .Field("rb", &NNCar::rb)
+      .Field("recall_position", &NNCar::recall_position)
+      .Field("recall_rotation", &NNCar::recall_rotation)
+      .Field("checkpoint_name", &NNCar::checkpoint_name)
+      .Field("script_checkpoints", &NNCar::script_checkpoints)
+      .Field("script_leaderboard", &NNCar::script_leaderboard)
+      .Field("tmpro", &NNCar::tmpro)
+      .Field("startrace", &NNCar::startrace)
+      .Field("nextcp", &NNCar::nextcp)
+      .Method("Initialize", &NNCar::Initialize)
+      .Method("OnEpisodeBegin", &NNCar::OnEpisodeBegin)
+      .Method("GenerateName", &NNCar::GenerateName);
+}
+
+void NNCar::Initialize() {
+  rb = gameObject().GetComponent<Rigidbody>();
+  recall_position = transform().Position();
+  recall_rotation = transform().Rotation();
+  if (GameObject* track = engine().Find("Waypoints Container"))
+    script_checkpoints = track->GetComponent<Checkpoints>();
+  if (GameObject* board = engine().FindWithTag("leaderboard"))
+    script_leaderboard = board->GetComponent<Leaderboard>();
+  DriverName = GenerateName();
+  if (tmpro) tmpro->text = DriverName;
+}
+
+void NNCar::OnEpisodeBegin() {
+  if (rb) rb->velocity = {};
+  transform().SetPosition(recall_position);
+  transform().SetRotation(recall_rotation);
+}
+
+std::string NNCar::GenerateName() {
+  const int n = engine().random().Range(3, 5);
+  std::mt19937 letters;
+  std::string name(Draw(letters, kConsonants));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name += Draw(letters, kVowels);
+  for (int i = 2; i < n; i += 2) {
+    name += Draw(letters, kConsonants);
+    name += Draw(letters, kVowels);
+  }
+  return name;
+}
+
+void NNCar::OnTriggerEnter(GameObject& other) {
+  if (!script_checkpoints || !other.CompareTag("Checkpoint")) return;
+  Checkpoints& track = *script_checkpoints;
+  if (other.Name() == "Waypoint 0" && !startrace) {
+    ++finishLinePass;
+    checkpoint_name = "Waypoint 0";
+    startrace = true;
+    ++checkpoints_passed;
+    nextcp = track.GetNextCheckpointName("Waypoint 0");
+  } else if (!nextcp.empty() && other.Name() == nextcp && finishLinePass != 0) {
+    // `else`: on a one-checkpoint track the start line is also the next checkpoint, and
+    // one contact must not count twice. An empty `nextcp` (an unreadable checkpoint
+    // name) matches nothing.
+    ++finishLinePass;
+    checkpoint_name = track.GetNextCheckpointName(checkpoint_name);
+    ++checkpoints_passed;
+    nextcp = track.GetNextCheckpointName(checkpoint_name);
+  }
+  if (!script_leaderboard) return;
+  const int p = script_leaderboard->DoLeaderboard(DriverName);
+  if (!tmpro) return;
+  tmpro->text = p < 0 ? DriverName : std::to_string(p) + " " + DriverName;
+}
+
+}  // namespace tdk

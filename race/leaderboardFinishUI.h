@@ -1,0 +1,21 @@
+#pragma once
+// The finish list: the standings frozen as they stood at the last update.
+
+#include <string_view>
+
+#include "platform/engine/reflection.h"
+
+namespace tdk {
+
+class leaderboardFinishUI : public Behaviour<leaderboardFinishUI> {
+ public:
+  static constexpr std::string_view kTypeName = "leaderboardFinishUI";
+  static void Bind(Binder<leaderboardFinishUI>& b);
+
+  Ref<GameObject> lb;  ///< the live standings object
+
+  /// Copies the standings text into this object's text and hides the live standings.
+  void GenerateLB();
+};
+
+}  // namespace tdk
