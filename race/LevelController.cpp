@@ -74,9 +74,9 @@ constexpr std::array<std::array<StagePlan, kMapCount>, kStagesPerMap> kCareer{{
       Race(40, 39, 38, 37, 36, 35), Race(40, 38, 37, 36, 35, 34), Race(35, 34, 33, 32, 31, 30)}},
 }};
 
-// The single rival of the special stages 100, 101 and 102, by map index.
-constexpr int kFirstSpecialStage = 100;
-constexpr std::array<std::array<std::int8_t, kMapCount>, 3> kSpecial{{
+// The single rival of the duel stages 100, 101 and 102, by map index.
+constexpr int kFirstDuelStage = 100;
+constexpr std::array<std::array<std::int8_t, kMapCount>, 3> kDuelRival{{
     {{26, 24, 23, 30, 32, 28}},
     {{40, 25, 30, 31, 33, 29}},
     {{46, 34, 22, 37, 38, 36}},
@@ -148,9 +148,9 @@ void LevelController::Start() {
       const std::int64_t level = currentLevel;
       AddRival(level > 30 ? e.random().Range(25, 40) : level + e.random().Range(0, 10));
       if (currentmap == kSahara) AddRival(level + e.random().Range(0, 10));
-    } else if (stage >= kFirstSpecialStage &&
-               stage < kFirstSpecialStage + static_cast<int>(kSpecial.size())) {
-      AddRival(kSpecial[static_cast<std::size_t>(stage - kFirstSpecialStage)][column]);
+    } else if (stage >= kFirstDuelStage &&
+               stage < kFirstDuelStage + static_cast<int>(kDuelRival.size())) {
+      AddRival(kDuelRival[static_cast<std::size_t>(stage - kFirstDuelStage)][column]);
     } else if (stage >= 1 && stage <= kStagesPerMap) {
       const StagePlan& plan = kCareer[static_cast<std::size_t>(stage - 1)][column];
       for (int i = 0; i < plan.count; ++i) AddRival(plan.cars[static_cast<std::size_t>(i)]);
