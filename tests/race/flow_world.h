@@ -1,0 +1,313 @@
+#pragma once
+// A headless race scene as docs/race-scene.md lays it out, for the race flow and the player
+// car: run frame by frame over a player store in a temporary folder, with the local
+// analytics and advert providers and the kit's handling service. Stand-ins take the place of
+// the stage set-up and the standings, so a test sets the roster and the player's place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "economy/AdsInterstitial.h"
+#include "menu/OutOfFuel.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/player_store.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/ui.h"
+#include "platform/kit/kit.h"
+#include "platform/sdk/adverts.h"
+#include "platform/sdk/analytics.h"
+#include "race/CamFollow.h"
+#include "race/GameController.h"
+#include "race/NameCanvas.h"
+#include "race/carController.h"
+#include "race/firstCamAnim.h"
+#include "race/gasClick.h"
+#include "state/keys.h"
+
+namespace tdk::test::flow {
+
+// The stage set-up as the race flow and the player car meet it.
+class StandInLevelController : public Behaviour<StandInLevelController> {
+ public:
+  static constexpr std::string_view kTypeName = "LevelController";
+  static void Bind(Binder<StandInLevelController>& b) {
+    b.Field("AiCars", &StandInLevelController::AiCars)
+        .Field("spawnPoints", &StandInLevelController::spawnPoints)
+        .Method("CloseUI", &StandInLevelController::CloseUI)
+        .Method("LapUpgrade", &StandInLevelController::LapUpgrade);
+  }
+  std::vector<Ref<GameObject>> AiCars;
+  std::vector<Ref<GameObject>> spawnPoints;
+  int closed = 0;
+  std::vector<int> laps;
+  void CloseUI() { ++closed; }
+  void LapUpgrade(int i) { laps.push_back(i); }
+};
+
+class StandInLeaderboard : public Behaviour<StandInLeaderboard> {
+ public:
+  static constexpr std::string_view kTypeName = "Leaderboard";
+  static void Bind(Binder<StandInLeaderboard>& b) { (void)b; }
+};
+
+class StandInNNCar : public Behaviour<StandInNNCar> {
+ public:
+  static constexpr std::string_view kTypeName = "NNCar";
+  static void Bind(Binder<StandInNNCar>& b) { (void)b; }
+};
+
+class StandInFinishUI : public Behaviour<StandInFinishUI> {
+ public:
+  static constexpr std::string_view kTypeName = "leaderboardFinishUI";
+  static void Bind(Binder<StandInFinishUI>& b) {
+    b.Method("GenerateLB", &StandInFinishUI::GenerateLB);
+  }
+  int generated = 0;
+  void GenerateLB() { ++generated; }
+};
+
+/// What the scene builder puts into the next race scene it assembles.
+struct RaceSetup {
+  bool intro = false;                ///< intro-animation start instead of the racers panel
+  std::vector<int> roster{2, 0, 1};  ///< pool indices of the rivals, in roster order
+  int pool = 4;                      ///< car templates in the pool
+  int spawnPoints = 6;               ///< grid size
+  bool ambientAuthored = true;       ///< effects as the scene author left them
+  bool blurAuthored = false;
+  bool vignetteAuthored = true;
+};
+
+class FlowWorld : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.f / 30.f;
+
+  FlowWorld() : adverts([this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log) {
+    log.SetEcho(false);
+    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+    settings.Set("interstitialAdUnitId", "test-interstitial");
+    for (const char* map : {"ISTANBUL", "NEWYORK", "ALBERTA", "SAHARA", "ARENA"})
+      scenes.Add(map, [this](Scene& s) { BuildRace(s); });
+    scenes.Add("MENU", [](Scene& s) {
+      GameObject& canvas = s.CreateObject("Canvas");
+      canvas.AddComponent<ui::Canvas>();
+      canvas.CreateChild("OutOfFuel").AddComponent<OutOfFuel>();
+    });
+  }
+  ~FlowWorld() override {
+    engine.reset();
+    store.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  /// Creates the engine, loads `scene` and runs the frame that loads it.
+  Engine& Start(const std::string& scene) {
+    engine = std::make_unique<Engine>(log, scenes,
+                                      EngineServices{store.get(), nullptr, nullptr, &settings});
+    engine->SetService<Analytics>(&analytics);
+    engine->SetService<Adverts>(&adverts);
+    engine->SetService<kit::Handling>(&handling);
+    engine->LoadScene(scene);
+    engine->Frame(kFrame);
+    return *engine;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
+  }
+  /// Runs frames until `done` holds (at most `limit`); false when it never did.
+  template <class Pred>
+  bool RunUntil(Pred done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      engine->Frame(kFrame);
+    }
+    return done();
+  }
+  /// Runs the start sequence to the frame after the player's car has started.
+  carController& RunToRaceStart() {
+    EXPECT_TRUE(RunUntil([&] { return engine->FindWithTag("PlayerCar") != nullptr; }));
+    Frames(1);
+    return *engine->FindWithTag("PlayerCar")->GetComponent<carController>();
+  }
+
+  GameObject& Object(std::string_view path) const {
+    GameObject* o = engine->FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  GameController& Flow() const { return *Object("GameController").GetComponent<GameController>(); }
+  StandInLevelController& Setup() const {
+    return *Object("GameController").GetComponent<StandInLevelController>();
+  }
+  /// Delivers the player car's entry into the volume at `path`.
+  void Enter(std::string_view path) {
+    engine->DeliverTrigger(*engine->FindWithTag("PlayerCar"), Object(path), TriggerPhase::Enter);
+  }
+  void SetPlace(std::string place) {
+    Object("PositionLabel").GetComponent<ui::Text>()->text = std::move(place);
+  }
+  std::string Text(std::string_view path) const {
+    return Object(path).GetComponent<ui::Text>()->text;
+  }
+  /// Names of the analytics events sent so far, in order.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    for (const AnalyticsEvent& e : analytics.Events()) out.push_back(e.name);
+    return out;
+  }
+
+  std::filesystem::path dir = TempFolder();
+  Log log;
+  Settings settings;
+  std::unique_ptr<PlayerStore> store;
+  LocalAnalytics analytics{nullptr, log};
+  LocalAdverts adverts;
+  kit::Handling handling{kit::HandlingPreset::Arcade};
+  SceneRegistry scenes;
+  RaceSetup setup;
+  std::unique_ptr<Engine> engine;
+
+ private:
+  static std::filesystem::path TempFolder() {
+    static std::mt19937 rng(std::random_device{}());
+    auto folder = std::filesystem::temp_directory_path() / ("tdk-flow-" + std::to_string(rng()));
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+
+  static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
+    GameObject& o = parent.CreateChild(std::move(name));
+    o.SetLayer(GameObject::kUiLayer);
+    o.SetActive(shown);
+    return o;
+  }
+  static ui::Text& Label(GameObject& parent, std::string name, std::string text) {
+    auto& t = parent.CreateChild(std::move(name)).AddComponent<ui::Text>();
+    t.text = std::move(text);
+    return t;
+  }
+
+  void BuildRace(Scene& s) {
+    GameObject& root = s.CreateObject("GameController");
+    root.SetTag("GameController");
+    auto& flow = root.AddComponent<GameController>();
+    auto& stage = root.AddComponent<StandInLevelController>();
+    root.AddComponent<AdsInterstitial>();
+    flow.normscene = !setup.intro;
+    flow.animscene = setup.intro;
+
+    GameObject& pool = s.CreateObject("Cars");
+    for (int i = 0; i < setup.pool; ++i) {
+      GameObject& car = pool.CreateChild("Car " + std::to_string(i));
+      car.transform().localPosition = {100.f + static_cast<float>(i), 0.f, 0.f};
+      car.AddComponent<kit::AiDriver>();
+      car.AddComponent<StandInNNCar>().SetEnabled(false);
+      GameObject& board = car.CreateChild("Name");
+      auto& name = board.AddComponent<NameCanvas>();
+      name.cnv = &Panel(board, "Board", false);
+      name.fns = &Panel(board, "Flag", true);
+      car.SetActive(false);
+    }
+    GameObject& grid = s.CreateObject("SpawnPoints");
+    for (int i = 0; i < setup.spawnPoints; ++i) {
+      GameObject& spawn = grid.CreateChild("Spawn " + std::to_string(i));
+      const float f = static_cast<float>(i);
+      spawn.transform().localPosition = {f * 3.f, 0.f, -f};
+      spawn.transform().localRotation = Quat::Euler({0.f, 10.f * f, 0.f});
+      stage.spawnPoints.emplace_back(&spawn);
+    }
+    for (int index : setup.roster)
+      stage.AiCars.emplace_back(pool.Children()[static_cast<std::size_t>(index)].get());
+    s.CreateObject("AICars").SetTag("AICars");
+
+    GameObject& controls = s.CreateObject("VHK_Canvas");
+    controls.SetLayer(GameObject::kUiLayer);
+    controls.AddComponent<ui::Canvas>();
+    flow.VHK_Canvas = &controls;
+    auto& spawner = controls.AddComponent<kit::CarSpawner>();
+    controls.AddComponent<kit::ControlPanel>();
+    controls.AddComponent<kit::ReplayRecorder>();
+    GameObject& garage = controls.CreateChild("Garage");
+    for (int i = 0; i < 3; ++i) {
+      GameObject& car = garage.CreateChild("Car " + std::to_string(i));
+      car.AddComponent<carController>();
+      car.AddComponent<kit::AiDriver>();
+      car.AddComponent<AudioSource>();
+      car.CreateChild("Blip").SetTag("BlipperCar");
+      car.CreateChild("Body");
+      car.SetActive(false);
+      spawner.vehicles.emplace_back(&car);
+    }
+    GameObject& start = s.CreateObject("PlayerStart");
+    start.transform().localPosition = {0.f, 0.f, 5.f};
+    spawner.spawnPoint = &start;
+    GameObject& gas = controls.CreateChild("Gas");
+    gas.SetTag("gasClick");
+    gas.AddComponent<kit::TouchButton>();
+    gas.AddComponent<gasClick>();
+    GameObject& handbrake = controls.CreateChild("Handbrake");
+    handbrake.SetTag("handbrake");
+    handbrake.AddComponent<kit::TouchButton>();
+
+    GameObject& rig = s.CreateObject("VHKCam");
+    rig.SetTag("VHKCam");
+    rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
+    rig.AddComponent<kit::RigAnimation>().SetEnabled(false);
+    rig.AddComponent<firstCamAnim>().SetEnabled(false);
+
+    GameObject& label = s.CreateObject("PositionLabel");
+    label.SetTag("PlayerCarPosition");
+    label.AddComponent<ui::Text>();
+    label.AddComponent<CamFollow>().posChild = &Label(label, "Suffix", "");
+    flow.postext = &label;
+
+    GameObject& standings = s.CreateObject("Leaderboard");
+    standings.SetTag("leaderboard");
+    standings.AddComponent<ui::Text>().SetEnabled(false);
+    standings.AddComponent<StandInLeaderboard>().SetEnabled(false);
+    GameObject& finish = s.CreateObject("LbFin");
+    finish.SetTag("LbFin");
+    finish.AddComponent<StandInFinishUI>();
+
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    flow.racerspanel = &Panel(canvas, "RacersPanel", false);
+    flow.CountdownPanel = &Panel(canvas, "Countdown", false);
+    GameObject& victory = Panel(canvas, "Victory", false);
+    flow.Victory_ = &victory;
+    flow.winDollarText = &Label(victory, "Dollar", "$0");
+    GameObject& lose = Panel(canvas, "Lose", false);
+    flow.Lose_ = &lose;
+    flow.loseDollarText = &Label(lose, "Dollar", "$ authored");
+    flow.GameOver_ = &Panel(canvas, "GameOver", false);
+    GameObject& fuelPanel = Panel(canvas, "OutOfFuel", false);
+    fuelPanel.AddComponent<OutOfFuel>();
+    flow.fuelPanel = &fuelPanel;
+    flow.timerText = &Label(canvas, "Timer", "");
+
+    flow.finobj = &s.CreateObject("FinObj");
+    auto& volume = s.CreateObject("PostProcess").AddComponent<PostProcessVolume>();
+    volume.ambientOcclusion.active = setup.ambientAuthored;
+    volume.motionBlur.active = setup.blurAuthored;
+    volume.vignette.active = setup.vignetteAuthored;
+    flow._postProcessVolume = &volume;
+    GameObject& intro = s.CreateObject("Intro");
+    for (int i = 0; i < 3; ++i)
+      flow.animObj.emplace_back(&intro.CreateChild("Shot " + std::to_string(i)));
+
+    s.CreateObject("Finish").SetTag("Finish");
+    s.CreateObject("LapLine").SetTag("lapFinish");
+    s.CreateObject("Plane").SetTag("PlaneDestroy");
+    for (int i = 0; i < 2; ++i) s.CreateObject("Pickup " + std::to_string(i)).SetTag("fxo_dollar");
+  }
+};
+
+}  // namespace tdk::test::flow
