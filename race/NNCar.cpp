@@ -63,7 +63,9 @@ void NNCar::OnEpisodeBegin() {
 
 std::string NNCar::GenerateName() {
   const int n = engine().random().Range(3, 5);
-  std::mt19937 letters;
+  // A generator with a fixed default seed would give every rival the same name, and the
+  // standings find racers by name: seed each fresh generator from the engine's draw.
+  std::mt19937 letters(static_cast<std::uint32_t>(engine().random().Generator()()));
   std::string name(Draw(letters, kConsonants));
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   name += Draw(letters, kVowels);

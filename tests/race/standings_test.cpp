@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "stage_world.h"
 
@@ -175,6 +176,13 @@ TEST_F(StandingsTest, DriverNamesAreTwoSyllablesWithACapitalStart) {
     EXPECT_EQ(Label(Rival(i)), Rival(i).DriverName);
   }
   EXPECT_EQ(Player().DriverName, "Duke");
+  std::set<std::string> distinct;
+  for (std::size_t i = 0; i < 6; ++i) distinct.insert(Rival(i).DriverName);
+  EXPECT_EQ(distinct.size(), 6u) << "the standings tell racers apart by name";
+  engine->random().Seed(5);
+  const Value first = *CallMethod(Player(), "GenerateName", {}).result;
+  engine->random().Seed(5);
+  EXPECT_EQ(*CallMethod(Player(), "GenerateName", {}).result, first) << "repeatable under --seed";
   for (std::uint32_t seed : {1u, 2u, 77u}) {
     engine->random().Seed(seed);
     const CallResult name = CallMethod(Player(), "GenerateName", {});
