@@ -54,6 +54,9 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<LocalAnalytics>(&analytics);
   engine.SetService<Adverts>(&adverts);
   engine.SetService<LocalAdverts>(&adverts);
+  drive.autopilot = options.headless && options.autopilot;
+  engine.SetService<kit::Handling>(&handling);
+  engine.SetService<kit::DriveSettings>(&drive);
   if (!options.headless) engine.application().SetOpener(LaunchDesktopOpener);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/player_store.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/web.h"
+#include "platform/kit/kit.h"
 #include "platform/sdk/adverts.h"
 #include "platform/sdk/analytics.h"
 
@@ -37,6 +38,8 @@ class Game {
   Web web;                             ///< web GET
   LocalAnalytics analytics;            ///< analytics provider
   LocalAdverts adverts;                ///< advert provider
+  kit::Handling handling;              ///< the cars' handling preset (the race may change it)
+  kit::DriveSettings drive;            ///< whether the player's car drives itself
   Engine engine;                       ///< the frame loop
 
  private:

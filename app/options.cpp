@@ -15,7 +15,8 @@ bool ParseNumber(std::string_view text, T& out) {
 
 std::string Usage() {
   return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
-         "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n";
+         "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n"
+         "                  [--no-autopilot]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -34,6 +35,8 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
     std::string_view v;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--no-autopilot") {
+      options.autopilot = false;
     } else if (arg == "--driver") {
       options.mode = GameOptions::Mode::Driver;
     } else if (arg == "--script") {

@@ -20,6 +20,7 @@ struct GameOptions {
   Mode mode = Mode::Play;                                     ///< what to run
   std::filesystem::path script;                               ///< --script FILE
   std::filesystem::path settingsFile;                         ///< settings.json to read
+  bool autopilot = true;  ///< headless: the player's car drives itself (--no-autopilot: off)
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

@@ -7,6 +7,8 @@ namespace tdk {
 
 namespace {
 
+constexpr float kDegreesPerRadian = 57.2957795f;
+
 struct Pose {
   Vec3 position;
   Quat rotation;
@@ -36,6 +38,7 @@ bool Usable(const GameObject* o) {
 
 void Rigidbody::Bind(Binder<Rigidbody>& b) {
   b.Field("velocity", &Rigidbody::velocity)
+      .Field("angularVelocity", &Rigidbody::angularVelocity)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("mass", &Rigidbody::mass)
       .Method("AddForce", &Rigidbody::AddForce);
@@ -140,10 +143,14 @@ void Physics::Step(float dt) {
     if (!body->isKinematic) {
       if (body->mass > 0.f) body->velocity = body->velocity + body->force_ * (dt / body->mass);
       const Vec3 move = body->velocity * dt;
+      Transform& t = body->transform();
       if (move.x != 0.f || move.y != 0.f || move.z != 0.f) {
-        Transform& t = body->transform();
         t.SetPosition(t.Position() + move);
         body->sweep_ = move;
+      }
+      if (const float rate = body->angularVelocity.Length(); rate > 0.f) {
+        t.SetRotation(Quat::AngleAxis(rate * dt * kDegreesPerRadian, body->angularVelocity) *
+                      t.Rotation());
       }
     }
     body->force_ = {};

@@ -25,6 +25,7 @@ class Rigidbody : public Behaviour<Rigidbody> {
   static void Bind(Binder<Rigidbody>& b);
 
   Vec3 velocity;             ///< world velocity, m/s
+  Vec3 angularVelocity;      ///< world rotation axis scaled by radians per second
   bool isKinematic = false;  ///< moved by its owner's code only: no integration, forces ignored
   float mass = 1.f;          ///< kg; forces divide by it
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
 #include "platform/kit/car_input.h"
+#include "platform/kit/route.h"
 
 namespace tdk::kit {
 
@@ -15,6 +17,25 @@ namespace tdk::kit {
 enum class HandlingPreset { Realistic = 0, SemiArcade = 1, Arcade = 2 };
 struct Handling {
   HandlingPreset preset = HandlingPreset::Realistic;  ///< applies to every car
+};
+
+/// What a handling preset means for the car: grip and brakes.
+struct HandlingTuning {
+  float grip;            ///< multiplies the steering rate
+  float lateralGrip;     ///< m/s² of sideways pull the tyres hold: caps the turn rate at speed
+  float brakeDecel;      ///< m/s² at full brake
+  float handbrakeDecel;  ///< m/s² while the handbrake is held
+  float coastDecel;      ///< m/s² rolling with no pedal
+  float fullSteerSpeed;  ///< m/s below which steering fades out, so a standing car stays put
+  float overspeedBleed;  ///< share of the speed above topSpeed shed per second (after a boost)
+  float boostCeiling;    ///< highest speed a push can reach, in multiples of topSpeed
+};
+/// The tuning of a preset.
+const HandlingTuning& TuningFor(HandlingPreset preset);
+
+/// How the player's car is driven in this run (an engine service registered by the app).
+struct DriveSettings {
+  bool autopilot = true;  ///< the spawned player car drives itself (headless play)
 };
 
 /// A drivable car. Obeys `input` every fixed step; its object carries the engine's
@@ -33,7 +54,17 @@ class Vehicle : public Behaviour<Vehicle> {
   float SpeedKmh() const { return Speed() * 3.6f; }
   /// Stops the car dead (velocity zero).
   void Stop();
+  /// The handling in force: the engine's Handling service, Realistic when there is none.
+  const HandlingTuning& Tuning() const;
+  /// Yaw rate at full lock at `speed` m/s, degrees per second (grip-limited at speed).
+  float TurnRate(float speed) const;
+  /// Gives the object a Rigidbody when it has none.
+  void Awake() override;
+  /// Obeys `input`: sets the body's velocity and turn rate for the physics step to apply.
   void FixedUpdate() override;
+
+ private:
+  Rigidbody* Body() const;
 };
 
 /// Drives its car along a route of waypoints (the children of `waypoints`, in the order of
@@ -45,8 +76,19 @@ class AiDriver : public Behaviour<AiDriver> {
   Ref<GameObject>
       waypoints;  ///< route container; found by the name "Waypoints Container" when unset
   float cruiseSpeed = 20.f;  ///< m/s it aims for on straights (tuning: rises with pool index)
+  /// Index (in route order) of the waypoint it drives to; -1 before its first step.
+  int NextWaypoint() const { return progress_.next; }
+  /// Re-finds its place on the route when switched on.
+  void OnEnable() override;
+  /// Steers and paces the car for this step.
   void FixedUpdate() override;
+
+ private:
+  Route route_;
+  RouteProgress progress_;
 };
+
+class TouchButton;
 
 /// The player's controller: keyboard and on-screen pedals, or, when `autopilot` is on, the
 /// same steering logic as AiDriver.
@@ -57,7 +99,20 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
   bool autopilot = false;     ///< drive itself (headless play)
   float cruiseSpeed = 24.f;   ///< autopilot speed, m/s
   Ref<GameObject> waypoints;  ///< as AiDriver
+  /// Re-finds its place on the route and its pedals when switched on.
+  void OnEnable() override;
+  /// Writes the car's input: the autopilot, or the keyboard (arrows or W-A-S-D, Space for
+  /// the handbrake), the "Horizontal"/"Vertical" axes and the on-screen pedals. A pressed
+  /// handbrake pedal holds the car in either mode.
   void FixedUpdate() override;
+
+ private:
+  TouchButton* Pedal(Ref<TouchButton>& cached, std::string_view tag);
+  Route route_;
+  RouteProgress progress_;
+  Ref<TouchButton> gas_;
+  Ref<TouchButton> handbrake_;
+  int pedalSearch_ = 0;  // steps until the next search for a missing pedal
 };
 
 /// An on-screen driving button (gas pedal tagged "gasClick", handbrake tagged "handbrake").
@@ -66,6 +121,11 @@ class TouchButton : public Behaviour<TouchButton> {
   static constexpr std::string_view kTypeName = "TouchButton";
   static void Bind(Binder<TouchButton>& b);
   bool pressed = false;  ///< held down
+  /// A touch that begins on the button holds it until that finger lifts.
+  void Update() override;
+
+ private:
+  int finger_ = -1;
 };
 
 /// Spawns the player's car from a list of car templates by index.
@@ -79,6 +139,9 @@ class CarSpawner : public Behaviour<CarSpawner> {
   /// Copies vehicles[selectedVehicle] at the spawn point as a root, tags it "PlayerCar" and
   /// gives it a PlayerDriver; returns it (nullptr for an index outside the list).
   GameObject* Spawn();
+
+ private:
+  void SpawnByName() { Spawn(); }  // the bind table's "Spawn": a handle has no Value form
 };
 
 /// The driving camera: follows the car tagged "PlayerCar" in one of several modes.
@@ -86,11 +149,23 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
  public:
   static constexpr std::string_view kTypeName = "ChaseCamera";
   static void Bind(Binder<ChaseCamera>& b);
-  int mode = 0;       ///< current camera mode
-  int modeCount = 4;  ///< modes it cycles through
+  int mode = 0;            ///< current camera mode
+  int modeCount = 4;       ///< modes it cycles through
+  Ref<GameObject> target;  ///< the car followed; found by the tag "PlayerCar" when unset
+  /// Camera place per mode, in the car's axes (x right, y up, z forward).
+  std::vector<Vec3> offsets{
+      {0.f, 2.6f, -6.5f}, {0.f, 1.9f, -4.5f}, {0.f, 7.f, -11.f}, {0.f, 1.15f, 0.4f}};
+  float lookAhead = 4.f;   ///< m ahead of the car the camera looks at
+  float lookHeight = 1.f;  ///< m above the car the camera looks at
+  float smoothing = 6.f;   ///< how fast the camera catches up, per second
   /// Advances to the next mode (wrapping).
   void NextMode();
+  /// Follows the car after it moved this frame.
   void LateUpdate() override;
+
+ private:
+  int search_ = 0;  // frames until the next search for a missing car
+  bool placed_ = false;
 };
 
 /// The intro camera rig's animation: moves the rig along its authored path while enabled.
@@ -99,6 +174,7 @@ class RigAnimation : public Behaviour<RigAnimation> {
   static constexpr std::string_view kTypeName = "RigAnimation";
   static void Bind(Binder<RigAnimation>& b);
   Vec3 velocity{0.f, 0.f, 3.f};  ///< rig motion, units per second, in its own axes
+  /// Moves the rig by this frame's share of `velocity`.
   void Update() override;
 };
 
@@ -114,7 +190,9 @@ class ControlPanel : public Behaviour<ControlPanel> {
 };
 
 /// Records every Vehicle's transform each fixed step from the start of recording and plays
-/// the recording back from its first frame.
+/// the recording back from its first frame. While it plays, the recorded cars' bodies are
+/// kinematic, so their Vehicles leave them to the recording whatever their drivers ask;
+/// stopping hands them back, standing where the replay left them.
 class ReplayRecorder : public Behaviour<ReplayRecorder> {
  public:
   static constexpr std::string_view kTypeName = "ReplayRecorder";
@@ -123,13 +201,18 @@ class ReplayRecorder : public Behaviour<ReplayRecorder> {
   void ToggleRecording();
   /// Starts playback from the first recorded frame, or stops it.
   void TogglePlayback();
+  /// True while recording.
   bool IsRecording() const { return recording_; }
+  /// True while playing back.
   bool IsPlaying() const { return playing_; }
   /// Recorded fixed steps.
   int FrameCount() const;
   /// Frame of the recording being shown during playback.
   int PlaybackFrame() const { return playbackFrame_; }
+  /// Records this step's poses, or shows the next recorded frame.
   void FixedUpdate() override;
+  /// Hands the cars back to their drivers.
+  void OnDisable() override;
 
  private:
   struct Pose {
@@ -137,7 +220,14 @@ class ReplayRecorder : public Behaviour<ReplayRecorder> {
     Vec3 position;
     Quat rotation;
   };
+  struct Held {
+    Ref<Rigidbody> body;
+    bool wasKinematic;
+  };
+  void ShowFrame(int frame);
+  void Release();
   std::vector<std::vector<Pose>> frames_;
+  std::vector<Held> held_;  // the cars' bodies, kinematic while playback poses them
   bool recording_ = false;
   bool playing_ = false;
   int playbackFrame_ = 0;

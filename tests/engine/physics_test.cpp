@@ -223,7 +223,7 @@ TEST_F(PhysicsWorld, AddForceTurnsIntoVelocityAtTheNextStep) {
   EXPECT_EQ(held->transform().Position(), Vec3{});
 }
 
-TEST_F(PhysicsWorld, BodyUnderATurnedParentMovesInWorldAxes) {
+TEST_F(PhysicsWorld, BodyMovesAndTurnsInWorldAxesUnderATurnedParent) {
   Rigidbody* body = nullptr;
   AddScene("Track", [&](Scene& s) {
     GameObject& parent = s.CreateObject("AICars");
@@ -231,12 +231,17 @@ TEST_F(PhysicsWorld, BodyUnderATurnedParentMovesInWorldAxes) {
     parent.transform().localRotation = Quat::AngleAxis(90.f, {0.f, 1.f, 0.f});
     body = &parent.CreateChild("Car").AddComponent<Rigidbody>();
     body->velocity = {0.f, 0.f, 10.f};
+    body->angularVelocity = {0.f, 1.5707963f, 0.f};  // a quarter turn a second
   });
   Start("Track");
   Frames(10, kStep);
   const Vec3 p = body->transform().Position();
   EXPECT_NEAR(p.x, 5.f, 1e-4f);
   EXPECT_NEAR(p.z, 2.f, 1e-4f);
+  // Facing +x under its parent, then 18 degrees further round.
+  const Vec3 forward = body->transform().Forward();
+  EXPECT_NEAR(forward.x, 0.951f, 1e-3f);
+  EXPECT_NEAR(forward.z, -0.309f, 1e-3f);
 }
 
 TEST_F(PhysicsWorld, AudioSourceCountsPlaysAndEndsAOneShot) {

@@ -1,0 +1,21 @@
+#include "platform/kit/kit.h"
+
+namespace tdk::kit {
+
+void AiDriver::Bind(Binder<AiDriver>& b) {
+  b.Field("waypoints", &AiDriver::waypoints)
+      .Field("cruiseSpeed", &AiDriver::cruiseSpeed)
+      .Method("NextWaypoint", &AiDriver::NextWaypoint);
+}
+
+// A copy made from a car that already drove, or a driver switched back on elsewhere, looks
+// for its place on the route again.
+void AiDriver::OnEnable() { progress_ = {}; }
+
+void AiDriver::FixedUpdate() {
+  Vehicle* car = gameObject().GetComponent<Vehicle>();
+  if (car == nullptr || !route_.Refresh(engine(), waypoints.get())) return;
+  car->input = Drive(route_, progress_, *car, cruiseSpeed);
+}
+
+}  // namespace tdk::kit

@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit/kit.h"
+
+namespace tdk::kit {
+
+namespace {
+
+constexpr int kSearchFrames = 15;  // frames between searches for a missing car
+
+Vec3 Normalized(Vec3 v) {
+  const float length = v.Length();
+  return length > 0.f ? v * (1.f / length) : Vec3{0.f, 0.f, 1.f};
+}
+
+// The rotation whose forward axis points along `forward`, keeping `up` as near up as it can.
+Quat LookRotation(Vec3 forward, Vec3 up) {
+  const Vec3 z = Normalized(forward);
+  Vec3 x = Cross(up, z);
+  if (x.Length() < 1e-6f) x = Cross(Vec3{0.f, 0.f, 1.f}, z);  // looking straight up or down
+  x = Normalized(x);
+  const Vec3 y = Cross(z, x);
+  // The columns x, y, z of a rotation matrix, as a quaternion.
+  const float trace = x.x + y.y + z.z;
+  Quat q;
+  if (trace > 0.f) {
+    const float s = 0.5f / std::sqrt(trace + 1.f);
+    q = {(y.z - z.y) * s, (z.x - x.z) * s, (x.y - y.x) * s, 0.25f / s};
+  } else if (x.x > y.y && x.x > z.z) {
+    const float s = 2.f * std::sqrt(1.f + x.x - y.y - z.z);
+    q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+  } else if (y.y > z.z) {
+    const float s = 2.f * std::sqrt(1.f + y.y - x.x - z.z);
+    q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+  } else {
+    const float s = 2.f * std::sqrt(1.f + z.z - x.x - y.y);
+    q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
+  }
+  return q;
+}
+
+}  // namespace
+
+void ChaseCamera::Bind(Binder<ChaseCamera>& b) {
+  b.Field("mode", &ChaseCamera::mode)
+      .Field("modeCount", &ChaseCamera::modeCount)
+      .Field("target", &ChaseCamera::target)
+      .Field("offsets", &ChaseCamera::offsets)
+      .Field("lookAhead", &ChaseCamera::lookAhead)
+      .Field("lookHeight", &ChaseCamera::lookHeight)
+      .Field("smoothing", &ChaseCamera::smoothing)
+      .Method("NextMode", &ChaseCamera::NextMode);
+}
+
+void ChaseCamera::NextMode() {
+  mode = modeCount > 0 ? (mode + 1) % modeCount : 0;
+  placed_ = false;  // a new view cuts, it does not glide
+}
+
+void ChaseCamera::LateUpdate() {
+  if (!target && search_-- <= 0) {
+    search_ = kSearchFrames;
+    target = engine().FindWithTag("PlayerCar");
+  }
+  const GameObject* car = target.get();
+  if (car == nullptr || offsets.empty()) return;
+  const Transform& followed = car->transform();
+  const Vec3 carPosition = followed.Position();
+  // Only the car's heading: the view stays level when the car pitches or rolls.
+  const Vec3 ahead = followed.Forward();
+  const float heading = std::atan2(ahead.x, ahead.z) * 57.2957795f;
+  const Quat yaw = Quat::AngleAxis(heading, {0.f, 1.f, 0.f});
+  const Vec3 offset = offsets[static_cast<std::size_t>(std::max(mode, 0)) % offsets.size()];
+  const Vec3 wanted = carPosition + yaw * offset;
+
+  Transform& self = transform();
+  Vec3 position = wanted;
+  if (placed_) {
+    const float catchUp = 1.f - std::exp(-smoothing * engine().time().deltaTime());
+    const Vec3 now = self.Position();
+    position = now + (wanted - now) * catchUp;
+  }
+  placed_ = true;
+  self.SetPosition(position);
+  const Vec3 look = carPosition + yaw * Vec3{0.f, lookHeight, lookAhead};
+  self.SetRotation(LookRotation(look - position, {0.f, 1.f, 0.f}));
+}
+
+void RigAnimation::Bind(Binder<RigAnimation>& b) { b.Field("velocity", &RigAnimation::velocity); }
+
+void RigAnimation::Update() { transform().Translate(velocity * engine().time().deltaTime()); }
+
+}  // namespace tdk::kit

@@ -1,0 +1,43 @@
+#include "platform/kit/kit.h"
+
+namespace tdk::kit {
+
+void TouchButton::Bind(Binder<TouchButton>& b) { b.Field("pressed", &TouchButton::pressed); }
+
+void TouchButton::Update() {
+  const Input& input = engine().input();
+  if (input.TouchCount() == 0) return;
+  for (const Touch& touch : input.Touches()) {
+    if (touch.fingerId == finger_) {
+      if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+        pressed = false;
+        finger_ = -1;
+      }
+    } else if (finger_ < 0 && touch.phase == TouchPhase::Began) {
+      // A pedal works with any finger, so the other hand can steer meanwhile.
+      for (GameObject* hit = engine().ui().Raycast(engine(), touch.position); hit != nullptr;
+           hit = hit->Parent()) {
+        if (hit != &gameObject()) continue;
+        pressed = true;
+        finger_ = touch.fingerId;
+        break;
+      }
+    }
+  }
+}
+
+void ControlPanel::Bind(Binder<ControlPanel>& b) {
+  b.Field("chaseCamera", &ControlPanel::chaseCamera)
+      .Field("controlScheme", &ControlPanel::controlScheme)
+      .Method("SwitchCamera", &ControlPanel::SwitchCamera);
+}
+
+void ControlPanel::SwitchCamera() {
+  if (!chaseCamera) {
+    if (GameObject* rig = engine().FindWithTag("VHKCam"))
+      chaseCamera = rig->GetComponent<ChaseCamera>();
+  }
+  if (ChaseCamera* camera = chaseCamera.get()) camera->NextMode();
+}
+
+}  // namespace tdk::kit

@@ -1,0 +1,52 @@
+#pragma once
+// The route a car follows and the one steering logic that follows it, shared by the AI driver
+// and the player's autopilot.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/kit/car_input.h"
+
+namespace tdk::kit {
+
+class Vehicle;
+
+/// The number in a waypoint's name ("Waypoint 12" → 12); nullopt for a name without digits.
+std::optional<int> WaypointNumber(std::string_view name);
+
+/// The waypoints of a container in the order of the number in their names, read once: the
+/// track does not move.
+class Route {
+ public:
+  /// The object a driver with no route container of its own follows.
+  static constexpr std::string_view kContainerName = "Waypoints Container";
+
+  /// Reads the children of `container`; children whose names carry no number are skipped.
+  void Build(const GameObject& container);
+  /// Keeps the route built from `container`, or when that is null from the active object
+  /// named "Waypoints Container" (looked for at most once a second); false while none.
+  bool Refresh(Engine& engine, GameObject* container);
+  /// Number of waypoints.
+  int Size() const { return static_cast<int>(points_.size()); }
+  /// World position of waypoint `i`, wrapping past either end.
+  Vec3 Point(int i) const;
+
+ private:
+  Ref<GameObject> container_;
+  std::vector<Vec3> points_;
+  int search_ = 0;  // fixed steps until the next search by name
+};
+
+/// A driver's place on its route between steps.
+struct RouteProgress {
+  int next = -1;  ///< waypoint being driven to; -1: not placed yet
+};
+
+/// Steers toward a point a speed-dependent distance ahead along the route (pure pursuit) and
+/// paces the car so that it can take the sharp turns ahead at the grip its handling gives.
+/// Wraps after the last waypoint. An empty route leaves the pedals up.
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed);
+
+}  // namespace tdk::kit

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+
+namespace tdk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DriveOptions, PlayerCarDrivesItselfOnlyInHeadlessPlayUnlessTurnedOff) {
+  struct Case {
+    std::vector<const char*> args;
+    bool autopilot;
+  };
+  const Case cases[] = {
+      {{"--headless"}, true},
+      {{"--headless", "--no-autopilot"}, false},
+      {{"--no-autopilot", "--headless", "--driver"}, false},
+      {{}, false},  // the window: the player drives
+  };
+  const fs::path dir =
+      fs::temp_directory_path() / ("tdk-drive-" + std::to_string(std::random_device{}()));
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"torqueduke", "--data-dir", dir.c_str()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string error;
+    const auto options = ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+    ASSERT_TRUE(options.has_value()) << error;
+    Game game(*options, SceneRegistry{});
+    game.log.SetEcho(false);
+    const auto* drive = game.engine.Service<kit::DriveSettings>();
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->autopilot, c.autopilot) << argv.size();
+    ASSERT_NE(game.engine.Service<kit::Handling>(), nullptr);
+    EXPECT_EQ(game.engine.Service<kit::Handling>()->preset, kit::HandlingPreset::Realistic);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tdk

@@ -1,0 +1,300 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/kit/kit_world.h"
+
+namespace tdk::test {
+namespace {
+
+using kit::HandlingPreset;
+
+class Driving : public KitWorld {
+ protected:
+  // Gates in the order a car must pass them, from gate 0, for `count` gates.
+  std::vector<int> InOrder(int count) const {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) out.push_back(i % waypointCount);
+    return out;
+  }
+};
+
+TEST_F(Driving, RouteDriversLapTheLoopThroughEveryGateInOrder) {
+  enum class Who { Ai, Autopilot };
+  for (const Who who : {Who::Ai, Who::Autopilot}) {
+    SCOPED_TRACE(who == Who::Ai ? "AiDriver" : "PlayerDriver autopilot");
+    scenes = {};
+    GateLog* gates = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      MakeTrack(s);
+      GameObject& car = MakeCar(s);
+      gates = car.GetComponent<GateLog>();
+      if (who == Who::Ai) {
+        car.AddComponent<kit::AiDriver>().cruiseSpeed = 24.f;
+      } else {
+        auto& player = car.AddComponent<kit::PlayerDriver>();
+        player.autopilot = true;
+        player.cruiseSpeed = 24.f;
+      }
+    });
+    Start("Track");
+    Frames(60 * 50, kStep);  // a minute: a lap is about 460 m
+    ASSERT_GE(gates->gates.size(), static_cast<std::size_t>(waypointCount + 1));
+    EXPECT_EQ(gates->gates, InOrder(static_cast<int>(gates->gates.size())));
+  }
+}
+
+TEST_F(Driving, HigherCruiseSpeedLapsSooner) {
+  float previous = INFINITY;
+  for (const float cruise : {10.f, 16.f, 24.f, 32.f}) {
+    SCOPED_TRACE(cruise);
+    scenes = {};
+    GateLog* gates = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      MakeTrack(s);
+      GameObject& car = MakeCar(s);
+      car.GetComponent<kit::Vehicle>()->topSpeed = 40.f;
+      car.AddComponent<kit::AiDriver>().cruiseSpeed = cruise;
+      gates = car.GetComponent<GateLog>();
+    });
+    Start("Track");
+    Frames(90 * 50, kStep);
+    ASSERT_GE(gates->gates.size(), static_cast<std::size_t>(waypointCount + 1)) << "no lap";
+    const float lap = gates->times[static_cast<std::size_t>(waypointCount)] - gates->times[0];
+    EXPECT_LT(lap, previous);
+    previous = lap;
+  }
+}
+
+TEST_F(Driving, SpeedPlanSlowsForTheTurns) {
+  // On the straights the car reaches its cruise speed; in the 35 m turns the grip holds less.
+  GameObject* car = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    MakeTrack(s);
+    car = &MakeCar(s);
+    car->AddComponent<kit::AiDriver>().cruiseSpeed = 30.f;
+  });
+  Start("Track");
+  float straight = 0.f;
+  float turn = INFINITY;
+  for (int i = 0; i < 40 * 50; ++i) {
+    Frames(1, kStep);
+    const Vec3 p = car->transform().Position();
+    const float speed = car->GetComponent<kit::Vehicle>()->Speed();
+    if (std::fabs(p.x) > kStraight * 0.5f + 20.f) turn = std::min(turn, speed);
+    if (std::fabs(p.x) < 10.f) straight = std::max(straight, speed);
+  }
+  EXPECT_GT(straight, 27.f);
+  // sqrt(lateral grip × radius) with realistic grip: about 20 m/s.
+  EXPECT_LT(turn, 22.f);
+  EXPECT_GT(turn, 12.f);
+}
+
+TEST_F(Driving, HandbrakeHeldStopsAMovingCarWithinTwoSeconds) {
+  struct Case {
+    HandlingPreset preset;
+    float within;  // seconds
+  };
+  float realistic = 0.f;
+  for (const Case c :
+       {Case{HandlingPreset::Realistic, 2.f}, Case{HandlingPreset::SemiArcade, 1.5f}}) {
+    SCOPED_TRACE(static_cast<int>(c.preset));
+    scenes = {};
+    kit::Vehicle* car = nullptr;
+    AddScene("Track", [&](Scene& s) { car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>(); });
+    Start("Track");
+    UsePreset(c.preset);
+    car->input.throttle = 1.f;
+    Frames(10 * 50, kStep);
+    ASSERT_NEAR(car->Speed(), car->topSpeed, 0.01f);
+    car->input.handbrake = true;  // the gas stays down: the handbrake wins
+    int steps = 0;
+    while (car->Speed() > 0.f && steps < 500) {
+      Frames(1, kStep);
+      ++steps;
+    }
+    const float seconds = static_cast<float>(steps) * kStep;
+    EXPECT_LE(seconds, c.within);
+    if (c.preset == HandlingPreset::Realistic) {
+      realistic = seconds;
+    } else {
+      EXPECT_LT(seconds, realistic);
+    }
+    const Vec3 stopped = car->transform().Position();
+    Frames(50, kStep);
+    EXPECT_EQ(car->transform().Position(), stopped);
+  }
+}
+
+TEST_F(Driving, SemiArcadeTurnsTighterThanRealisticAtTheSameInput) {
+  float previous = 0.f;
+  for (const HandlingPreset preset :
+       {HandlingPreset::Realistic, HandlingPreset::SemiArcade, HandlingPreset::Arcade}) {
+    SCOPED_TRACE(static_cast<int>(preset));
+    scenes = {};
+    GameObject* car = nullptr;
+    AddScene("Track", [&](Scene& s) { car = &MakeCar(s, "Car", {}); });
+    Start("Track");
+    UsePreset(preset);
+    auto* vehicle = car->GetComponent<kit::Vehicle>();
+    vehicle->topSpeed = 25.f;
+    vehicle->input.throttle = 1.f;
+    Frames(6 * 50, kStep);
+    ASSERT_NEAR(vehicle->Speed(), 25.f, 0.01f);
+    const float before = Heading(*car);
+    vehicle->input.steer = 1.f;
+    Frames(25, kStep);  // half a second at full lock
+    float turned = Heading(*car) - before;
+    if (turned < 0.f) turned += 360.f;
+    EXPECT_GT(turned, previous);
+    previous = turned;
+  }
+}
+
+TEST_F(Driving, StandingCarDoesNotTurnAtFullLock) {
+  GameObject* car = nullptr;
+  AddScene("Track", [&](Scene& s) { car = &MakeCar(s, "Car", {}); });
+  Start("Track");
+  car->GetComponent<kit::Vehicle>()->input.steer = 1.f;
+  const Quat before = car->transform().Rotation();
+  Frames(50, kStep);
+  EXPECT_EQ(car->transform().Rotation(), before);
+  EXPECT_EQ(car->transform().Position(), Vec3{});
+}
+
+TEST_F(Driving, AiDriverWritesTheInputOnlyWhileEnabled) {
+  GameObject* car = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    MakeTrack(s);
+    car = &MakeCar(s);
+    car->AddComponent<kit::AiDriver>().SetEnabled(false);  // as on the grid before the start
+  });
+  Start("Track");
+  auto* vehicle = car->GetComponent<kit::Vehicle>();
+  const Vec3 grid = car->transform().Position();
+  Frames(50, kStep);
+  EXPECT_EQ(vehicle->input.throttle, 0.f);
+  EXPECT_EQ(car->transform().Position(), grid);
+  car->GetComponent<kit::AiDriver>()->SetEnabled(true);
+  Frames(50, kStep);
+  EXPECT_GT(vehicle->input.throttle, 0.f);
+  EXPECT_GT(vehicle->Speed(), 5.f);
+}
+
+// Pushes every body that stays on it forward, as the race's speed pads do.
+class Pad : public Behaviour<Pad> {
+ public:
+  static constexpr std::string_view kTypeName = "Pad";
+  static void Bind(Binder<Pad>&) {}
+  void OnTriggerStay(GameObject& other) override {
+    if (auto* body = other.GetComponent<Rigidbody>()) {
+      body->AddForce(other.transform().Forward() * 60000.f);
+    }
+  }
+};
+
+TEST_F(Driving, PushFromAPadCarriesPastTopSpeedThenBleedsOff) {
+  kit::Vehicle* car = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    GameObject& pad = s.CreateObject("Pad");
+    pad.transform().localPosition = {200.f, 0.f, 0.f};
+    auto& box = pad.AddComponent<BoxCollider>();
+    box.size = {4.f, 2.f, 20.f};
+    box.isTrigger = true;
+    pad.transform().localRotation = Quat::AngleAxis(90.f, {0.f, 1.f, 0.f});
+    pad.AddComponent<Pad>();
+    car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>();
+    car->topSpeed = 30.f;
+    car->input.throttle = 1.f;
+  });
+  Start("Track");
+  float fastest = 0.f;
+  for (int i = 0; i < 16 * 50; ++i) {
+    Frames(1, kStep);
+    fastest = std::max(fastest, car->Speed());
+  }
+  // 60 kN on 1200 kg is 50 m/s² while on the 20 m pad; the car holds no more than 1.6 × its
+  // top speed, plus the one step's push that lands after it.
+  EXPECT_GT(fastest, 40.f);
+  EXPECT_LE(fastest, 48.f + 50.f * kStep);
+  EXPECT_NEAR(car->Speed(), 30.f, 0.5f);
+}
+
+TEST_F(Driving, PlayerDriverReadsKeysAxesAndPedals) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;
+    float horizontal;
+    bool gasPedal;
+    bool handbrakePedal;
+    bool autopilot;
+    kit::CarInput expected;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0.f, false, false, false, {}},
+      {"arrows", {"UpArrow", "LeftArrow"}, 0.f, false, false, false, {-1.f, 1.f, 0.f, false}},
+      {"letters", {"S", "D"}, 0.f, false, false, false, {1.f, 0.f, 1.f, false}},
+      {"space", {"Space"}, 0.f, false, false, false, {0.f, 0.f, 0.f, true}},
+      {"axis", {}, 0.4f, false, false, false, {0.4f, 0.f, 0.f, false}},
+      {"gas pedal", {}, 0.f, true, false, false, {0.f, 1.f, 0.f, false}},
+      {"handbrake pedal", {}, 0.f, true, true, false, {0.f, 1.f, 0.f, true}},
+      // The race end presses the handbrake pedal: the autopilot obeys it too.
+      {"autopilot held", {}, 0.f, false, true, true, {0.f, 0.f, 0.f, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scenes = {};
+    kit::Vehicle* car = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      GameObject& canvas = s.CreateObject("VHK_Canvas");
+      GameObject& gas = canvas.CreateChild("Gas");
+      gas.SetTag("gasClick");
+      gas.AddComponent<kit::TouchButton>().pressed = c.gasPedal;
+      GameObject& handbrake = canvas.CreateChild("Handbrake");
+      handbrake.SetTag("handbrake");
+      handbrake.AddComponent<kit::TouchButton>().pressed = c.handbrakePedal;
+      GameObject& o = MakeCar(s, "Car", {});
+      o.AddComponent<kit::PlayerDriver>().autopilot = c.autopilot;
+      car = o.GetComponent<kit::Vehicle>();
+    });
+    Start("Track");
+    for (const char* key : c.keys) engine->input().SetKey(key, true);
+    engine->input().SetAxis("Horizontal", c.horizontal);
+    Frames(2, kStep);
+    EXPECT_FLOAT_EQ(car->input.steer, c.expected.steer);
+    if (!c.autopilot) {
+      EXPECT_FLOAT_EQ(car->input.throttle, c.expected.throttle);
+      EXPECT_FLOAT_EQ(car->input.brake, c.expected.brake);
+    }
+    EXPECT_EQ(car->input.handbrake, c.expected.handbrake);
+  }
+}
+
+TEST_F(Driving, TouchOnAPedalHoldsItUntilTheFingerLifts) {
+  kit::TouchButton* pedal = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    GameObject& canvas = s.CreateObject("VHK_Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& gas = canvas.CreateChild("Gas");
+    gas.SetLayer(GameObject::kUiLayer);
+    gas.AddComponent<ui::RectTransform>().sizeDelta = {200.f, 200.f};
+    gas.AddComponent<ui::Image>();
+    pedal = &gas.AddComponent<kit::TouchButton>();
+  });
+  Start("Track");
+  const Vec2 centre{360.f, 640.f};
+  engine->input().QueueTouch(3, {10.f, 10.f}, TouchPhase::Began);  // steering elsewhere
+  engine->input().QueueTouch(4, centre, TouchPhase::Began);
+  Frames(1);
+  EXPECT_TRUE(pedal->pressed);
+  engine->input().QueueTouch(3, {10.f, 10.f}, TouchPhase::Ended);
+  engine->input().QueueTouch(4, centre + Vec2{300.f, 0.f}, TouchPhase::Moved);  // slides off
+  Frames(1);
+  EXPECT_TRUE(pedal->pressed);
+  engine->input().QueueTouch(4, centre, TouchPhase::Ended);
+  Frames(1);
+  EXPECT_FALSE(pedal->pressed);
+}
+
+}  // namespace
+}  // namespace tdk::test
