@@ -274,5 +274,47 @@ TEST_F(PlayerCarRace, PickupsPayEachOnceAlsoAfterTheRace) {
   EXPECT_EQ(store->Get(keys::dollar), kStartDollars + 400);
 }
 
+TEST_F(PlayerCarRace, RealStandingsDecideThePlaceThatPays) {
+  setup.real = true;
+  setup.pool = 8;
+  store->Set(keys::name, std::string("Duke"));
+  Run({"ALBERTA", 2, 3, 2});
+
+  // The stage set-up's roster for Alberta 3, copied onto the grid in order.
+  GameObject& rivals = Object("AICars");
+  ASSERT_EQ(rivals.Children().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(rivals.Children()[i]->Name(), "Car " + std::to_string(6 - i) + "(Clone)");
+    EXPECT_EQ(rivals.Children()[i]->transform().Position(),
+              Object("SpawnPoints/Spawn " + std::to_string(i)).transform().Position());
+  }
+  EXPECT_EQ(Text("Canvas/LapCounter/Text"), "Lap : 1 / 1");
+
+  // One rival is a checkpoint ahead of the player.
+  auto pass = [&](GameObject& car, int waypoint) {
+    engine->DeliverTrigger(car, Object("Waypoints Container/Waypoint " + std::to_string(waypoint)),
+                           TriggerPhase::Enter);
+  };
+  GameObject& leader = *rivals.Children()[0];
+  GameObject& player = *engine->FindWithTag("PlayerCar");
+  pass(leader, 0);
+  pass(player, 0);
+  pass(leader, 1);
+  EXPECT_EQ(Text("PositionLabel"), "2");
+  Frames(5);
+  EXPECT_EQ(Text("PositionLabel/Suffix"), "nd");
+
+  Enter("LapLine");
+  EXPECT_FALSE(Flow().go);
+  Enter("LapLine");
+  EXPECT_EQ(store->Get(keys::dollar), kStartDollars + 3 * 250);
+  EXPECT_EQ(Text("Canvas/Lose/Dollar"), "$750");
+  EXPECT_TRUE(Object("Canvas/Lose").ActiveSelf());
+  EXPECT_EQ(Counter(2), 2);
+  EXPECT_FALSE(Object("Canvas/LapCounter").ActiveSelf());
+  EXPECT_FALSE(Object("Leaderboard").ActiveSelf());
+  EXPECT_NE(Text("LbFin").find("2 Duke <<<"), std::string::npos) << Text("LbFin");
+}
+
 }  // namespace
 }  // namespace tdk::test::flow

@@ -1,8 +1,9 @@
 #pragma once
 // A headless race scene as docs/race-scene.md lays it out, for the race flow and the player
 // car: run frame by frame over a player store in a temporary folder, with the local
-// analytics and advert providers and the kit's handling service. Stand-ins take the place of
-// the stage set-up and the standings, so a test sets the roster and the player's place.
+// analytics and advert providers and the kit's handling service. By default stand-ins take
+// the place of the stage set-up and the standings, so a test sets the roster and the
+// player's place itself; `RaceSetup::real` builds the scene with the real ones instead.
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,16 @@
 #include "platform/sdk/adverts.h"
 #include "platform/sdk/analytics.h"
 #include "race/CamFollow.h"
+#include "race/Checkpoints.h"
 #include "race/GameController.h"
+#include "race/Leaderboard.h"
+#include "race/LevelController.h"
+#include "race/NNCar.h"
 #include "race/NameCanvas.h"
 #include "race/carController.h"
 #include "race/firstCamAnim.h"
 #include "race/gasClick.h"
+#include "race/leaderboardFinishUI.h"
 #include "state/keys.h"
 
 namespace tdk::test::flow {
@@ -82,6 +88,9 @@ struct RaceSetup {
   bool ambientAuthored = true;       ///< effects as the scene author left them
   bool blurAuthored = false;
   bool vignetteAuthored = true;
+  /// The real stage set-up, progress, standings and finish list, with a track of checkpoints;
+  /// the roster then comes from the stored map and stage.
+  bool real = false;
 };
 
 class FlowWorld : public ::testing::Test {
@@ -198,7 +207,13 @@ class FlowWorld : public ::testing::Test {
     GameObject& root = s.CreateObject("GameController");
     root.SetTag("GameController");
     auto& flow = root.AddComponent<GameController>();
-    auto& stage = root.AddComponent<StandInLevelController>();
+    StandInLevelController* standIn = nullptr;
+    LevelController* real = nullptr;
+    if (setup.real) {
+      real = &root.AddComponent<LevelController>();
+    } else {
+      standIn = &root.AddComponent<StandInLevelController>();
+    }
     root.AddComponent<AdsInterstitial>();
     flow.normscene = !setup.intro;
     flow.animscene = setup.intro;
@@ -208,7 +223,12 @@ class FlowWorld : public ::testing::Test {
       GameObject& car = pool.CreateChild("Car " + std::to_string(i));
       car.transform().localPosition = {100.f + static_cast<float>(i), 0.f, 0.f};
       car.AddComponent<kit::AiDriver>();
-      car.AddComponent<StandInNNCar>().SetEnabled(false);
+      if (setup.real) {
+        car.AddComponent<NNCar>().SetEnabled(false);
+        real->Cars.emplace_back(&car);
+      } else {
+        car.AddComponent<StandInNNCar>().SetEnabled(false);
+      }
       GameObject& board = car.CreateChild("Name");
       auto& name = board.AddComponent<NameCanvas>();
       name.cnv = &Panel(board, "Board", false);
@@ -221,10 +241,16 @@ class FlowWorld : public ::testing::Test {
       const float f = static_cast<float>(i);
       spawn.transform().localPosition = {f * 3.f, 0.f, -f};
       spawn.transform().localRotation = Quat::Euler({0.f, 10.f * f, 0.f});
-      stage.spawnPoints.emplace_back(&spawn);
+      if (setup.real) {
+        real->spawnPoints.emplace_back(&spawn);
+      } else {
+        standIn->spawnPoints.emplace_back(&spawn);
+      }
     }
-    for (int index : setup.roster)
-      stage.AiCars.emplace_back(pool.Children()[static_cast<std::size_t>(index)].get());
+    if (standIn != nullptr) {
+      for (int index : setup.roster)
+        standIn->AiCars.emplace_back(pool.Children()[static_cast<std::size_t>(index)].get());
+    }
     s.CreateObject("AICars").SetTag("AICars");
 
     GameObject& controls = s.CreateObject("VHK_Canvas");
@@ -240,6 +266,7 @@ class FlowWorld : public ::testing::Test {
       car.AddComponent<carController>();
       car.AddComponent<kit::AiDriver>();
       car.AddComponent<AudioSource>();
+      if (setup.real) car.AddComponent<NNCar>();
       car.CreateChild("Blip").SetTag("BlipperCar");
       car.CreateChild("Body");
       car.SetActive(false);
@@ -271,10 +298,20 @@ class FlowWorld : public ::testing::Test {
     GameObject& standings = s.CreateObject("Leaderboard");
     standings.SetTag("leaderboard");
     standings.AddComponent<ui::Text>().SetEnabled(false);
-    standings.AddComponent<StandInLeaderboard>().SetEnabled(false);
     GameObject& finish = s.CreateObject("LbFin");
     finish.SetTag("LbFin");
-    finish.AddComponent<StandInFinishUI>();
+    if (setup.real) {
+      standings.AddComponent<Leaderboard>().SetEnabled(false);
+      finish.AddComponent<ui::Text>();
+      finish.AddComponent<leaderboardFinishUI>().lb = &standings;
+      GameObject& track = s.CreateObject("Waypoints Container");
+      track.AddComponent<Checkpoints>();
+      for (int i = 0; i < 3; ++i)
+        track.CreateChild("Waypoint " + std::to_string(i)).SetTag("Checkpoint");
+    } else {
+      standings.AddComponent<StandInLeaderboard>().SetEnabled(false);
+      finish.AddComponent<StandInFinishUI>();
+    }
 
     GameObject& canvas = s.CreateObject("Canvas");
     canvas.SetLayer(GameObject::kUiLayer);
@@ -292,6 +329,14 @@ class FlowWorld : public ::testing::Test {
     fuelPanel.AddComponent<OutOfFuel>();
     flow.fuelPanel = &fuelPanel;
     flow.timerText = &Label(canvas, "Timer", "");
+    if (real != nullptr) {
+      GameObject& laps = Panel(canvas, "LapCounter", false);
+      real->lapObj = &laps;
+      real->lapText = &Label(laps, "Text", "");
+      GameObject& limit = Panel(canvas, "TimeLimit", false);
+      real->rtimeObj = &limit;
+      real->rtimeText = &Label(limit, "Text", "");
+    }
 
     flow.finobj = &s.CreateObject("FinObj");
     auto& volume = s.CreateObject("PostProcess").AddComponent<PostProcessVolume>();
