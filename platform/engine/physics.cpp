@@ -138,7 +138,9 @@ Rigidbody* Physics::OwnerOf(BoxCollider& collider) {
 void Physics::Step(float dt) {
   ++steps_;
   if (dirty_) Compact();
-  for (Rigidbody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* body = bodies_[i];
+    body->slot_ = static_cast<int>(i);
     body->sweep_ = {};
     if (!body->isKinematic) {
       if (body->mass > 0.f) body->velocity = body->velocity + body->force_ * (dt / body->mass);
@@ -188,18 +190,52 @@ void Physics::FindContacts() {
     if (c->isTrigger) {
       volumes_.push_back({&c->gameObject(), owner, boxOf(*c)});
     } else if (owner != nullptr && !owner->gameObject().IsDestroyed()) {
-      solids_.push_back({owner, boxOf(*c)});
+      solids_.push_back({owner->slot_, static_cast<int>(solids_.size()), boxOf(*c)});
     }
+  }
+  std::sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {
+    return a.slot != b.slot ? a.slot < b.slot : a.order < b.order;
+  });
+
+  // One sphere per body round all its boxes and its move: most body–volume pairs end there.
+  groups_.assign(bodies_.size(), Group{});
+  for (std::size_t i = 0; i < solids_.size(); ++i) {
+    Group& g = groups_[static_cast<std::size_t>(solids_[i].slot)];
+    if (g.count++ == 0) g.first = i;
+    g.center = g.center + solids_[i].box.center;
+  }
+  for (std::size_t slot = 0; slot < groups_.size(); ++slot) {
+    Group& g = groups_[slot];
+    if (g.count == 0) continue;
+    const Vec3 sweep = bodies_[slot]->sweep_;
+    const Vec3 mean = g.center * (1.f / static_cast<float>(g.count));
+    float reach = 0.f;
+    for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+      reach = std::max(reach, (solids_[i].box.center - mean).Length() + solids_[i].box.radius);
+    }
+    g.center = mean - sweep * 0.5f;
+    g.radius = reach + sweep.Length() * 0.5f;
   }
 
   // Pairs are per object: a car with a box per wheel still makes one contact per volume.
-  for (const Solid& solid : solids_) {
-    GameObject* body = &solid.body->gameObject();
+  for (std::size_t slot = 0; slot < groups_.size(); ++slot) {
+    const Group& g = groups_[slot];
+    if (g.count == 0) continue;
+    Rigidbody* owner = bodies_[slot];
+    GameObject* body = &owner->gameObject();
     for (const Volume& volume : volumes_) {
-      if (volume.owner == solid.body) continue;
-      const std::pair<GameObject*, GameObject*> pair{body, volume.object};
-      if (std::find(overlaps_.begin(), overlaps_.end(), pair) != overlaps_.end()) continue;
-      if (Overlaps(solid.box, solid.body->sweep_, volume.box)) overlaps_.push_back(pair);
+      if (volume.owner == owner) continue;
+      const Vec3 apart = volume.box.center - g.center;
+      const float reach = g.radius + volume.box.radius;
+      if (Dot(apart, apart) > reach * reach) continue;
+      for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+        if (!Overlaps(solids_[i].box, owner->sweep_, volume.box)) continue;
+        const std::pair<GameObject*, GameObject*> pair{body, volume.object};
+        if (std::find(overlaps_.begin(), overlaps_.end(), pair) == overlaps_.end()) {
+          overlaps_.push_back(pair);
+        }
+        break;
+      }
     }
   }
 

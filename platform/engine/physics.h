@@ -40,8 +40,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
  private:
   friend class Physics;
-  Vec3 force_;  // pending force, cleared by each step
-  Vec3 sweep_;  // displacement integrated by the last step, for contacts at speed
+  Vec3 force_;    // pending force, cleared by each step
+  Vec3 sweep_;    // displacement integrated by the last step, for contacts at speed
+  int slot_ = 0;  // place in the world's body list during a step
 };
 
 /// An oriented box: solid on a body, or a trigger volume that reports contacts.
@@ -108,8 +109,15 @@ class Physics {
     Box box;
   };
   struct Solid {
-    Rigidbody* body;
+    int slot;   // the owning body's place in the body list
+    int order;  // place in the collider list, so equal slots keep their order
     Box box;
+  };
+  struct Group {  // the solids of one body and a sphere round them all, swept
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Vec3 center;
+    float radius = 0.f;
   };
   struct Contact {
     Ref<GameObject> body;
@@ -137,6 +145,7 @@ class Physics {
   // Scratch, kept between steps so a step allocates nothing once warm.
   std::vector<Volume> volumes_;
   std::vector<Solid> solids_;
+  std::vector<Group> groups_;
   std::vector<std::pair<GameObject*, GameObject*>> overlaps_;
   std::vector<Delivery> deliveries_;
 };

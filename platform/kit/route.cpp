@@ -63,9 +63,11 @@ int Place(const Route& route, Vec3 position) {
 }
 
 // Radius of the turn at waypoint `i` as the car will drive it.
-float CornerRadius(const Route& route, int i) {
-  const Vec3 in = Flat(route.Point(i) - route.Point(i - 1));
-  const Vec3 out = Flat(route.Point(i + 1) - route.Point(i));
+float CornerRadius(const std::vector<Vec3>& points, int i) {
+  const int n = static_cast<int>(points.size());
+  auto point = [&](int k) { return points[static_cast<std::size_t>(Wrap(k, n))]; };
+  const Vec3 in = Flat(point(i) - point(i - 1));
+  const Vec3 out = Flat(point(i + 1) - point(i));
   const float inLength = FlatLength(in);
   const float outLength = FlatLength(out);
   if (inLength <= 0.f || outLength <= 0.f) return std::numeric_limits<float>::infinity();
@@ -102,6 +104,8 @@ void Route::Build(const GameObject& container) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   points_.clear();
   for (const auto& [number, position] : numbered) points_.push_back(position);
+  radii_.clear();
+  for (int i = 0; i < Size(); ++i) radii_.push_back(CornerRadius(points_, i));
 }
 
 bool Route::Refresh(Engine& engine, GameObject* container) {
@@ -117,6 +121,8 @@ bool Route::Refresh(Engine& engine, GameObject* container) {
 }
 
 Vec3 Route::Point(int i) const { return points_[static_cast<std::size_t>(Wrap(i, Size()))]; }
+
+float Route::TurnRadius(int i) const { return radii_[static_cast<std::size_t>(Wrap(i, Size()))]; }
 
 CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed) {
   const int n = route.Size();
@@ -176,11 +182,11 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   const float grip = tuning.lateralGrip * kPursuit.cornerMargin;
   const float decel = tuning.brakeDecel * kPursuit.brakeShare;
   // The turn at the waypoint just passed still holds the car until the next one.
-  target = std::min(target, std::sqrt(grip * CornerRadius(route, progress.next - 1)));
+  target = std::min(target, std::sqrt(grip * route.TurnRadius(progress.next - 1)));
   float ahead = FlatLength(route.Point(progress.next) - position);
   for (int k = 0; k < n && ahead < kPursuit.planHorizon; ++k) {
     const int i = progress.next + k;
-    const float corner = std::sqrt(grip * CornerRadius(route, i));
+    const float corner = std::sqrt(grip * route.TurnRadius(i));
     target = std::min(target, std::sqrt(corner * corner + 2.f * decel * ahead));
     ahead += FlatLength(route.Point(i + 1) - route.Point(i));
   }

@@ -32,10 +32,13 @@ class Route {
   int Size() const { return static_cast<int>(points_.size()); }
   /// World position of waypoint `i`, wrapping past either end.
   Vec3 Point(int i) const;
+  /// Radius of the turn the route makes at waypoint `i` (infinite where it runs straight).
+  float TurnRadius(int i) const;
 
  private:
   Ref<GameObject> container_;
   std::vector<Vec3> points_;
+  std::vector<float> radii_;
   int search_ = 0;  // fixed steps until the next search by name
 };
 
