@@ -62,7 +62,10 @@ void BoxCollider::Bind(Binder<BoxCollider>& b) {
       .Field("isTrigger", &BoxCollider::isTrigger);
 }
 
-void BoxCollider::OnEnable() { engine().physics().Add(*this); }
+void BoxCollider::OnEnable() {
+  ownerEpoch_ = 0;  // a copy must not trust its original's owner
+  engine().physics().Add(*this);
+}
 
 void BoxCollider::OnDisable() { engine().physics().Remove(*this); }
 
