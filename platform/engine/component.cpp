@@ -66,7 +66,8 @@ void Component::InvokeRepeating(std::string_view method, float seconds, float ra
     return;
   }
   e->invokes_.push_back({Ref<Component>(this), std::string(method),
-                         e->time().timeExact() + static_cast<double>(seconds), rate});
+                         e->time().timeExact() + static_cast<double>(seconds), rate,
+                         e->nextInvoke_++});
 }
 
 void Component::CancelInvoke() {

@@ -136,26 +136,29 @@ void Engine::CompactList(HookList list) {
 
 void Engine::RunInvokes() {
   const double now = time_.timeExact();
-  std::vector<DelayedCall> due;
-  std::erase_if(invokes_, [&](DelayedCall& call) {
-    if (!call.owner) return true;
-    if (call.due > now) return false;
-    due.push_back(std::move(call));
-    return true;
-  });
-  // Earliest first; equal times keep the order they were asked in.
+  std::erase_if(invokes_, [](const DelayedCall& call) { return !call.owner; });
+  // Earliest first; equal times keep the order they were asked in. The calls stay listed until
+  // they run, so one of them can still cancel the others, or a repeating one itself.
+  std::vector<std::pair<double, std::uint64_t>> due;
+  for (const DelayedCall& call : invokes_) {
+    if (call.due <= now) due.emplace_back(call.due, call.id);
+  }
   std::stable_sort(due.begin(), due.end(),
-                   [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
-  for (DelayedCall& call : due) {
-    Component* c = call.owner.get();
-    if (c == nullptr) continue;
-    const CallResult result = CallMethod(*c, call.method, {});
-    if (!result.ok) log_.Error("Delayed call " + call.method + " failed: " + result.error);
-    if (call.rate > 0.f && call.owner) {
-      call.due += static_cast<double>(call.rate);
-      if (call.due <= now) call.due = now + static_cast<double>(call.rate);
-      invokes_.push_back(std::move(call));
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [when, id] : due) {
+    auto it = std::find_if(invokes_.begin(), invokes_.end(),
+                           [id = id](const DelayedCall& call) { return call.id == id; });
+    if (it == invokes_.end() || !it->owner) continue;
+    Component& c = *it->owner;
+    const std::string method = it->method;
+    if (it->rate > 0.f) {
+      it->due += static_cast<double>(it->rate);
+      if (it->due <= now) it->due = now + static_cast<double>(it->rate);
+    } else {
+      invokes_.erase(it);
     }
+    const CallResult result = CallMethod(c, method, {});
+    if (!result.ok) log_.Error("Delayed call " + method + " failed: " + result.error);
   }
 }
 

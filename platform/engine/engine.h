@@ -167,6 +167,7 @@ class Engine {
     std::string method;
     double due;
     float rate;  // < 0: once
+    std::uint64_t id;
   };
   struct PendingDestroy {
     Ref<GameObject> object;
@@ -217,6 +218,7 @@ class Engine {
   bool listDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<DelayedCall> invokes_;
+  std::uint64_t nextInvoke_ = 1;
   std::vector<PendingDestroy> destroys_;
   const SceneRegistry::Entry* pendingLoad_ = nullptr;
   std::shared_ptr<SceneLoad> asyncLoad_;
