@@ -48,12 +48,7 @@ void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
 }
 
 void Input::SetKey(std::string_view key, bool down) {
-  const std::string k = Normalize(key);
-  if (down) {
-    queuedDown_.insert(k);
-  } else {
-    queuedUp_.insert(k);
-  }
+  queuedKeys_.emplace_back(Normalize(key), down);
 }
 
 void Input::AddAxis(std::string_view name, float delta) { queuedAxes_[std::string(name)] += delta; }
@@ -63,14 +58,12 @@ void Input::SetAxis(std::string_view name, float value) { heldAxes_[std::string(
 void Input::BeginFrame() {
   frameAxes_ = std::move(queuedAxes_);
   queuedAxes_.clear();
-  for (const std::string& k : queuedDown_) {
-    if (held_.insert(k).second) down_.insert(k);
+  // In the order given, so a release and a press before one frame leave the key held.
+  for (const auto& [k, down] : queuedKeys_) {
+    if (down && held_.insert(k).second) down_.insert(k);
+    if (!down && held_.erase(k) > 0) up_.insert(k);
   }
-  for (const std::string& k : queuedUp_) {
-    if (held_.erase(k) > 0) up_.insert(k);
-  }
-  queuedDown_.clear();
-  queuedUp_.clear();
+  queuedKeys_.clear();
   // One event per finger a frame, so a tap queued at once still shows Began, then Ended.
   std::vector<QueuedTouch> later;
   std::unordered_set<int> applied;

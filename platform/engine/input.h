@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -73,8 +74,7 @@ class Input {
   std::unordered_set<std::string> held_;
   std::unordered_set<std::string> down_;
   std::unordered_set<std::string> up_;
-  std::unordered_set<std::string> queuedDown_;
-  std::unordered_set<std::string> queuedUp_;
+  std::vector<std::pair<std::string, bool>> queuedKeys_;  // key, down
 };
 
 }  // namespace tdk

@@ -828,5 +828,37 @@ TEST_F(LifecycleEdge, QueuedTouchesArriveOneEventPerFingerAFrame) {
                                 "0ended0 1stationary0 ", "1stationary0 ", "1stationary0 "));
 }
 
+TEST_F(LifecycleEdge, KeyEventsBetweenFramesApplyInTheOrderGiven) {
+  std::string read;
+  Fresh([&](Scene& s) {
+    Add(s.CreateObject("Reader"), "r").On(kUpdate, [&](Hooked& h) {
+      const Input& in = h.engine().input();
+      read = std::string(in.GetKeyDown("space") ? "down " : "") +
+             (in.GetKeyUp("Space") ? "up " : "") + (in.GetKey("SPACE") ? "held" : "");
+    });
+  });
+  struct Case {
+    bool heldBefore;
+    std::vector<bool> events;  // down or up, queued before one frame
+    const char* read;          // what a component reads in that frame
+  };
+  const Case cases[] = {
+      {false, {true}, "down held"},
+      {false, {true, false}, "down up "},
+      {true, {false}, "up "},
+      {true, {false, true}, "down up held"},
+      {true, {true}, "held"},
+      {false, {false}, ""},
+      {true, {false, true, false}, "down up "},
+  };
+  for (const Case& c : cases) {
+    engine->input().SetKey("Space", c.heldBefore);
+    Frames(2);
+    for (const bool down : c.events) engine->input().SetKey("space", down);
+    Frames(1);
+    EXPECT_EQ(read, c.read) << "held " << c.heldBefore << ", " << c.events.size() << " events";
+  }
+}
+
 }  // namespace
 }  // namespace tdk::test
