@@ -235,14 +235,22 @@ void Engine::ActivateScene(const SceneRegistry::Entry& entry) {
   }
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
   active_ = std::make_unique<Scene>(entry.name, *this);
+  const std::size_t kept = persistent_->roots_.size();
   if (entry.builder) entry.builder(*active_);
   active_->live_ = true;
   ++sceneLoads_;
-  // Roots may be added while earlier ones wake up; those activate themselves.
-  for (std::size_t i = 0; i < active_->roots_.size(); ++i) {
-    GameObject& root = *active_->roots_[i];
-    root.RefreshActive(true);
-    if (root.activeInHierarchy_) ActivateTree(root);
+  // The roots as built, with those the build kept across loads: a waking one may move another
+  // (DontDestroyOnLoad, SetParent), which still wakes; roots added meanwhile wake themselves.
+  std::vector<Ref<GameObject>> roots;
+  for (const auto& root : active_->roots_) roots.emplace_back(root.get());
+  for (std::size_t i = kept; i < persistent_->roots_.size(); ++i) {
+    roots.emplace_back(persistent_->roots_[i].get());
+  }
+  for (const Ref<GameObject>& ref : roots) {
+    GameObject* root = ref.get();
+    if (root == nullptr) continue;
+    root->RefreshActive(root->parent_ == nullptr || root->parent_->activeInHierarchy_);
+    if (root->activeInHierarchy_) ActivateTree(*root);
   }
 }
 

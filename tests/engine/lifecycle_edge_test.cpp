@@ -355,6 +355,29 @@ TEST_F(LifecycleEdge, ComponentAddedInUpdateAwakesAtOnceAndUpdatesOnlyAfterItsSt
 
 // ---- scenes ------------------------------------------------------------------------------
 
+TEST_F(LifecycleEdge, RootsKeptAcrossLoadsWhileTheSceneWakesStillWakeWithTheRest) {
+  for (const bool byBuilder : {false, true}) {
+    GameObject* music = nullptr;
+    Fresh([&](Scene& s) {
+      music = &s.CreateObject("Music");
+      Hooked& m = Add(*music, "m");
+      if (byBuilder) {
+        s.GetEngine().DontDestroyOnLoad(*music);
+      } else {
+        m.On(kAwake, [](Hooked& h) { h.engine().DontDestroyOnLoad(h.gameObject()); });
+      }
+      Add(s.CreateObject("Next"), "n");
+      Add(s.CreateObject("Last"), "l");
+    });
+    Frames(1);
+    EXPECT_TRUE(WellFormed(journal));
+    for (const char* who : {"m", "n", "l"}) {
+      EXPECT_EQ(CountOf(journal, std::string(who) + ".Start"), 1) << who << " " << byBuilder;
+    }
+    EXPECT_EQ(music->GetScene(), &engine->PersistentScene());
+  }
+}
+
 TEST_F(LifecycleEdge, ChildKeptAcrossLoadsTakesItsRootAlongWithoutNewHooks) {
   GameObject* child = nullptr;
   Fresh([&](Scene& s) {
