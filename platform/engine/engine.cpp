@@ -383,13 +383,21 @@ void Engine::TearDown(Component& c) {
 void Engine::TearDown(GameObject& object) {
   object.destroyed_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
-  for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+  TearDownAll(object.children_);
 }
 
-void Engine::TearDownScene(Scene& scene) {
-  // By index: a dying component may still add objects to its scene.
-  for (std::size_t i = 0; i < scene.roots_.size(); ++i) TearDown(*scene.roots_[i]);
+void Engine::TearDownAll(std::vector<std::unique_ptr<GameObject>>& objects) {
+  // By index: a dying component may still add objects. One that moves an object out
+  // (SetParent, DontDestroyOnLoad) shifts the rest, so then start over; objects already torn
+  // down pass without hooks.
+  for (std::size_t i = 0; i < objects.size();) {
+    const GameObject* o = objects[i].get();
+    TearDown(*objects[i]);
+    i = i < objects.size() && objects[i].get() == o ? i + 1 : 0;
+  }
 }
+
+void Engine::TearDownScene(Scene& scene) { TearDownAll(scene.roots_); }
 
 void Engine::Destroy(GameObject& object, float delay) {
   if (delay <= 0.f) object.destroyed_ = true;

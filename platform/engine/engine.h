@@ -185,6 +185,7 @@ class Engine {
   void OnComponentEnabledChanged(Component& c);
   void TearDown(GameObject& object);
   void TearDown(Component& c);
+  void TearDownAll(std::vector<std::unique_ptr<GameObject>>& objects);
   void TearDownScene(Scene& scene);
   void AddRoot(Scene& scene, std::unique_ptr<GameObject> object);
 

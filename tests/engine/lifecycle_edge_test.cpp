@@ -299,6 +299,20 @@ TEST_F(LifecycleEdge, HooksThatReshapeTheTreeKeepEveryComponentWellFormed) {
          });
        },
        3},
+      {"OnDestroy of a child detaches it from its dying parent",
+       [](Scene&, Hooked& a) {
+         a.On(kUpdate, Once([](Hooked& h) { h.engine().Destroy(h.gameObject()); }));
+         a.gameObject().FindChild("B")->GetComponent<Hooked>()->On(
+             kOnDestroy, [](Hooked& h) { h.gameObject().SetParent(nullptr); });
+       },
+       3},
+      {"OnDisable of a child detaches it from its dying parent",
+       [](Scene&, Hooked& a) {
+         a.On(kUpdate, Once([](Hooked& h) { h.engine().Destroy(h.gameObject()); }));
+         a.gameObject().FindChild("B")->GetComponent<Hooked>()->On(
+             kOnDisable, [](Hooked& h) { h.gameObject().SetParent(nullptr); });
+       },
+       3},
       {"OnDestroy of a dying object brings back its hidden sibling",
        [](Scene&, Hooked& a) {
          GameObject& b2 = a.gameObject().CreateChild("B2");
@@ -375,6 +389,33 @@ TEST_F(LifecycleEdge, RootsKeptAcrossLoadsWhileTheSceneWakesStillWakeWithTheRest
       EXPECT_EQ(CountOf(journal, std::string(who) + ".Start"), 1) << who << " " << byBuilder;
     }
     EXPECT_EQ(music->GetScene(), &engine->PersistentScene());
+  }
+}
+
+TEST_F(LifecycleEdge, UnloadedSceneIsTornDownWholeWhenADyingRootLeavesIt) {
+  struct Case {
+    const char* name;
+    Hook hook;
+    std::function<void(Hooked&)> leave;
+  };
+  const Case cases[] = {
+      {"kept across loads in OnDisable", kOnDisable,
+       [](Hooked& h) { h.engine().DontDestroyOnLoad(h.gameObject()); }},
+      {"moved under the next root in OnDestroy", kOnDestroy,
+       [](Hooked& h) { h.gameObject().SetParent(h.engine().FindByPath("Next")); }},
+  };
+  for (const Case& c : cases) {
+    Fresh([&](Scene& s) {
+      Add(s.CreateObject("Leaver"), "lv").On(c.hook, c.leave);
+      Add(s.CreateObject("Next"), "n");
+      Add(s.CreateObject("Last"), "l");
+    });
+    Frames(1);
+    engine->LoadScene("Other");
+    Frames(3);
+    EXPECT_TRUE(WellFormed(journal)) << c.name;
+    EXPECT_EQ(CountOf(journal, "n.OnDestroy"), 1) << c.name;
+    EXPECT_EQ(CountOf(journal, "l.OnDestroy"), 1) << c.name;
   }
 }
 
