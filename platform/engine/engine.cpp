@@ -281,12 +281,20 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::Awaken(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
+  // Added below an object whose teardown has run (by a dying component's hook): it is freed
+  // with that object, so it must never join the hook lists.
+  for (const GameObject* o = c.object_; o != nullptr; o = o->parent_) {
+    if (o->tornDown_) {
+      c.destroyed_ = true;
+      return;
+    }
+  }
   c.awoken_ = true;
   c.Awake();
 }
 
 void Engine::SetLive(Component& c, bool live) {
-  if (c.live_ == live) return;
+  if (c.live_ == live || (live && c.destroyed_)) return;
   c.live_ = live;
   if (live) {
     AddToList(kUpdateList, c);
@@ -382,6 +390,7 @@ void Engine::TearDown(Component& c) {
 
 void Engine::TearDown(GameObject& object) {
   object.destroyed_ = true;
+  object.tornDown_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
   TearDownAll(object.children_);
 }

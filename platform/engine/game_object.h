@@ -185,6 +185,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool tornDown_ = false;  // its components have had OnDestroy; it is about to be freed
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   Transform transform_{*this};

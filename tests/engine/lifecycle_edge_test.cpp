@@ -313,6 +313,23 @@ TEST_F(LifecycleEdge, HooksThatReshapeTheTreeKeepEveryComponentWellFormed) {
              kOnDisable, [](Hooked& h) { h.gameObject().SetParent(nullptr); });
        },
        3},
+      {"OnDestroy of a child adds a component to its dying parent",
+       [](Scene&, Hooked& a) {
+         a.On(kUpdate, Once([](Hooked& h) { h.engine().Destroy(h.gameObject()); }));
+         a.gameObject().FindChild("B")->GetComponent<Hooked>()->On(kOnDestroy, [](Hooked& h) {
+           h.gameObject().Parent()->AddComponent<Hooked>(h.journal_, "late");
+         });
+       },
+       3},
+      {"OnDestroy of a child instantiates under a dying sibling",
+       [](Scene&, Hooked& a) {
+         a.On(kUpdate, Once([](Hooked& h) { h.engine().Destroy(h.gameObject()); }));
+         a.gameObject().FindChild("Bx")->GetComponent<Hooked>()->On(kOnDestroy, [](Hooked& h) {
+           GameObject& sibling = *h.gameObject().Parent()->FindChild("B");
+           h.engine().Instantiate(*h.engine().FindByPath("Template"), &sibling).SetActive(true);
+         });
+       },
+       3},
       {"OnDestroy of a dying object brings back its hidden sibling",
        [](Scene&, Hooked& a) {
          GameObject& b2 = a.gameObject().CreateChild("B2");
