@@ -24,24 +24,27 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   entries_.push_back(std::move(entry));
   const RoutineId id = ref.id;
   Run(ref);
-  if (!ticking_) Compact();
   return id;
 }
 
+// By index: a routine frame's locals may start routines as they die. Entries are only erased
+// by Tick, so the one being destroyed stays alive meanwhile.
 void RoutineScheduler::Stop(RoutineId id) {
-  for (auto& entry : entries_) {
-    if (entry->id == id && !entry->stopped) {
-      entry->stopped = true;
-      if (!entry->running) DestroyStack(*entry);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = *entries_[i];
+    if (entry.id == id && !entry.stopped) {
+      entry.stopped = true;
+      if (!entry.running) DestroyStack(entry);
     }
   }
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-  for (auto& entry : entries_) {
-    if (!entry->stopped && entry->owner.get() == &owner) {
-      entry->stopped = true;
-      if (!entry->running) DestroyStack(*entry);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = *entries_[i];
+    if (!entry.stopped && entry.owner.get() == &owner) {
+      entry.stopped = true;
+      if (!entry.running) DestroyStack(entry);
     }
   }
 }
@@ -54,7 +57,6 @@ std::size_t RoutineScheduler::Count() const {
 void RoutineScheduler::Tick(double time, std::int64_t frame) {
   time_ = time;
   frame_ = frame;
-  ticking_ = true;
   // Routines started during this pass wait for the next frame.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -67,7 +69,6 @@ void RoutineScheduler::Tick(double time, std::int64_t frame) {
     }
     if (Ready(entry)) Run(entry);
   }
-  ticking_ = false;
   Compact();
 }
 

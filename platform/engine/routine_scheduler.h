@@ -66,7 +66,6 @@ class RoutineScheduler {
   std::uint64_t nextId_ = 1;
   double time_ = 0.0;
   std::int64_t frame_ = 0;
-  bool ticking_ = false;
 };
 
 }  // namespace tdk

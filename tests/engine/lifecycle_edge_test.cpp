@@ -788,6 +788,33 @@ TEST_F(RoutineEdge, RoutineStartedInsideAnotherStepRunsToItsWaitAndResumesNextFr
   EXPECT_THAT(Story(), ElementsAre("r.k-done", "r.k-end", "r.p-after", "r.p-end"));
 }
 
+// A frame local that starts a routine as it dies, as a "finally" does.
+struct StartOnExit {
+  Scripted* other;
+  ~StartOnExit() {
+    other->StartCoroutine(other->Step([](Scripted&) {}));
+  }
+};
+
+TEST_F(RoutineEdge, FramesThatStartRoutinesAsTheyDieLeaveTheSchedulerWhole) {
+  Scripted& s = Make();
+  auto& other = engine->Find("Other")->AddComponent<Scripted>(&journal, "q");
+  auto dying = [](Scripted* next) -> Routine {
+    StartOnExit exit{next};
+    co_await next_frame();
+    co_await next_frame();
+  };
+  for (int i = 0; i < 20; ++i) s.StartCoroutine(dying(&other));
+  Frames(1);
+  s.StopAllCoroutines();
+  s.StartCoroutine(dying(&other));
+  s.gameObject().SetActive(false);
+  EXPECT_EQ(CountOf(journal, "q.r-0"), 21);
+  Frames(3);
+  EXPECT_EQ(CountOf(journal, "q.r-end"), 21);
+  EXPECT_EQ(engine->routines().Count(), 0u);
+}
+
 TEST_F(RoutineEdge, EngineDestroyedWithWorkPendingEndsEveryFrameOnce) {
   Scripted& s = Make();
   s.StartCoroutine(s.Parent("c"));
