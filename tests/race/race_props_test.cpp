@@ -87,13 +87,14 @@ TEST_F(Props, OrdinalSuffixEveryFifthFrame) {
   };
   const Case cases[] = {{"1", "st"},  {"2", "nd"},  {"3", "rd"}, {"4", "th"},
                         {"11", "th"}, {"12", "th"}, {"", "th"}};
+  const std::string unset = "?";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
     ASSERT_TRUE(RunUntil([&] { return engine->time().frameCount() % 5 == 0; }));
-    suffix.text = "?";
+    suffix.text = unset;
     number.text = c.place;
     Frames(4);
-    EXPECT_EQ(suffix.text, "?");
+    EXPECT_EQ(suffix.text, unset);
     Frames(1);
     EXPECT_EQ(suffix.text, c.suffix);
   }
