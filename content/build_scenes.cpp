@@ -1,10 +1,29 @@
 #include "content/build_scenes.h"
 
+#include "content/assembly.h"
+#include "content/race_scene.h"
+
 namespace tdk {
+
+namespace {
+
+// A titled screen; the menu and the reward scene grow from here.
+void TitleScene(Scene& scene, const std::string& title) {
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetLayer(GameObject::kUiLayer);
+  canvas.AddComponent<ui::Canvas>();
+  UiText(canvas, "Title", {0.f, 400.f}, title);
+}
+
+}  // namespace
 
 SceneRegistry BuildScenes() {
   SceneRegistry scenes;
-  // Each game scene registers here as it is authored; the first one added is the boot scene.
+  scenes.Add("MENU", [](Scene& s) { TitleScene(s, "Torque Duke"); });
+  for (const RaceMap& map : RaceMaps()) {
+    scenes.Add(map.scene, [&map](Scene& s) { BuildRaceScene(s, map); });
+  }
+  scenes.Add("Win", [](Scene& s) { TitleScene(s, "Victory"); });
   return scenes;
 }
 

@@ -1,0 +1,47 @@
+#include "content/assembly.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace tdk {
+
+void Assign(Component& component, std::string_view field, const Value& value) {
+  if (auto error = SetField(component, field, value)) {
+    if (Engine* engine = component.gameObject().GetEngine()) {
+      engine->log().Error("Scene assembly: " + *error);
+    }
+  }
+}
+
+Value ObjectList(const std::vector<GameObject*>& objects) {
+  Value::List list;
+  for (GameObject* o : objects) list.emplace_back(o);
+  return Value(std::move(list));
+}
+
+GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size) {
+  GameObject& o = parent.CreateChild(std::move(name));
+  o.SetLayer(GameObject::kUiLayer);
+  auto& rect = o.AddComponent<ui::RectTransform>();
+  rect.anchoredPosition = at;
+  rect.sizeDelta = size;
+  return o;
+}
+
+ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text) {
+  auto& t = UiChild(parent, std::move(name), at, {600.f, 60.f}).AddComponent<ui::Text>();
+  t.text = std::move(text);
+  return t;
+}
+
+ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
+                     std::string method, Value argument) {
+  GameObject& o = UiChild(parent, name, at, {260.f, 90.f});
+  o.AddComponent<ui::Image>();
+  auto& button = o.AddComponent<ui::Button>();
+  button.onClick = {{&target, std::move(method), std::move(argument)}};
+  UiText(o, "Label", {0.f, 0.f}, std::move(name)).raycastTarget = false;
+  return button;
+}
+
+}  // namespace tdk

@@ -1,0 +1,28 @@
+#pragma once
+// Scene assembly: editor fields are set by their designer-facing names through the bind
+// table, as a scene editor would. A field that does not take the value is a content fault
+// and goes to the log as an error (the content tests fail on any).
+
+#include <string_view>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/ui.h"
+
+namespace tdk {
+
+/// Sets `field` of `component`; logs an error when it is absent or the value doesn't fit.
+void Assign(Component& component, std::string_view field, const Value& value);
+
+/// A list value of objects, for list fields.
+Value ObjectList(const std::vector<GameObject*>& objects);
+
+/// A child on the interface layer with a rectangle.
+GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size);
+/// An interface text.
+ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text);
+/// A button whose click calls `method` of `target` (with `argument` when it is set).
+ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
+                     std::string method, Value argument = Value());
+
+}  // namespace tdk

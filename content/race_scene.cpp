@@ -1,0 +1,366 @@
+#include "content/race_scene.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "content/assembly.h"
+#include "content/track.h"
+#include "economy/AdsInterstitial.h"
+#include "menu/OutOfFuel.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/json.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/kit/kit.h"
+#include "race/CamFollow.h"
+#include "race/Checkpoints.h"
+#include "race/GameController.h"
+#include "race/Leaderboard.h"
+#include "race/LevelController.h"
+#include "race/NNCar.h"
+#include "race/NameCanvas.h"
+#include "race/RacerPanelController.h"
+#include "race/carController.h"
+#include "race/firstCamAnim.h"
+#include "race/gasClick.h"
+#include "race/leaderboardFinishUI.h"
+
+namespace tdk {
+
+namespace {
+
+// Car and AI tuning lives in content/data/tuning.json.
+struct Tuning {
+  float aiCruiseBase = 18.f;
+  float aiCruisePerPoolIndex = 0.25f;
+  float aiTopSpeedMargin = 6.f;
+  float playerTopSpeedBase = 30.f;
+  float playerTopSpeedPerCar = 0.3f;
+  float autopilotCruise = 26.f;
+  int poolSize = 49;
+  int catalogueSize = 41;
+};
+
+Tuning LoadTuning(Log& log) {
+  Tuning t;
+  std::ifstream in(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "tuning.json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto json = ParseJson(text.str());
+  if (!json || !json->is_object()) {
+    log.Error("content/data/tuning.json is missing or not an object; using built-in tuning");
+    return t;
+  }
+  t.aiCruiseBase = json->value("aiCruiseBase", t.aiCruiseBase);
+  t.aiCruisePerPoolIndex = json->value("aiCruisePerPoolIndex", t.aiCruisePerPoolIndex);
+  t.aiTopSpeedMargin = json->value("aiTopSpeedMargin", t.aiTopSpeedMargin);
+  t.playerTopSpeedBase = json->value("playerTopSpeedBase", t.playerTopSpeedBase);
+  t.playerTopSpeedPerCar = json->value("playerTopSpeedPerCar", t.playerTopSpeedPerCar);
+  t.autopilotCruise = json->value("autopilotCruise", t.autopilotCruise);
+  t.poolSize = json->value("poolSize", t.poolSize);
+  t.catalogueSize = json->value("catalogueSize", t.catalogueSize);
+  return t;
+}
+
+Quat Facing(Vec3 heading) {
+  return Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f});
+}
+
+GameObject& Place(GameObject& o, Vec3 position, Quat rotation) {
+  o.transform().localPosition = position;
+  o.transform().localRotation = rotation;
+  return o;
+}
+
+GameObject& TriggerBox(GameObject& o, Vec3 size) {
+  auto& box = o.AddComponent<BoxCollider>();
+  box.size = size;
+  box.isTrigger = true;
+  return o;
+}
+
+// The parts every car carries: body, motion, progress, name board. Drivers and progress
+// start switched off; the race start switches on those of the racing copies.
+GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, float cruise,
+                bool rival) {
+  GameObject& car = parent.CreateChild(name);
+  car.AddComponent<Rigidbody>().mass = 1200.f;
+  car.AddComponent<BoxCollider>().size = {2.f, 1.5f, 4.4f};
+  auto& vehicle = car.AddComponent<kit::Vehicle>();
+  vehicle.topSpeed = topSpeed;
+  auto& driver = car.AddComponent<kit::AiDriver>();
+  driver.cruiseSpeed = cruise;
+  driver.SetEnabled(false);
+  GameObject& board = car.CreateChild("NameBoard");
+  board.transform().localPosition = {0.f, 2.5f, 0.f};
+  board.AddComponent<ui::Text>();
+  GameObject& hidden = car.CreateChild("Fns");
+  auto& nameCanvas = car.AddComponent<NameCanvas>();
+  Assign(nameCanvas, "cnv", Value(&board));
+  Assign(nameCanvas, "fns", Value(&hidden));
+  board.SetActive(false);
+  auto& progress = car.AddComponent<NNCar>();
+  Assign(progress, "tmpro", Value(&board));
+  progress.SetEnabled(!rival);
+  return car;
+}
+
+}  // namespace
+
+const std::vector<RaceMap>& RaceMaps() {
+  static const std::vector<RaceMap> maps = {
+      {"ISTANBUL", "istanbul.json", false, true}, {"NEWYORK", "newyork.json", false, true},
+      {"ALBERTA", "alberta.json", false, false},  {"NUUK", "nuuk.json", true, false},
+      {"SAHARA", "sahara.json", false, false},    {"SALVADOR", "salvador.json", true, false},
+  };
+  return maps;
+}
+
+void BuildRaceScene(Scene& scene, const RaceMap& map) {
+  Log& log = scene.GetEngine().log();
+  const Tuning tuning = LoadTuning(log);
+  auto track = LoadTrack(TrackFolder() / map.trackFile, log);
+  if (!track) return;
+  const Vec3 startHeading = track->Heading(0);
+  const Quat startRotation = Facing(startHeading);
+  const Vec3 right = Cross({0.f, 1.f, 0.f}, startHeading) * -1.f;
+
+  // The track: checkpoints in driving order, then the finish or the lap line.
+  GameObject& waypoints = scene.CreateObject("Waypoints Container");
+  for (std::size_t i = 0; i < track->points.size(); ++i) {
+    GameObject& w = waypoints.CreateChild("Waypoint " + std::to_string(i));
+    w.SetTag("Checkpoint");
+    Place(w, track->points[i], Facing(track->Heading(i)));
+    TriggerBox(w, {track->width + 6.f, 8.f, 3.f});
+  }
+  waypoints.AddComponent<Checkpoints>();
+  if (track->circuit) {
+    GameObject& lap = scene.CreateObject("LapLine");
+    lap.SetTag("lapFinish");
+    Place(lap, track->points[0] + startHeading * 6.f, startRotation);
+    TriggerBox(lap, {track->width + 6.f, 8.f, 3.f});
+  } else {
+    GameObject& finish = scene.CreateObject("Finish");
+    finish.SetTag("Finish");
+    // Just past the last checkpoint, where the drivers' route ends.
+    const Vec3 end = track->Heading(track->points.size() - 1);
+    Place(finish, track->points.back() + end * 4.f, Facing(end));
+    TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
+  }
+
+  // The grid behind the start line: the player at the back, six rivals ahead of it.
+  auto gridSlot = [&](int slot) {
+    const float back = 8.f + 7.f * static_cast<float>(slot / 2);
+    const float side = (slot % 2 == 0 ? -1.f : 1.f) * track->width * 0.22f;
+    return track->points[0] - startHeading * back + right * side;
+  };
+  GameObject& spawns = scene.CreateObject("SpawnPoints");
+  std::vector<GameObject*> spawnPoints;
+  for (int i = 0; i < 6; ++i) {
+    spawnPoints.push_back(
+        &Place(spawns.CreateChild("Spawn " + std::to_string(i)), gridSlot(i), startRotation));
+  }
+  GameObject& playerSpawn = Place(scene.CreateObject("PlayerSpawn"), gridSlot(7), startRotation);
+
+  // The pool of rival templates, kept hidden; racing copies go under AICars.
+  GameObject& pool = scene.CreateObject("Cars");
+  std::vector<GameObject*> poolCars;
+  for (int i = 0; i < tuning.poolSize; ++i) {
+    const float cruise = tuning.aiCruiseBase + tuning.aiCruisePerPoolIndex * static_cast<float>(i);
+    poolCars.push_back(
+        &Car(pool, "Car " + std::to_string(i), cruise + tuning.aiTopSpeedMargin, cruise, true));
+  }
+  pool.SetActive(false);
+  scene.CreateObject("AICars").SetTag("AICars");
+
+  // Standings, finish list and the position label over the player's car.
+  GameObject& board = scene.CreateObject("Leaderboard");
+  board.SetTag("leaderboard");
+  board.AddComponent<ui::Text>();
+  board.AddComponent<Leaderboard>().SetEnabled(false);
+  GameObject& finishList = scene.CreateObject("LbFin");
+  finishList.SetTag("LbFin");
+  finishList.AddComponent<ui::Text>();
+  Assign(finishList.AddComponent<leaderboardFinishUI>(), "lb", Value(&board));
+  GameObject& label = scene.CreateObject("PositionLabel");
+  label.SetTag("PlayerCarPosition");
+  label.AddComponent<ui::Text>();
+  GameObject& suffix = label.CreateChild("Suffix");
+  suffix.AddComponent<ui::Text>();
+  Assign(label.AddComponent<CamFollow>(), "posChild", Value(&suffix));
+
+  // The camera rig: intro motion first, the chase camera from the race start.
+  GameObject& rig =
+      Place(scene.CreateObject("VHKCam"), track->points[0] + Vec3{0.f, 14.f, 0.f}, startRotation);
+  rig.SetTag("VHKCam");
+  rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
+  rig.AddComponent<kit::RigAnimation>().SetEnabled(false);
+  rig.AddComponent<firstCamAnim>().SetEnabled(false);
+  Place(scene.CreateObject("Main Camera"), track->points[0] + Vec3{0.f, 14.f, -12.f}, startRotation)
+      .SetTag("MainCamera");
+
+  // The on-screen race controls with the spawner and the player's car templates.
+  GameObject& vhk = scene.CreateObject("VHK_Canvas");
+  vhk.SetLayer(GameObject::kUiLayer);
+  vhk.AddComponent<ui::Canvas>();
+  GameObject& garage = vhk.CreateChild("Garage");
+  std::vector<GameObject*> playerCars;
+  for (int i = 0; i < tuning.catalogueSize; ++i) {
+    const float top =
+        tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
+    GameObject& car = Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false);
+    car.CreateChild("Blip").SetTag("BlipperCar");
+    car.AddComponent<AudioSource>().clip = "dollar";
+    car.AddComponent<carController>();
+    playerCars.push_back(&car);
+  }
+  garage.SetActive(false);
+  auto& spawner = vhk.AddComponent<kit::CarSpawner>();
+  spawner.vehicles.assign(playerCars.begin(), playerCars.end());
+  spawner.spawnPoint = &playerSpawn;
+  vhk.AddComponent<kit::ControlPanel>();
+  vhk.AddComponent<kit::ReplayRecorder>();
+  GameObject& gas = UiChild(vhk, "Gas", {260.f, -520.f}, {160.f, 200.f});
+  gas.SetTag("gasClick");
+  gas.AddComponent<ui::Image>();
+  gas.AddComponent<kit::TouchButton>();
+  gas.AddComponent<gasClick>();
+  GameObject& handbrake = UiChild(vhk, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
+  handbrake.SetTag("handbrake");
+  handbrake.AddComponent<ui::Image>();
+  handbrake.AddComponent<kit::TouchButton>();
+
+  // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
+  GameObject& gcObject = scene.CreateObject("GameController");
+  gcObject.SetTag("GameController");
+  gcObject.AddComponent<AudioSource>().clip = "timetrial";
+  auto& level = gcObject.AddComponent<LevelController>();
+  auto& gc = gcObject.AddComponent<GameController>();
+  gcObject.AddComponent<AdsInterstitial>();
+  Assign(level, "Cars", ObjectList(poolCars));
+  Assign(level, "spawnPoints", ObjectList(spawnPoints));
+
+  // The interface of the race.
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetLayer(GameObject::kUiLayer);
+  canvas.AddComponent<ui::Canvas>();
+  ui::Text& timer = UiText(canvas, "Timer", {0.f, 600.f}, "");
+  GameObject& timeLimit = UiChild(canvas, "TimeLimit", {0.f, 540.f}, {300.f, 80.f});
+  ui::Text& timeText = UiText(timeLimit, "Text", {0.f, 0.f}, "");
+  timeLimit.SetActive(false);
+  GameObject& lapCounter = UiChild(canvas, "LapCounter", {0.f, 480.f}, {300.f, 80.f});
+  ui::Text& lapText = UiText(lapCounter, "Text", {0.f, 0.f}, "");
+  lapCounter.SetActive(false);
+  Assign(level, "rtimeObj", Value(&timeLimit));
+  Assign(level, "rtimeText", Value(&timeText.gameObject()));
+  Assign(level, "lapObj", Value(&lapCounter));
+  Assign(level, "lapText", Value(&lapText.gameObject()));
+
+  GameObject& racers = UiChild(canvas, "RacersPanel", {0.f, 0.f}, {720.f, 1280.f});
+  auto& panel = racers.AddComponent<RacerPanelController>();
+  GameObject& timObj = UiChild(racers, "TimeTrial", {0.f, 500.f}, {600.f, 80.f});
+  GameObject& firstObj = UiChild(racers, "FinishFirst", {0.f, 500.f}, {600.f, 80.f});
+  timObj.SetActive(false);
+  firstObj.SetActive(false);
+  Assign(panel, "timObj", Value(&timObj));
+  Assign(panel, "firstObj", Value(&firstObj));
+  auto flags = [&](const std::string& row, float y) {
+    std::vector<GameObject*> images;
+    for (int i = 0; i < 3; ++i) {
+      GameObject& f = UiChild(racers, row + " " + std::to_string(i),
+                              {-200.f + 200.f * static_cast<float>(i), y}, {120.f, 80.f});
+      f.AddComponent<ui::Image>();
+      images.push_back(&f);
+    }
+    return ObjectList(images);
+  };
+  Assign(panel, "flagImage", flags("Flag", 380.f));
+  Assign(panel, "flagImage2", flags("Flag2", 280.f));
+  Assign(panel, "flagSprite",
+         Value(Value::List{Value("flag-tr"), Value("flag-us"), Value("flag-ca"), Value("flag-gl"),
+                           Value("flag-dz"), Value("flag-br")}));
+  auto hiddenRow = [&](const std::string& name, int count, float x) {
+    std::vector<GameObject*> entries;
+    GameObject& list = UiChild(racers, name, {x, -100.f}, {300.f, 600.f});
+    for (int i = 0; i < count; ++i) {
+      GameObject& e = UiChild(list, "Entry " + std::to_string(i),
+                              {0.f, 240.f - 80.f * static_cast<float>(i)}, {300.f, 70.f});
+      e.SetActive(false);
+      entries.push_back(&e);
+    }
+    return ObjectList(entries);
+  };
+  Assign(panel, "winplayers", hiddenRow("WinPlayers", 7, -180.f));
+  Assign(panel, "loseplayers", hiddenRow("LosePlayers", 7, 180.f));
+  Assign(panel, "titles", hiddenRow("Titles", 3, 0.f));
+
+  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
+  UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
+  countdown.SetActive(false);
+
+  GameObject& victory = UiChild(canvas, "Victory", {0.f, 0.f}, {720.f, 900.f});
+  ui::Text& winDollar = UiText(victory, "Dollar", {0.f, 200.f}, "$0");
+  UiButton(victory, "WinGo", {0.f, -200.f}, panel, "WinGo");
+  UiButton(victory, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
+  UiButton(victory, "MenuGo", {250.f, -350.f}, panel, "MenuGo");
+  victory.SetActive(false);
+  GameObject& lose = UiChild(canvas, "Lose", {0.f, 0.f}, {720.f, 900.f});
+  ui::Text& loseDollar = UiText(lose, "Dollar", {0.f, 200.f}, "$200");
+  UiButton(lose, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
+  UiButton(lose, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
+  UiButton(lose, "Menu", {250.f, -350.f}, gc, "Menu");
+  lose.SetActive(false);
+  GameObject& gameOver = UiChild(canvas, "GameOver", {0.f, 0.f}, {720.f, 900.f});
+  UiButton(gameOver, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
+  UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
+  gameOver.SetActive(false);
+
+  UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause");
+  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
+  UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue");
+  UiButton(pauseMenu, "Menu", {0.f, -100.f}, gc, "Menu");
+  pauseMenu.SetActive(false);
+
+  GameObject& fuelPanel = UiChild(canvas, "OutOfFuel", {0.f, 0.f}, {600.f, 600.f});
+  auto& outOfFuel = fuelPanel.AddComponent<OutOfFuel>();
+  UiButton(fuelPanel, "FuelBuy", {0.f, 0.f}, outOfFuel, "FuelBuy");
+  fuelPanel.SetActive(false);
+
+  GameObject& finobj = scene.CreateObject("FinObj");
+  GameObject& post = scene.CreateObject("PostProcess");
+  post.AddComponent<PostProcessVolume>();
+
+  Assign(gc, "timerText", Value(&timer.gameObject()));
+  Assign(gc, "GameOver_", Value(&gameOver));
+  Assign(gc, "Victory_", Value(&victory));
+  Assign(gc, "Lose_", Value(&lose));
+  Assign(gc, "VHK_Canvas", Value(&vhk));
+  Assign(gc, "racerspanel", Value(&racers));
+  Assign(gc, "CountdownPanel", Value(&countdown));
+  Assign(gc, "fuelPanel", Value(&fuelPanel));
+  Assign(gc, "normscene", Value(!map.introAnimation));
+  Assign(gc, "animscene", Value(map.introAnimation));
+  Assign(gc, "_postProcessVolume", Value(&post));
+  Assign(gc, "finobj", Value(&finobj));
+  Assign(gc, "winDollarText", Value(&winDollar.gameObject()));
+  Assign(gc, "loseDollarText", Value(&loseDollar.gameObject()));
+  Assign(gc, "postext", Value(&label));
+  if (map.introAnimation) {
+    GameObject& intro = scene.CreateObject("Intro");
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 3; ++i) {
+      shots.push_back(&Place(intro.CreateChild("Shot " + std::to_string(i)),
+                             track->points[0] + Vec3{0.f, 6.f + 4.f * static_cast<float>(i), -20.f},
+                             startRotation));
+    }
+    Assign(gc, "animObj", ObjectList(shots));
+  }
+  if (map.police) {
+    GameObject& police = Place(scene.CreateObject("Police"), track->points[1], startRotation);
+    police.SetActive(false);
+    Assign(level, "police", Value(&police));
+  }
+}
+
+}  // namespace tdk

@@ -1,0 +1,117 @@
+// Whole races, headless, on the real map scenes: the cars drive round the track and the
+// player's finishing position decides the result.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/game.h"
+#include "content/build_scenes.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/ui.h"
+#include "state/keys.h"
+
+namespace tdk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Race : public ::testing::Test {
+ protected:
+  Race() : dir_(MakeDir()), game_(Options(dir_), BuildScenes()) { game_.log.SetEcho(false); }
+  ~Race() override { fs::remove_all(dir_); }
+
+  static fs::path MakeDir() {
+    fs::path dir =
+        fs::temp_directory_path() / ("tdk-race-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    return dir;
+  }
+  static GameOptions Options(const fs::path& dir) {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 7;
+    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
+    return o;
+  }
+  void Career(int map, int stage) {
+    PlayerStore& s = *game_.store;
+    s.Set(keys::currentmap, map);
+    s.Set(keys::stage, stage);
+    s.Set(keys::currentLevel, 1);
+    s.Set(keys::fuel, 5);
+    s.SetString(keys::name.name, "Duke");
+  }
+  // Loads the scene and runs until a result panel shows; the name of the panel, or "".
+  std::string RunRace(const std::string& scene, float maxSeconds) {
+    game_.engine.LoadScene(scene);
+    const int frames = static_cast<int>(maxSeconds / game_.FrameTime());
+    for (int i = 0; i < frames; ++i) {
+      game_.Step();
+      for (const char* panel : {"Canvas/Victory", "Canvas/Lose", "Canvas/GameOver"}) {
+        GameObject* o = game_.engine.FindByPath(panel);
+        if (o != nullptr && o->ActiveSelf()) return o->Name();
+      }
+    }
+    return "";
+  }
+  // Checkpoints each rival has counted.
+  std::vector<int> RivalProgress() {
+    std::vector<int> out;
+    GameObject* ai = game_.engine.FindWithTag("AICars");
+    if (ai == nullptr) return out;
+    for (const auto& car : ai->Children()) {
+      Component* progress = car->GetComponentByName("NNCar");
+      auto passed = progress != nullptr ? GetField(*progress, "checkpoints_passed") : std::nullopt;
+      std::int64_t n = -1;
+      if (passed) passed->ToInt(n);
+      out.push_back(static_cast<int>(n));
+    }
+    return out;
+  }
+
+  fs::path dir_;
+  Game game_;
+};
+
+TEST_F(Race, NormalStartOnIstanbulStageOneIsWonByTheFasterPlayer) {
+  Career(0, 1);
+  const std::string result = RunRace("ISTANBUL", 240.f);
+  ASSERT_EQ(result, "Victory") << "the autopilot outruns the slowest pool cars";
+  EXPECT_EQ(game_.store->Get(keys::dollar), 1000);
+  EXPECT_FLOAT_EQ(game_.store->Get(keys::currentExp), 150.f);
+  EXPECT_EQ(game_.store->Get(keys::_istanbul), 1);
+  const std::vector<int> progress = RivalProgress();
+  EXPECT_EQ(progress.size(), 6u);
+  for (int p : progress) EXPECT_GT(p, 3) << "every rival drives the course";
+  EXPECT_TRUE(game_.log.Contains("Victory") || !game_.analytics.Events().empty());
+}
+
+TEST_F(Race, IntroAnimationStartOnNuukRunsToAResult) {
+  Career(3, 19);
+  const std::string result = RunRace("NUUK", 300.f);
+  ASSERT_FALSE(result.empty()) << "the race ends";
+  const int dollars = game_.store->Get(keys::dollar);
+  if (result == "Victory") {
+    EXPECT_EQ(dollars, 19000);
+    EXPECT_EQ(game_.store->Get(keys::_nuuk), 1);
+  } else {
+    EXPECT_EQ(result, "Lose");
+    EXPECT_TRUE(dollars == 19 * 250 || dollars == 19 * 200 || dollars == 200) << dollars;
+    EXPECT_EQ(game_.store->Get(keys::_nuuk), 0);
+  }
+}
+
+TEST_F(Race, AlbertaCircuitCountsLapsToTheFinish) {
+  Career(2, 3);
+  const std::string result = RunRace("ALBERTA", 240.f);
+  ASSERT_FALSE(result.empty());
+  if (result == "Victory") {
+    EXPECT_EQ(game_.store->Get(keys::dollar), 1500);
+  }
+}
+
+}  // namespace
+}  // namespace tdk::test
