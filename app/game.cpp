@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <charconv>
+#include <random>
 
 namespace tdk {
 
@@ -49,7 +50,8 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
   log.Info("Torque Duke: data folder " + files.Root().string());
-  if (options.seed) engine.random().Seed(*options.seed);
+  // Without --seed every run races differently, as a player expects.
+  engine.random().Seed(options.seed ? *options.seed : std::random_device{}());
   engine.SetService<Analytics>(&analytics);
   engine.SetService<LocalAnalytics>(&analytics);
   engine.SetService<Adverts>(&adverts);

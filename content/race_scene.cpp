@@ -316,9 +316,12 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
   gameOver.SetActive(false);
 
-  UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause");
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
-  UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue");
+  auto& pauseSwitch = pauseMenu.AddComponent<ui::ActiveSwitch>();
+  UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause")
+      .onClick.push_back({&pauseSwitch, "SetActive", Value(true)});
+  UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue")
+      .onClick.push_back({&pauseSwitch, "SetActive", Value(false)});
   UiButton(pauseMenu, "Menu", {0.f, -100.f}, gc, "Menu");
   pauseMenu.SetActive(false);
 

@@ -171,6 +171,15 @@ void InputField::TypeAndSubmit(const std::string& typed) {
   RunBindings(engine(), onEndEdit, Value(text));
 }
 
+void ActiveSwitch::Bind(Binder<ActiveSwitch>& b) {
+  b.Field("target", &ActiveSwitch::target).Method("SetActive", &ActiveSwitch::SetActive);
+}
+
+void ActiveSwitch::SetActive(bool active) {
+  GameObject* o = target ? target.get() : &gameObject();
+  o->SetActive(active);
+}
+
 void ScrollRect::Bind(Binder<ScrollRect>& b) {
   b.Field("content", &ScrollRect::content)
       .Field("horizontal", &ScrollRect::horizontal)

@@ -154,6 +154,18 @@ class InputField : public Behaviour<InputField, Selectable> {
   void TypeAndSubmit(const std::string& typed);
 };
 
+/// Shows or hides an object from an interface binding, as an editor's SetActive event does
+/// (a pause button showing its menu).
+class ActiveSwitch : public Behaviour<ActiveSwitch> {
+ public:
+  static constexpr std::string_view kTypeName = "ActiveSwitch";
+  static void Bind(Binder<ActiveSwitch>& b);
+  Ref<GameObject> target;  ///< the object to switch; its own object when unset
+
+  /// Shows (true) or hides (false) the target.
+  void SetActive(bool active);
+};
+
 /// A scrolling area: dragging moves its content.
 class ScrollRect : public Behaviour<ScrollRect> {
  public:

@@ -113,5 +113,33 @@ TEST_F(Race, AlbertaCircuitCountsLapsToTheFinish) {
   }
 }
 
+TEST_F(Race, EveryBuildSceneAssemblesWithoutErrors) {
+  for (const auto& entry : game_.engine.Scenes().Entries()) {
+    const std::size_t before = game_.log.Count();
+    ASSERT_TRUE(game_.engine.LoadScene(entry.name));
+    for (int i = 0; i < 3; ++i) game_.Step();
+    ASSERT_EQ(game_.engine.ActiveScene()->Name(), entry.name);
+    for (const LogLine& line : game_.log.Since(before)) {
+      EXPECT_NE(line.level, LogLevel::Error) << entry.name << ": " << line.text;
+    }
+  }
+}
+
+TEST_F(Race, PauseShowsItsMenuAndContinueHidesIt) {
+  Career(0, 2);
+  game_.engine.LoadScene("ISTANBUL");
+  for (int i = 0; i < 3; ++i) game_.Step();
+  auto press = [&](const char* path) {
+    GameObject* o = game_.engine.FindByPath(path);
+    return o != nullptr && o->GetComponent<ui::Button>()->Press();
+  };
+  ASSERT_TRUE(press("Canvas/Pause"));
+  EXPECT_EQ(game_.engine.time().timeScale(), 0.f);
+  EXPECT_TRUE(game_.engine.FindByPath("Canvas/PauseMenu")->ActiveSelf());
+  ASSERT_TRUE(press("Canvas/PauseMenu/Continue"));
+  EXPECT_EQ(game_.engine.time().timeScale(), 1.f);
+  EXPECT_FALSE(game_.engine.FindByPath("Canvas/PauseMenu")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace tdk::test
