@@ -149,6 +149,19 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
   }
 
+  // Dollar pickups on the racing line, and an object that vanishes when driven into.
+  GameObject& pickups = scene.CreateObject("Pickups");
+  for (std::size_t i = 3; i + 1 < track->points.size(); i += 5) {
+    GameObject& dollar = pickups.CreateChild("Dollar " + std::to_string(i));
+    dollar.SetTag("fxo_dollar");
+    Place(dollar, track->points[i] + track->Heading(i) * 20.f, Quat{});
+    TriggerBox(dollar, {3.f, 3.f, 3.f});
+  }
+  GameObject& plane = scene.CreateObject("Plane");
+  plane.SetTag("PlaneDestroy");
+  Place(plane, track->points[6], Facing(track->Heading(6)));
+  TriggerBox(plane, {track->width, 6.f, 2.f});
+
   // The grid behind the start line: the player at the back, six rivals ahead of it.
   auto gridSlot = [&](int slot) {
     const float back = 8.f + 7.f * static_cast<float>(slot / 2);

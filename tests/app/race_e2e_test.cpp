@@ -57,6 +57,14 @@ class Race : public ::testing::Test {
     }
     return "";
   }
+  // What the pickups the player drove through paid (100 each).
+  int PickupDollars() {
+    int collected = 0;
+    for (const auto& pickup : game_.engine.FindByPath("Pickups")->Children()) {
+      if (!pickup->ActiveSelf()) ++collected;
+    }
+    return 100 * collected;
+  }
   // Checkpoints each rival has counted.
   std::vector<int> RivalProgress() {
     std::vector<int> out;
@@ -80,7 +88,9 @@ TEST_F(Race, NormalStartOnIstanbulStageOneIsWonByTheFasterPlayer) {
   Career(0, 1);
   const std::string result = RunRace("ISTANBUL", 240.f);
   ASSERT_EQ(result, "Victory") << "the autopilot outruns the slowest pool cars";
-  EXPECT_EQ(game_.store->Get(keys::dollar), 1000);
+  EXPECT_GT(PickupDollars(), 0) << "the racing line runs through the pickups";
+  EXPECT_EQ(game_.store->Get(keys::dollar), 1000 + PickupDollars());
+  EXPECT_FALSE(game_.engine.FindByPath("Plane")->ActiveSelf()) << "driven into, it vanished";
   EXPECT_FLOAT_EQ(game_.store->Get(keys::currentExp), 150.f);
   EXPECT_EQ(game_.store->Get(keys::_istanbul), 1);
   const std::vector<int> progress = RivalProgress();
@@ -93,7 +103,7 @@ TEST_F(Race, IntroAnimationStartOnNuukRunsToAResult) {
   Career(3, 19);
   const std::string result = RunRace("NUUK", 300.f);
   ASSERT_FALSE(result.empty()) << "the race ends";
-  const int dollars = game_.store->Get(keys::dollar);
+  const int dollars = game_.store->Get(keys::dollar) - PickupDollars();
   if (result == "Victory") {
     EXPECT_EQ(dollars, 19000);
     EXPECT_EQ(game_.store->Get(keys::_nuuk), 1);
@@ -109,7 +119,7 @@ TEST_F(Race, AlbertaCircuitCountsLapsToTheFinish) {
   const std::string result = RunRace("ALBERTA", 240.f);
   ASSERT_FALSE(result.empty());
   if (result == "Victory") {
-    EXPECT_EQ(game_.store->Get(keys::dollar), 1500);
+    EXPECT_EQ(game_.store->Get(keys::dollar), 1500 + PickupDollars());
   }
 }
 
