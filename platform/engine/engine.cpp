@@ -177,6 +177,7 @@ void Engine::RunDestroys() {
       std::erase_if(list, [c](const auto& owned) { return owned.get() == c; });
     } else if (GameObject* o = d.object.get()) {
       TearDown(*o);
+      if (o->parent_ == nullptr && o->scene_ == nullptr) continue;  // its maker owns it
       auto& siblings = o->parent_ != nullptr ? o->parent_->children_ : o->scene_->roots_;
       std::erase_if(siblings, [o](const auto& owned) { return owned.get() == o; });
     }

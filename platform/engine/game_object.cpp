@@ -7,15 +7,9 @@
 namespace tdk {
 
 namespace {
-struct World {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1.f, 1.f, 1.f};
-};
-
-World WorldOf(const GameObject* o) {
+WorldPose WorldOf(const GameObject* o) {
   if (o == nullptr) return {};
-  const World parent = WorldOf(o->Parent());
+  const WorldPose parent = WorldOf(o->Parent());
   const Transform& t = o->transform();
   return {parent.position + parent.rotation * (parent.scale * t.localPosition),
           parent.rotation * t.localRotation, parent.scale * t.localScale};
@@ -30,11 +24,13 @@ Vec3 Divide(Vec3 a, Vec3 b) {
 Vec3 Transform::Position() const { return WorldOf(owner_).position; }
 
 void Transform::SetPosition(Vec3 world) {
-  const World parent = WorldOf(owner_->Parent());
+  const WorldPose parent = WorldOf(owner_->Parent());
   localPosition = Divide(parent.rotation.Inverse() * (world - parent.position), parent.scale);
 }
 
 Quat Transform::Rotation() const { return WorldOf(owner_).rotation; }
+
+WorldPose Transform::World() const { return WorldOf(owner_); }
 
 void Transform::SetRotation(Quat world) {
   localRotation = WorldOf(owner_->Parent()).rotation.Inverse() * world;
@@ -93,6 +89,7 @@ GameObject& GameObject::CreateChild(std::string name) {
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return;
+  if (parent_ == nullptr && scene_ == nullptr) return;  // a detached root belongs to its maker
   for (const GameObject* p = parent; p != nullptr; p = p->parent_) {
     if (p == this) return;  // would make a cycle
   }

@@ -16,6 +16,13 @@ namespace tdk {
 class Engine;
 class Scene;
 
+/// Where an object is in the world, with its scale.
+struct WorldPose {
+  Vec3 position;              ///< world position
+  Quat rotation;              ///< world rotation
+  Vec3 scale{1.f, 1.f, 1.f};  ///< product of the scales up the tree
+};
+
 /// Position, rotation and scale of an object, relative to its parent.
 class Transform {
  public:
@@ -31,6 +38,8 @@ class Transform {
   void SetPosition(Vec3 world);
   /// World rotation.
   Quat Rotation() const;
+  /// World position, rotation and scale in one walk up the tree.
+  WorldPose World() const;
   /// Turns the object to a world rotation.
   void SetRotation(Quat world);
   /// Moves by `delta` in the object's own axes.

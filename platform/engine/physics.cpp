@@ -9,21 +9,6 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.2957795f;
 
-struct Pose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1.f, 1.f, 1.f};
-};
-
-// Scale travels with the pose here, which Transform does not expose.
-Pose WorldPose(const GameObject* o) {
-  if (o == nullptr) return {};
-  const Pose parent = WorldPose(o->Parent());
-  const Transform& t = o->transform();
-  return {parent.position + parent.rotation * (parent.scale * t.localPosition),
-          parent.rotation * t.localRotation, parent.scale * t.localScale};
-}
-
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 float Along(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
@@ -173,7 +158,7 @@ void Physics::Step(float dt) {
 
 void Physics::FindContacts() {
   auto boxOf = [](const BoxCollider& c) {
-    const Pose p = WorldPose(&c.gameObject());
+    const WorldPose p = c.transform().World();
     Box box;
     box.center = p.position + p.rotation * (p.scale * c.center);
     box.axis[0] = p.rotation * Vec3{1.f, 0.f, 0.f};

@@ -29,8 +29,12 @@ class Time {
   std::int64_t frameCount() const { return frameCount_; }
   /// Speed of game time: 1 normal, 0 paused.
   float timeScale() const { return timeScale_; }
-  /// Sets the speed of game time (negative values count as 0).
-  void SetTimeScale(float scale) { timeScale_ = std::max(0.f, scale); }
+  /// Fastest game time may run: each frame owes at most this many frames' worth of steps.
+  static constexpr float kMaximumTimeScale = 100.f;
+  /// Sets the speed of game time, kept within 0 .. kMaximumTimeScale (NaN counts as 0).
+  void SetTimeScale(float scale) {
+    timeScale_ = scale > 0.f ? std::min(scale, kMaximumTimeScale) : 0.f;
+  }
   /// Scaled time at the last fixed step.
   float fixedTime() const { return static_cast<float>(fixedTime_); }
   /// Duration of a fixed step.

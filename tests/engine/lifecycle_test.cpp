@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/engine/world_fixture.h"
 
 namespace tdk::test {
@@ -348,6 +351,22 @@ TEST_F(Routines, CallingARoutineOperationByNameStartsIt) {
   const CallResult r = CallMethod(t, "Countdown", {});
   EXPECT_TRUE(r.ok);
   EXPECT_THAT(t.steps, ElementsAre(3));
+}
+
+TEST_F(Lifecycle, DetachedTemplatesAndExtremeTimeScalesAreSafe) {
+  AddScene("S", [](Scene& s) { s.CreateObject("A"); });
+  Start("S");
+  GameObject detached("Template");
+  detached.SetParent(engine->Find("A"));  // not in a scene: left where its maker keeps it
+  EXPECT_EQ(detached.Parent(), nullptr);
+  engine->Destroy(detached);
+  Frames(1);
+  EXPECT_TRUE(detached.IsDestroyed());
+  for (float scale : {std::numeric_limits<float>::infinity(), std::nanf(""), 1e9f}) {
+    engine->time().SetTimeScale(scale);
+    EXPECT_LE(engine->time().timeScale(), Time::kMaximumTimeScale);
+    Frames(1);  // a frame still ends
+  }
 }
 
 // ---- random ----------------------------------------------------------------------------------
