@@ -83,7 +83,7 @@ GameObject& TriggerBox(GameObject& o, Vec3 size) {
 // The parts every car carries: body, motion, progress, name board. Drivers and progress
 // start switched off; the race start switches on those of the racing copies.
 GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, float cruise,
-                bool rival) {
+                bool rival, bool circuit) {
   GameObject& car = parent.CreateChild(name);
   car.AddComponent<Rigidbody>().mass = 1200.f;
   car.AddComponent<BoxCollider>().size = {2.f, 1.5f, 4.4f};
@@ -91,6 +91,7 @@ GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, flo
   vehicle.topSpeed = topSpeed;
   auto& driver = car.AddComponent<kit::AiDriver>();
   driver.cruiseSpeed = cruise;
+  driver.loop = circuit;  // past the finish of a point-to-point track, rivals pull up
   driver.SetEnabled(false);
   GameObject& board = car.CreateChild("NameBoard");
   board.transform().localPosition = {0.f, 2.5f, 0.f};
@@ -181,8 +182,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   std::vector<GameObject*> poolCars;
   for (int i = 0; i < tuning.poolSize; ++i) {
     const float cruise = tuning.aiCruiseBase + tuning.aiCruisePerPoolIndex * static_cast<float>(i);
-    poolCars.push_back(
-        &Car(pool, "Car " + std::to_string(i), cruise + tuning.aiTopSpeedMargin, cruise, true));
+    poolCars.push_back(&Car(pool, "Car " + std::to_string(i), cruise + tuning.aiTopSpeedMargin,
+                            cruise, true, track->circuit));
   }
   pool.SetActive(false);
   scene.CreateObject("AICars").SetTag("AICars");
@@ -222,7 +223,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   for (int i = 0; i < tuning.catalogueSize; ++i) {
     const float top =
         tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
-    GameObject& car = Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false);
+    GameObject& car =
+        Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false, track->circuit);
     car.CreateChild("Blip").SetTag("BlipperCar");
     car.AddComponent<AudioSource>().clip = "dollar";
     car.AddComponent<carController>();

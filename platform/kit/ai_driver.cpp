@@ -5,6 +5,7 @@ namespace tdk::kit {
 void AiDriver::Bind(Binder<AiDriver>& b) {
   b.Field("waypoints", &AiDriver::waypoints)
       .Field("cruiseSpeed", &AiDriver::cruiseSpeed)
+      .Field("loop", &AiDriver::loop)
       .Method("NextWaypoint", &AiDriver::NextWaypoint);
 }
 
@@ -15,7 +16,7 @@ void AiDriver::OnEnable() { progress_ = {}; }
 void AiDriver::FixedUpdate() {
   Vehicle* car = gameObject().GetComponent<Vehicle>();
   if (car == nullptr || !route_.Refresh(engine(), waypoints.get())) return;
-  car->input = Drive(route_, progress_, *car, cruiseSpeed);
+  car->input = Drive(route_, progress_, *car, cruiseSpeed, loop);
 }
 
 }  // namespace tdk::kit

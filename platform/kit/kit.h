@@ -76,6 +76,7 @@ class AiDriver : public Behaviour<AiDriver> {
   Ref<GameObject>
       waypoints;  ///< route container; found by the name "Waypoints Container" when unset
   float cruiseSpeed = 20.f;  ///< m/s it aims for on straights (tuning: rises with pool index)
+  bool loop = true;  ///< the route is a circuit; on a point-to-point route it stops at the end
   /// Index (in route order) of the waypoint it drives to; -1 before its first step.
   int NextWaypoint() const { return progress_.next; }
   /// Re-finds its place on the route when switched on.

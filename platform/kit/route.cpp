@@ -124,9 +124,11 @@ Vec3 Route::Point(int i) const { return points_[static_cast<std::size_t>(Wrap(i,
 
 float Route::TurnRadius(int i) const { return radii_[static_cast<std::size_t>(Wrap(i, Size()))]; }
 
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed) {
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed,
+               bool loop) {
   const int n = route.Size();
   if (n == 0) return {};
+  if (progress.finished) return {0.f, 0.f, 1.f, false};
   const Transform& transform = car.transform();
   const Vec3 position = transform.Position();
   const float speed = car.Speed();
@@ -140,6 +142,10 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
     const Vec3 toNext = Flat(route.Point(progress.next) - position);
     const bool passed = Along(route, progress.next, position) >= 1.f;
     if (!passed && Dot(toNext, toNext) > reach * reach) break;
+    if (!loop && progress.next == n - 1) {
+      progress.finished = true;
+      return {0.f, 0.f, 1.f, false};
+    }
     progress.next = Wrap(progress.next + 1, n);
   }
 

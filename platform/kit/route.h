@@ -44,12 +44,15 @@ class Route {
 
 /// A driver's place on its route between steps.
 struct RouteProgress {
-  int next = -1;  ///< waypoint being driven to; -1: not placed yet
+  int next = -1;          ///< waypoint being driven to; -1: not placed yet
+  bool finished = false;  ///< an open route's last waypoint is behind the car
 };
 
 /// Steers toward a point a speed-dependent distance ahead along the route (pure pursuit) and
 /// paces the car so that it can take the sharp turns ahead at the grip its handling gives.
-/// Wraps after the last waypoint. An empty route leaves the pedals up.
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed);
+/// A closed route (`loop`) wraps after the last waypoint; on an open one the car brakes to a
+/// stop past it. An empty route leaves the pedals up.
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed,
+               bool loop = true);
 
 }  // namespace tdk::kit

@@ -43,6 +43,26 @@ TEST_F(Driving, RouteDriversLapTheLoopThroughEveryGateInOrder) {
   }
 }
 
+TEST_F(Driving, OnAnOpenRouteTheAiPullsUpPastTheLastWaypoint) {
+  GateLog* gates = nullptr;
+  kit::Vehicle* vehicle = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    MakeTrack(s);
+    GameObject& car = MakeCar(s);
+    gates = car.GetComponent<GateLog>();
+    vehicle = car.GetComponent<kit::Vehicle>();
+    auto& ai = car.AddComponent<kit::AiDriver>();
+    ai.cruiseSpeed = 24.f;
+    ai.loop = false;
+  });
+  Start("Track");
+  Frames(60 * 50, kStep);
+  ASSERT_FALSE(gates->gates.empty());
+  EXPECT_LE(gates->gates.size(), static_cast<std::size_t>(waypointCount))
+      << "it does not start a second lap";
+  EXPECT_NEAR(vehicle->Speed(), 0.f, 0.1f);
+}
+
 TEST_F(Driving, HigherCruiseSpeedLapsSooner) {
   float previous = INFINITY;
   for (const float cruise : {10.f, 16.f, 24.f, 32.f}) {
