@@ -51,6 +51,22 @@ std::vector<GameObject*> Objects(const std::optional<Value>& field) {
 
 }  // namespace
 
+EffectSetting* EffectLink::get() const { return volume ? volume->Setting(name) : nullptr; }
+
+Value Codec<EffectLink>::ToValue(const EffectLink& link) {
+  const EffectSetting* setting = link.get();
+  return setting != nullptr ? Codec<EffectSetting>::ToValue(*setting) : Value();
+}
+
+bool Codec<EffectLink>::FromValue(const Value& v, EffectLink& out) {
+  if (v.IsNull()) {
+    out = {};
+    return true;
+  }
+  EffectSetting* setting = out.get();
+  return setting != nullptr && Codec<EffectSetting>::FromValue(v, *setting);
+}
+
 void GameController::Bind(Binder<GameController>& b) {
   b.Field("selectCar", &GameController::selectCar)
       .Field("timerText", &GameController::timerText)
@@ -66,6 +82,9 @@ void GameController::Bind(Binder<GameController>& b) {
       .Field("normscene", &GameController::normscene)
       .Field("animscene", &GameController::animscene)
       .Field("_postProcessVolume", &GameController::_postProcessVolume)
+      .Field("_ambientOcclusion", &GameController::_ambientOcclusion)
+      .Field("_motionBlur", &GameController::_motionBlur)
+      .Field("_vignette", &GameController::_vignette)
       .Field("ppeffectAmbient", &GameController::ppeffectAmbient)
       .Field("ppeffectBlur", &GameController::ppeffectBlur)
       .Field("finobj", &GameController::finobj)
@@ -110,12 +129,15 @@ void GameController::Start() {
   }
   ppeffectAmbient = store.Get(keys::ppeffectAmbient);
   ppeffectBlur = store.Get(keys::ppeffectBlur);
+  _ambientOcclusion = {_postProcessVolume, "ambientOcclusion"};
+  _motionBlur = {_postProcessVolume, "motionBlur"};
+  _vignette = {_postProcessVolume, "vignette"};
   // 0 and 1 are the switch positions; anything else keeps the scene as authored.
-  if (PostProcessVolume* volume = _postProcessVolume.get()) {
-    if (ppeffectAmbient == 0 || ppeffectAmbient == 1)
-      volume->ambientOcclusion.active = ppeffectAmbient == 1;
-    if (ppeffectBlur == 0 || ppeffectBlur == 1) volume->motionBlur.active = ppeffectBlur == 1;
-  }
+  if (EffectSetting* ao = _ambientOcclusion.get();
+      ao && (ppeffectAmbient == 0 || ppeffectAmbient == 1))
+    ao->active = ppeffectAmbient == 1;
+  if (EffectSetting* blur = _motionBlur.get(); blur && (ppeffectBlur == 0 || ppeffectBlur == 1))
+    blur->active = ppeffectBlur == 1;
   fuel = store.Get(keys::fuel);
   const Scene* scene = engine().ActiveScene();
   if (scene != nullptr &&
@@ -270,15 +292,15 @@ void GameController::DisableCanvas() {
 }
 
 void GameController::AmbientOccOnOff(bool value) {
-  if (PostProcessVolume* volume = _postProcessVolume.get()) volume->ambientOcclusion.active = value;
+  if (EffectSetting* s = _ambientOcclusion.get()) s->active = value;
 }
 
 void GameController::VignetteOnOff(bool value) {
-  if (PostProcessVolume* volume = _postProcessVolume.get()) volume->vignette.active = value;
+  if (EffectSetting* s = _vignette.get()) s->active = value;
 }
 
 void GameController::MotionBlurOnOff(bool value) {
-  if (PostProcessVolume* volume = _postProcessVolume.get()) volume->motionBlur.active = value;
+  if (EffectSetting* s = _motionBlur.get()) s->active = value;
 }
 
 void GameController::Pause() {

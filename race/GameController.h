@@ -16,6 +16,22 @@ namespace kit {
 class ReplayRecorder;
 }
 class PostProcessVolume;
+struct EffectSetting;
+
+/// One effect of the scene's volume. Held through the volume, so it never outlives it.
+struct EffectLink {
+  Ref<PostProcessVolume> volume;
+  std::string_view name;  // the volume's field name of the effect
+  EffectSetting* get() const;
+};
+
+/// Reads as the effect's settings (null when unlinked); a record writes through.
+template <>
+struct Codec<EffectLink> {
+  static constexpr bool kHoldsRefs = false;
+  static Value ToValue(const EffectLink& link);
+  static bool FromValue(const Value& v, EffectLink& out);
+};
 
 class GameController : public Behaviour<GameController> {
  public:
@@ -36,6 +52,9 @@ class GameController : public Behaviour<GameController> {
   bool normscene = false;                     ///< start with the racers panel
   bool animscene = false;                     ///< start with the intro shots
   Ref<PostProcessVolume> _postProcessVolume;  ///< the scene's effects
+  EffectLink _ambientOcclusion;               ///< looked up in the volume at start
+  EffectLink _motionBlur;                     ///< likewise
+  EffectLink _vignette;                       ///< likewise
   int ppeffectAmbient = 0;                    ///< copy of the stored key
   int ppeffectBlur = 0;                       ///< copy of the stored key
   Ref<GameObject> finobj;                     ///< hidden when the race ends or is replayed

@@ -290,6 +290,32 @@ TEST_F(RaceFlow, EffectSwitchesFollowTheStoredKeysOnlyForZeroAndOne) {
   EXPECT_FALSE(volume.vignette.active);
 }
 
+TEST_F(RaceFlow, TheEffectFieldsAreTheVolumesSettingsFromTheStartOn) {
+  Start("ISTANBUL");
+  Frames(1);
+  auto& volume = *Object("PostProcess").GetComponent<PostProcessVolume>();
+  Component& flow = Flow();
+  struct Case {
+    const char* field;
+    const char* toggle;
+    EffectSetting& setting;
+  };
+  const Case cases[] = {
+      {"_ambientOcclusion", "AmbientOccOnOff", volume.ambientOcclusion},
+      {"_motionBlur", "MotionBlurOnOff", volume.motionBlur},
+      {"_vignette", "VignetteOnOff", volume.vignette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    c.setting.intensity = 0.25f;
+    ASSERT_TRUE(CallMethod(flow, c.toggle, {Value(false)}).ok);
+    const std::optional<Value> field = GetField(flow, c.field);
+    ASSERT_TRUE(field.has_value());
+    EXPECT_EQ(*field, Codec<EffectSetting>::ToValue(c.setting));
+    EXPECT_FALSE(c.setting.active);
+  }
+}
+
 TEST_F(RaceFlow, HandlingPresetOnlyOnAlbertaAndNewYork) {
   struct Case {
     const char* scene;
