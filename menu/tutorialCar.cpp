@@ -1,0 +1,27 @@
+#include "menu/tutorialCar.h"
+
+#include "platform/engine/engine.h"
+#include "platform/sdk/analytics.h"
+
+namespace tdk {
+
+void tutorialCar::Bind(Binder<tutorialCar>& b) {
+  b.Field("aud", &tutorialCar::aud)
+      .Field("boxint", &tutorialCar::boxint)
+      .Field("finPanel", &tutorialCar::finPanel)
+      .Field("pcar", &tutorialCar::pcar);
+}
+
+void tutorialCar::OnTriggerEnter(GameObject& other) {
+  if (!other.CompareTag("ttBox")) return;
+  other.SetActive(false);
+  ++boxint;
+  if (AudioSource* sound = aud.get()) sound->Play();
+  if (boxint < kBoxes) return;
+  if (GameObject* panel = finPanel.get()) panel->SetActive(true);
+  if (GameObject* car = pcar.get()) car->SetActive(false);
+  if (auto* analytics = engine().Service<Analytics>())
+    analytics->DesignEvent("FinishTutorial", static_cast<float>(boxint));
+}
+
+}  // namespace tdk

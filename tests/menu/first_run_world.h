@@ -1,0 +1,225 @@
+#pragma once
+// The three first-run scenes, headless: the boot screen, the character screen and the
+// tutorial with its practice run, over a player store in a temporary folder and the local
+// analytics provider. "MENU" is an empty stand-in.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "menu/TutorialController.h"
+#include "menu/loading.h"
+#include "menu/selectChar.h"
+#include "menu/tutorialCar.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/player_store.h"
+#include "platform/engine/ui.h"
+#include "platform/kit/kit.h"
+#include "platform/sdk/analytics.h"
+#include "state/keys.h"
+
+namespace tdk::test::firstrun {
+
+// The clip player a scene puts on each dialogue line.
+class StandInAnimation : public Behaviour<StandInAnimation> {
+ public:
+  static constexpr std::string_view kTypeName = "Animation";
+  static void Bind(Binder<StandInAnimation>& b) { (void)b; }
+};
+
+class FirstRunWorld : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.f / 30.f;
+  static constexpr int kDrivers = 4;
+  static constexpr int kLines = 6;
+  static constexpr int kBoxes = 8;
+
+  FirstRunWorld() {
+    log.SetEcho(false);
+    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+    scenes.Add("boot", [this](Scene& s) { BuildBoot(s); });
+    scenes.Add("character", [this](Scene& s) { BuildCharacter(s); });
+    scenes.Add("tutorial", [this](Scene& s) { BuildTutorial(s); });
+    scenes.Add("MENU", [](Scene& s) { s.CreateObject("Menu"); });
+  }
+  ~FirstRunWorld() override {
+    engine.reset();
+    store.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  /// Creates the engine, loads `scene` and runs the frame that loads it.
+  Engine& Start(const std::string& scene, std::uint32_t seed = 5489u) {
+    engine = std::make_unique<Engine>(log, scenes, EngineServices{store.get()});
+    engine->SetService<Analytics>(&analytics);
+    engine->random().Seed(seed);
+    engine->LoadScene(scene);
+    engine->Frame(kFrame);
+    return *engine;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
+  }
+  /// Runs frames until `done` holds (at most `limit`); false when it never did.
+  template <class Pred>
+  bool RunUntil(Pred done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      engine->Frame(kFrame);
+    }
+    return done();
+  }
+  std::string SceneName() const {
+    return engine->ActiveScene() ? engine->ActiveScene()->Name() : std::string();
+  }
+  GameObject& Object(std::string_view path) const {
+    GameObject* o = engine->FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  bool Shown(std::string_view path) const { return Object(path).ActiveInHierarchy(); }
+  /// Presses the button at `path` as the player would.
+  void Press(std::string_view path) {
+    auto* button = Object(path).GetComponent<ui::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    engine->ui().SetSelected(&button->gameObject());
+    EXPECT_TRUE(button->Press()) << path;
+  }
+  /// Calls an operation of a scene component by the names the scene uses.
+  void Call(std::string_view path, std::string_view type, std::string_view method) {
+    Component* c = Object(path).GetComponentByName(type);
+    ASSERT_NE(c, nullptr) << type;
+    const CallResult r = CallMethod(*c, method, {});
+    EXPECT_TRUE(r.ok) << method << ": " << r.error;
+  }
+  selectChar& Screen() const { return *Object("Character").GetComponent<selectChar>(); }
+  TutorialController& Tutorial() const {
+    return *Object("Tutorial").GetComponent<TutorialController>();
+  }
+  tutorialCar& Car() const { return *Object("Practice/PlayerCar").GetComponent<tutorialCar>(); }
+
+  std::filesystem::path dir = TempFolder();
+  Log log;
+  std::unique_ptr<PlayerStore> store;
+  LocalAnalytics analytics{nullptr, log};
+  SceneRegistry scenes;
+  int titles = 3;  ///< title images of the boot scene
+  std::unique_ptr<Engine> engine;
+
+ private:
+  static std::filesystem::path TempFolder() {
+    static std::mt19937 rng(std::random_device{}());
+    auto folder = std::filesystem::temp_directory_path() / ("tdk-first-" + std::to_string(rng()));
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
+    GameObject& o = parent.CreateChild(std::move(name));
+    o.SetLayer(GameObject::kUiLayer);
+    o.SetActive(shown);
+    return o;
+  }
+  static void Button(GameObject& parent, std::string name, Component& target, std::string method) {
+    auto& button = Panel(parent, std::move(name), true).AddComponent<ui::Button>();
+    button.onClick.push_back({&target, std::move(method), Value()});
+  }
+
+  void BuildBoot(Scene& s) {
+    auto& boot = s.CreateObject("Boot").AddComponent<loading>();
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& list = Panel(canvas, "Titles", true);
+    for (int i = 0; i < titles; ++i)
+      boot.titleObj.emplace_back(&Panel(list, "Title " + std::to_string(i), false));
+    boot.ldn.emplace_back(&Panel(canvas, "Loading", false));
+    boot.tts = &Panel(canvas, "TTS", true);
+  }
+
+  void BuildCharacter(Scene& s) {
+    auto& screen = s.CreateObject("Character").AddComponent<selectChar>();
+    GameObject& models = s.CreateObject("Drivers");
+    for (int i = 0; i < kDrivers; ++i)
+      screen.chr.emplace_back(&models.CreateChild("Driver " + std::to_string(i)));
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    screen.namebox = &Panel(canvas, "Name", true).AddComponent<ui::InputField>();
+    screen.drivertext = &Panel(canvas, "DriverText", true).AddComponent<ui::Text>();
+    screen.drivertext->text = "authored";
+    Button(canvas, "Right", screen, "right");
+    Button(canvas, "Left", screen, "left");
+    Button(canvas, "Continue", screen, "Continue");
+  }
+
+  void BuildTutorial(Scene& s) {
+    auto& tutorial = s.CreateObject("Tutorial").AddComponent<TutorialController>();
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& talk = Panel(canvas, "TalkPanel", true);
+    tutorial.talkPanel = &talk;
+    for (int i = 0; i < kLines; ++i) {
+      GameObject& line = Panel(talk, "Line " + std::to_string(i), true);
+      auto& text = line.AddComponent<ui::Text>();
+      text.text = "line " + std::to_string(i);
+      line.AddComponent<StandInAnimation>();
+      line.AddComponent<AudioSource>().clip = "voice " + std::to_string(i);
+      tutorial.dialog.emplace_back(&text);
+    }
+    Button(talk, "Next", tutorial, "NextDialog");
+    GameObject& figures = s.CreateObject("Figures");
+    for (int i = 0; i < 3; ++i)
+      tutorial.character.emplace_back(&figures.CreateChild("Figure " + std::to_string(i)));
+    tutorial.character[1]->SetActive(false);
+    tutorial.dwell = &Panel(canvas, "Dwell", false);
+    GameObject& info = Panel(canvas, "InfoPanel", false);
+    tutorial.infoPanel = &info;
+    for (const char* scheme :
+         {"CheckTouchScreen", "CheckGyro", "CheckSteeringWheel", "CheckJoystick", "StartTutorial"})
+      Button(info, scheme, tutorial, scheme);
+    GameObject& r = s.CreateObject("RCanvas");
+    r.AddComponent<ui::Canvas>().SetEnabled(false);
+    tutorial.rCanvas = &r;
+    GameObject& infoButton = Panel(canvas, "InfoButton", false);
+    tutorial.infoButton = &infoButton;
+    Button(infoButton, "Open", tutorial, "infoPanelGameOpen");
+    GameObject& game = Panel(canvas, "InfoPanelGame", false);
+    tutorial.infoPanelGame = &game;
+    Button(game, "Close", tutorial, "infoPanelGameClose");
+    Button(game, "Menu", tutorial, "GoToMenu");
+    GameObject& touch = Panel(canvas, "TouchInfo", false);
+    tutorial.touchInfoCanvas = &touch;
+    Button(touch, "Close", tutorial, "touchInfoClose");
+
+    GameObject& practice = s.CreateObject("Practice");
+    GameObject& track = practice.CreateChild("Track");
+    track.SetActive(false);
+    GameObject& car = practice.CreateChild("PlayerCar");
+    car.AddComponent<kit::Vehicle>();
+    car.AddComponent<BoxCollider>();
+    car.AddComponent<kit::PlayerDriver>().SetEnabled(false);
+    auto& collector = car.AddComponent<tutorialCar>();
+    collector.aud = &car.AddComponent<AudioSource>();
+    car.SetActive(false);
+    tutorial.ttstart = {&track, &car};
+    GameObject& finish = Panel(canvas, "FinPanel", false);
+    collector.finPanel = &finish;
+    collector.pcar = &car;
+    GameObject& rivals = practice.CreateChild("Rivals");
+    for (int i = 0; i < 2; ++i) {
+      GameObject& rival = rivals.CreateChild("Rival " + std::to_string(i));
+      rival.AddComponent<kit::AiDriver>().SetEnabled(false);
+      tutorial.aicars.emplace_back(&rival);
+    }
+    GameObject& boxes = practice.CreateChild("Boxes");
+    for (int i = 0; i < kBoxes; ++i) boxes.CreateChild("Box " + std::to_string(i)).SetTag("ttBox");
+    practice.CreateChild("Cone");
+  }
+};
+
+}  // namespace tdk::test::firstrun
