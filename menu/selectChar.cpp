@@ -66,7 +66,8 @@ void selectChar::Start() {
 
 void selectChar::right() {
   const int count = static_cast<int>(chr.size());
-  charint = charint + 1 >= count ? 0 : charint + 1;
+  // Compared before adding: the field can be set from outside to any value.
+  charint = charint < 0 || charint >= count - 1 ? 0 : charint + 1;
   engine().store().Set(keys::charint, charint);
   ShowDriver();
 }
@@ -74,7 +75,8 @@ void selectChar::right() {
 void selectChar::left() {
   const int count = static_cast<int>(chr.size());
   // Without models there is no last driver to wrap to.
-  charint = charint <= 0 ? (count > 0 ? count - 1 : 0) : charint - 1;
+  const int last = count > 0 ? count - 1 : 0;
+  charint = charint <= 0 || charint > count ? last : charint - 1;
   engine().store().Set(keys::charint, charint);
   ShowDriver();
 }

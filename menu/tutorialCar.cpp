@@ -1,5 +1,7 @@
 #include "menu/tutorialCar.h"
 
+#include <limits>
+
 #include "platform/engine/engine.h"
 #include "platform/sdk/analytics.h"
 
@@ -15,7 +17,7 @@ void tutorialCar::Bind(Binder<tutorialCar>& b) {
 void tutorialCar::OnTriggerEnter(GameObject& other) {
   if (!other.CompareTag("ttBox")) return;
   other.SetActive(false);
-  ++boxint;
+  if (boxint < std::numeric_limits<int>::max()) ++boxint;
   if (AudioSource* sound = aud.get()) sound->Play();
   if (boxint < kBoxes) return;
   if (GameObject* panel = finPanel.get()) panel->SetActive(true);

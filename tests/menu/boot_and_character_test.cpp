@@ -135,6 +135,19 @@ TEST_F(CharacterScreen, DamagedDriverIndexReadsAsTheFirstDriver) {
     Press("Canvas/Left");
     EXPECT_EQ(store->Get(keys::charint), 3);
   }
+  // The same values set on the field from outside.
+  struct Case {
+    int value;
+    const char* arrow;
+    int to;
+  };
+  for (const Case& c : {Case{INT_MAX, "Right", 0}, Case{INT_MAX, "Left", 3}, Case{4, "Left", 3}}) {
+    SCOPED_TRACE(testing::Message() << c.value << " " << c.arrow);
+    ASSERT_FALSE(SetField(Screen(), "charint", Value(c.value)).has_value());
+    Press(std::string("Canvas/") + c.arrow);
+    EXPECT_EQ(store->Get(keys::charint), c.to);
+    EXPECT_TRUE(Shown("Drivers/Driver " + std::to_string(c.to)));
+  }
 }
 
 TEST_F(CharacterScreen, ConfirmOpensTheTutorialOnceAndTheMenuLater) {
