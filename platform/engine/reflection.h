@@ -54,7 +54,8 @@ requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct Codec<T> {
     std::int64_t i = 0;
     if (!v.ToInt(i)) return false;
     if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-        static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        (i > 0 &&
+         static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
       return false;
     out = static_cast<T>(i);
     return true;

@@ -58,6 +58,7 @@ TEST(Reflection, FieldsReadAndWriteByDesignerName) {
   };
   const Case cases[] = {
       {"count", Value(41)},
+      {"count", Value(-1)},
       {"speed", Value(2.5)},
       {"flag", Value(true)},
       {"title", Value("ISTANBUL")},
