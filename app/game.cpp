@@ -47,6 +47,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       web(log, WebOptionsFrom(settings)),
       analytics(&files, log),
       adverts([this] { return engine.time().unscaledTimeExact(); }, log),
+      localization([this] { return engine.time().unscaledTimeExact(); }, log),
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
   log.Info("Torque Duke: data folder " + files.Root().string());
@@ -56,6 +57,9 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<LocalAnalytics>(&analytics);
   engine.SetService<Adverts>(&adverts);
   engine.SetService<LocalAdverts>(&adverts);
+  engine.SetService<Localization>(&localization);
+  engine.SetService<LocalLocalization>(&localization);
+  localization.Initialize();
   drive.autopilot = options.headless && options.autopilot;
   engine.SetService<kit::Handling>(&handling);
   engine.SetService<kit::DriveSettings>(&drive);

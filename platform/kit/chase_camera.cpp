@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 
 namespace tdk::kit {
@@ -50,7 +53,41 @@ void ChaseCamera::Bind(Binder<ChaseCamera>& b) {
       .Field("lookAhead", &ChaseCamera::lookAhead)
       .Field("lookHeight", &ChaseCamera::lookHeight)
       .Field("smoothing", &ChaseCamera::smoothing)
-      .Method("NextMode", &ChaseCamera::NextMode);
+      .Field("distance", &ChaseCamera::distance)
+      .Field("height", &ChaseCamera::height)
+      .Field("pitchAngle", &ChaseCamera::pitchAngle)
+      .Field("landscapemode", &ChaseCamera::landscapemode)
+      .Method("NextMode", &ChaseCamera::NextMode)
+      .Method("LandScapeModeOn", &ChaseCamera::LandScapeModeOn)
+      .Method("PortraidModeOn", &ChaseCamera::PortraidModeOn);
+}
+
+void ChaseCamera::LandScapeModeOn() {
+  engine().screen().orientation = ScreenOrientation::LandscapeLeft;
+}
+
+void ChaseCamera::PortraidModeOn() { engine().screen().orientation = ScreenOrientation::Portrait; }
+
+void ChaseCamera::Awake() {
+  // A narrow test world has no store: the authored view stands.
+  const PlayerStore* store = engine().services().store;
+  if (store == nullptr) return;
+  stored_ = true;
+  landscapemode = store->GetInt(kLandscapeKey);
+  if (landscapemode != 0) {
+    LandScapeModeOn();
+  } else {
+    PortraidModeOn();
+  }
+}
+
+void ChaseCamera::Start() {
+  if (!stored_) return;
+  const bool landscape = landscapemode != 0;
+  distance = landscape ? kLandscapeDistance : kPortraitDistance;
+  height = landscape ? kLandscapeHeight : kPortraitHeight;
+  pitchAngle = landscape ? kLandscapePitch : kPortraitPitch;
+  engine().log().Info(landscape ? "LandScape" : "Portraid");
 }
 
 void ChaseCamera::NextMode() {
@@ -71,7 +108,9 @@ void ChaseCamera::LateUpdate() {
   const Vec3 ahead = followed.Forward();
   const float heading = std::atan2(ahead.x, ahead.z) * 57.2957795f;
   const Quat yaw = Quat::AngleAxis(heading, {0.f, 1.f, 0.f});
-  const Vec3 offset = offsets[static_cast<std::size_t>(std::max(mode, 0)) % offsets.size()];
+  const std::size_t slot = static_cast<std::size_t>(std::max(mode, 0)) % offsets.size();
+  // Mode 0 is the chase view the orientation tunes.
+  const Vec3 offset = slot == 0 ? Vec3{0.f, height, -distance} : offsets[slot];
   const Vec3 wanted = carPosition + yaw * offset;
 
   Transform& self = transform();
@@ -84,7 +123,8 @@ void ChaseCamera::LateUpdate() {
   placed_ = true;
   self.SetPosition(position);
   const Vec3 look = carPosition + yaw * Vec3{0.f, lookHeight, lookAhead};
-  self.SetRotation(LookRotation(look - position, {0.f, 1.f, 0.f}));
+  const Quat tilt = Quat::AngleAxis(slot == 0 ? pitchAngle : 0.f, {1.f, 0.f, 0.f});
+  self.SetRotation(LookRotation(look - position, {0.f, 1.f, 0.f}) * tilt);
 }
 
 void RigAnimation::Bind(Binder<RigAnimation>& b) { b.Field("velocity", &RigAnimation::velocity); }

@@ -1,3 +1,5 @@
+#include "platform/engine/engine.h"
+#include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 
 namespace tdk::kit {
@@ -29,7 +31,25 @@ void TouchButton::Update() {
 void ControlPanel::Bind(Binder<ControlPanel>& b) {
   b.Field("chaseCamera", &ControlPanel::chaseCamera)
       .Field("controlScheme", &ControlPanel::controlScheme)
-      .Method("SwitchCamera", &ControlPanel::SwitchCamera);
+      .Method("SwitchCamera", &ControlPanel::SwitchCamera)
+      .Method("CheckTouchScreen", &ControlPanel::CheckTouchScreen)
+      .Method("CheckGyro", &ControlPanel::CheckGyro)
+      .Method("CheckSteeringWheel", &ControlPanel::CheckSteeringWheel)
+      .Method("CheckJoystick", &ControlPanel::CheckJoystick);
+}
+
+void ControlPanel::Start() {
+  // A narrow test world has no store: the authored scheme stands.
+  if (const PlayerStore* store = engine().services().store) Apply(store->GetInt(kSchemeKey));
+}
+
+void ControlPanel::Apply(int code) {
+  if (code >= 0 && code <= 3) controlScheme = code;
+}
+
+void ControlPanel::Choose(int code) {
+  if (PlayerStore* store = engine().services().store) store->SetInt(kSchemeKey, code);
+  Apply(code);
 }
 
 void ControlPanel::SwitchCamera() {

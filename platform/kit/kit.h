@@ -153,20 +153,41 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   int mode = 0;            ///< current camera mode
   int modeCount = 4;       ///< modes it cycles through
   Ref<GameObject> target;  ///< the car followed; found by the tag "PlayerCar" when unset
-  /// Camera place per mode, in the car's axes (x right, y up, z forward).
+  /// Camera place per mode, in the car's axes (x right, y up, z forward); mode 0 takes its
+  /// place from `distance` and `height` instead.
   std::vector<Vec3> offsets{
       {0.f, 2.6f, -6.5f}, {0.f, 1.9f, -4.5f}, {0.f, 7.f, -11.f}, {0.f, 1.15f, 0.4f}};
   float lookAhead = 4.f;   ///< m ahead of the car the camera looks at
   float lookHeight = 1.f;  ///< m above the car the camera looks at
   float smoothing = 6.f;   ///< how fast the camera catches up, per second
+  float distance = 6.5f;   ///< m behind the car in mode 0; set by the orientation at start
+  float height = 2.6f;     ///< m above the car in mode 0; likewise
+  float pitchAngle = 0.f;  ///< degrees the mode-0 view tilts down past the look at the car
+  int landscapemode = 0;   ///< the stored orientation read when created: not 0 is landscape
+
+  /// Store key of the orientation the race runs in (the game's own setting).
+  static constexpr std::string_view kLandscapeKey = "landscapemode";
+  /// Mode-0 distance, height and pitch of each orientation.
+  static constexpr float kLandscapeDistance = 6.f, kLandscapeHeight = 2.3f, kLandscapePitch = 17.f;
+  static constexpr float kPortraitDistance = 3.f, kPortraitHeight = 10.f, kPortraitPitch = 5.f;
+
   /// Advances to the next mode (wrapping).
   void NextMode();
+  /// Turns the screen to landscape now; stores nothing.
+  void LandScapeModeOn();
+  /// Turns the screen to portrait now; stores nothing.
+  void PortraidModeOn();
+  /// Reads the stored orientation (when the engine has a store) and turns the screen to it.
+  void Awake() override;
+  /// Takes the mode-0 values of that orientation and logs "LandScape" or "Portraid".
+  void Start() override;
   /// Follows the car after it moved this frame.
   void LateUpdate() override;
 
  private:
   int search_ = 0;  // frames until the next search for a missing car
   bool placed_ = false;
+  bool stored_ = false;  // the orientation came from the store
 };
 
 /// The intro camera rig's animation: moves the rig along its authored path while enabled.
@@ -185,9 +206,25 @@ class ControlPanel : public Behaviour<ControlPanel> {
   static constexpr std::string_view kTypeName = "ControlPanel";
   static void Bind(Binder<ControlPanel>& b);
   Ref<ChaseCamera> chaseCamera;  ///< found on the object tagged "VHKCam" when unset
-  int controlScheme = 0;         ///< 0 touch buttons, 1 tilt, 2 wheel, 3 joystick
+  int controlScheme = 0;  ///< mobile controller setting: 0 touch, 1 tilt, 2 wheel, 3 joystick
+
+  /// Store key of the in-race scheme (the game's own setting, apart from the menu's).
+  static constexpr std::string_view kSchemeKey = "chosecontrol";
+
   /// Advances the chase camera to its next mode.
   void SwitchCamera();
+  /// Applies the stored scheme when the engine has a store.
+  void Start() override;
+  /// Store and apply scheme 0, 1, 2 or 3.
+  void CheckTouchScreen() { Choose(0); }
+  void CheckGyro() { Choose(1); }
+  void CheckSteeringWheel() { Choose(2); }
+  void CheckJoystick() { Choose(3); }
+  /// Sets the mobile controller setting; a code outside 0 to 3 leaves it as it is.
+  void Apply(int code);
+
+ private:
+  void Choose(int code);
 };
 
 /// Records every Vehicle's transform each fixed step from the start of recording and plays
