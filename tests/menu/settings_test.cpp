@@ -160,6 +160,27 @@ TEST_F(SoundSettings, ClosingThePanelStoresBothSlidersAndTheNextRunAppliesThem) 
   EXPECT_FLOAT_EQ(Get<ui::Slider>("Canvas/Sound/SfxSlider").value, 0.f);
 }
 
+TEST_F(SoundSettings, TheVolumeComponentTurnsStoredPositionsIntoFiniteLevels) {
+  struct Case {
+    std::optional<float> stored;  // nullopt: never written
+    float db;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0.f}, {1.f, 0.f}, {0.5f, -6.0206f}, {0.f, -80.f}, {-2.f, -80.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.value_or(99.f));
+    if (c.stored) {
+      store->Set(keys::musicVolume, *c.stored);
+      store->Set(keys::sfxVolume, *c.stored);
+    }
+    Start("MENU");
+    EXPECT_NEAR(Level("MusicVolume"), c.db, 1e-3f);
+    EXPECT_NEAR(Level("SFXVolume"), c.db, 1e-3f);
+    engine.reset();
+  }
+}
+
 TEST_F(SoundSettings, APanelClosedBeforeItStartedKeepsTheStoredVolumes) {
   store->Set(keys::musicVolume, 0.25f);
   Start("MENU");
