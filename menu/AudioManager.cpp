@@ -22,11 +22,20 @@ float AudioManager::ToDecibels(float v) {
   return std::isfinite(db) ? std::max(db, kFloorDb) : kFloorDb;
 }
 
+AudioManager* AudioManager::instance(Engine& engine) {
+  for (const auto& root : engine.PersistentScene().Roots()) {
+    for (AudioManager* found : root->GetComponentsInChildren<AudioManager>(true)) {
+      if (!found->gameObject().IsDestroyed()) return found;
+    }
+  }
+  return nullptr;
+}
+
 void AudioManager::Awake() {
-  if (instance_ == nullptr) {
-    instance_ = this;
+  AudioManager* shared = instance(engine());
+  if (shared == nullptr) {
     engine().DontDestroyOnLoad(gameObject());
-  } else if (instance_.get() != this) {
+  } else if (shared != this) {
     engine().Destroy(gameObject());
   }
   LoadVolume();

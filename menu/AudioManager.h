@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
 
 namespace tdk {
@@ -24,17 +25,15 @@ class AudioManager : public Behaviour<AudioManager> {
   /// Level of a silent slider, dB: log10(0) has no finite value, and the mixer takes none.
   static constexpr float kFloorDb = -80.f;
 
-  /// The one that lives on, nullptr before the first is created or once it is gone.
-  static AudioManager* instance() { return instance_.get(); }
+  /// The game's shared one (kept across scene loads), nullptr before the first is created or
+  /// once it is gone. Looked up per engine, so two games in one process never share it.
+  static AudioManager* instance(Engine& engine);
   /// Slider position to mixer level: 20 × log10(v) dB, never below kFloorDb.
   static float ToDecibels(float v);
 
   void Awake() override;
   /// Applies the stored volumes to the mixer.
   void LoadVolume();
-
- private:
-  static inline Ref<AudioManager> instance_;
 };
 
 }  // namespace tdk

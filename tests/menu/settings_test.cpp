@@ -229,7 +229,7 @@ TEST_F(MenuMusic, TheFirstMusicObjectPlaysOnUntilARaceRemovesIt) {
   GameObject* first = engine->FindWithTag("MenuMusic");
   ASSERT_NE(first, nullptr);
   const Ref<GameObject> music = first;
-  const Ref<AudioManager> volumes = AudioManager::instance();
+  const Ref<AudioManager> volumes = AudioManager::instance(*engine);
   ASSERT_NE(volumes, nullptr);
 
   // Through a scene without music and back: the menu's new copies give way.
@@ -239,7 +239,7 @@ TEST_F(MenuMusic, TheFirstMusicObjectPlaysOnUntilARaceRemovesIt) {
     Frames(1);
     EXPECT_EQ(engine->FindGameObjectsWithTag("MenuMusic").size(), 1u);
     EXPECT_EQ(engine->FindWithTag("MenuMusic"), music.get());
-    EXPECT_EQ(AudioManager::instance(), volumes.get());
+    EXPECT_EQ(AudioManager::instance(*engine), volumes.get());
     EXPECT_EQ(engine->FindObjectOfType<AudioManager>(), volumes.get());
   }
 
@@ -255,7 +255,7 @@ TEST_F(MenuMusic, TheFirstMusicObjectPlaysOnUntilARaceRemovesIt) {
   Load("GARAGE");
   Frames(1);
   EXPECT_EQ(engine->FindWithTag("MenuMusic"), second);
-  EXPECT_EQ(AudioManager::instance(), volumes.get());
+  EXPECT_EQ(AudioManager::instance(*engine), volumes.get());
 }
 
 TEST_F(Orientation, TheChoiceInTheMenuTurnsTheNextRaceAndItsCamera) {
