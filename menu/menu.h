@@ -68,7 +68,7 @@ class menu : public Behaviour<menu> {
   std::vector<Ref<GameObject>> vspanel;     ///< versus entry (0) and versus screen (1)
   std::vector<Ref<ui::Text>> S1dollar;      ///< stage reward previews
 
-  /// Price of a follow reward, dollars.
+  /// What a follow reward pays, dollars.
   static constexpr int kFollowReward = 10000;
   /// Settings naming the outside pages.
   static constexpr std::string_view kInstagramPage = "instagramPage";

@@ -232,6 +232,24 @@ TEST_F(MainMenu, FuelPurchaseNeedsTenThousand) {
   }
 }
 
+TEST_F(MainMenu, VersusEntryNeedsFuel) {
+  struct Case {
+    int fuel;
+    bool fuelPanel;
+    bool versusScreen;
+  };
+  for (const Case& c : {Case{0, true, false}, Case{-1, true, false}, Case{2, false, true}}) {
+    SCOPED_TRACE(c.fuel);
+    Start();
+    store->Set(keys::fuel, c.fuel);  // changed after the start: the check reads the store
+    ASSERT_TRUE(CallMethod(Menu(), "FuelControlVS", {}).ok);
+    EXPECT_EQ(Menu().fuel, c.fuel);
+    EXPECT_EQ(Shown("Canvas/FuelPanel"), c.fuelPanel);
+    EXPECT_EQ(Shown("Canvas/VsEntry"), !c.versusScreen);
+    EXPECT_EQ(Shown("Canvas/VsScreen"), c.versusScreen);
+  }
+}
+
 TEST_F(MainMenu, FollowRewardsPayOnce) {
   struct Case {
     const char* button;
@@ -291,6 +309,8 @@ TEST_F(MainMenu, HeldEscapeShowsTheQuitPanel) {
   engine->input().SetKey(kBackKey, true);
   Frames(2);
   EXPECT_TRUE(Shown("Canvas/QuitPanel"));
+  ASSERT_TRUE(Press("Canvas/Buzz"));
+  EXPECT_EQ(engine->application().Vibrations(), std::vector<int>{100});
   ASSERT_TRUE(Press("Canvas/QuitPanel/Yes"));
   EXPECT_TRUE(engine->application().QuitRequested());
 }

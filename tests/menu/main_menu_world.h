@@ -205,6 +205,9 @@ class MainMenuWorld : public ::testing::Test {
     m.rewButtons.emplace_back(&Button(canvas, "Youtube", m, "RewYoutube"));
     Button(canvas, "Garage", m, "GarajaGit");
     Button(canvas, "OpenMap", m, "OpenMapScene");
+    Button(canvas, "Buzz", m, "Vibrate");
+    m.vspanel.emplace_back(&Panel(canvas, "VsEntry", true));
+    m.vspanel.emplace_back(&Panel(canvas, "VsScreen", false));
 
     GameObject& controls = Panel(canvas, "Controls", true);
     for (int i = 0; i < 4; ++i)
