@@ -1,7 +1,9 @@
 #include "app/game.h"
 
 #include <charconv>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace tdk {
 
@@ -75,7 +77,15 @@ int Game::RunHeadless() {
     return 1;
   }
   engine.LoadScene(entries.front().name);
-  while (!engine.application().QuitRequested()) Step();
+  // Played headless the game keeps to the clock; the driver and scripts step as fast as they like.
+  const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(frameTime_));
+  auto next = std::chrono::steady_clock::now();
+  while (!engine.application().QuitRequested()) {
+    Step();
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
   return 0;
 }
 

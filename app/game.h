@@ -29,7 +29,8 @@ class Game {
   void Step() { engine.Frame(frameTime_); }
   /// Length of a headless frame, seconds.
   float FrameTime() const { return frameTime_; }
-  /// Loads the first scene of the build and runs frames until the game quits.
+  /// Loads the first scene of the build and runs frames, at the pace of the clock, until the
+  /// game quits.
   int RunHeadless();
 
   Log log;                             ///< the log (also game.log)
