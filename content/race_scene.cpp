@@ -25,6 +25,7 @@
 #include "race/firstCamAnim.h"
 #include "race/gasClick.h"
 #include "race/leaderboardFinishUI.h"
+#include "state/map_table.h"
 
 namespace tdk {
 
@@ -110,11 +111,25 @@ GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, flo
 }  // namespace
 
 const std::vector<RaceMap>& RaceMaps() {
-  static const std::vector<RaceMap> maps = {
-      {"ISTANBUL", "istanbul.json", false, true}, {"NEWYORK", "newyork.json", false, true},
-      {"ALBERTA", "alberta.json", false, false},  {"NUUK", "nuuk.json", true, false},
-      {"SAHARA", "sahara.json", false, false},    {"SALVADOR", "salvador.json", true, false},
-  };
+  // In map-index order; the scene names come from the map table.
+  static const std::vector<RaceMap> maps = [] {
+    struct Authored {
+      const char* trackFile;
+      bool introAnimation;
+      bool police;
+    };
+    constexpr Authored authored[kMapCount] = {
+        {"istanbul.json", false, true}, {"newyork.json", false, true},
+        {"alberta.json", false, false}, {"nuuk.json", true, false},
+        {"sahara.json", false, false},  {"salvador.json", true, false},
+    };
+    std::vector<RaceMap> out;
+    for (const MapInfo& m : kMaps) {
+      const Authored& a = authored[m.index];
+      out.push_back({std::string(m.scene), a.trackFile, a.introAnimation, a.police});
+    }
+    return out;
+  }();
   return maps;
 }
 

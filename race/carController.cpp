@@ -74,9 +74,6 @@ constexpr std::array<int carController::*, kMapCount> kCounters{
     &carController::_istanbul, &carController::_newyork, &carController::_alberta,
     &carController::_nuuk,     &carController::_sahara,  &carController::_salvador};
 
-constexpr std::array<std::string_view, kMapCount> kMapScenes{"ALBERTA",  "NEWYORK", "ISTANBUL",
-                                                             "SALVADOR", "NUUK",    "SAHARA"};
-
 void Call(GameObject* object, std::string_view type, std::string_view method,
           std::vector<Value> args = {}) {
   if (object == nullptr) return;
@@ -114,8 +111,8 @@ void carController::Start() {
   gc = e.FindWithTag("GameController");
   lbfin = e.FindWithTag("LbFin");
   if (const Scene* scene = e.ActiveScene()) {
-    for (std::string_view map : kMapScenes) {
-      if (!SameName(scene->Name(), map)) continue;
+    for (const MapInfo& map : kMaps) {
+      if (!SameName(scene->Name(), map.scene)) continue;
       if (GameObject* label = e.FindWithTag("PlayerCarPosition"))
         carpos = label->GetComponent<ui::Text>();
       break;
