@@ -34,14 +34,25 @@ ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text
   return t;
 }
 
-ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
-                     std::string method, Value argument) {
+ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at) {
   GameObject& o = UiChild(parent, name, at, {260.f, 90.f});
   o.AddComponent<ui::Image>();
   auto& button = o.AddComponent<ui::Button>();
-  button.onClick = {{&target, std::move(method), std::move(argument)}};
   UiText(o, "Label", {0.f, 0.f}, std::move(name)).raycastTarget = false;
   return button;
+}
+
+ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
+                     std::string method, Value argument) {
+  ui::Button& button = UiButton(parent, std::move(name), at);
+  button.onClick = {{&target, std::move(method), std::move(argument)}};
+  return button;
+}
+
+void ClickShows(ui::Button& button, GameObject& target, bool shown) {
+  auto* toggle = target.GetComponent<ui::ActiveSwitch>();
+  if (toggle == nullptr) toggle = &target.AddComponent<ui::ActiveSwitch>();
+  button.onClick.push_back({toggle, "SetActive", Value(shown)});
 }
 
 }  // namespace tdk

@@ -21,8 +21,12 @@ Value ObjectList(const std::vector<GameObject*>& objects);
 GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size);
 /// An interface text.
 ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text);
+/// A button with a label and no bindings yet.
+ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at);
 /// A button whose click calls `method` of `target` (with `argument` when it is set).
 ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
                      std::string method, Value argument = Value());
+/// Makes a click of `button` show (or hide) `target`, as an editor's SetActive event does.
+void ClickShows(ui::Button& button, GameObject& target, bool shown);
 
 }  // namespace tdk

@@ -1,6 +1,8 @@
 #include "content/build_scenes.h"
 
 #include "content/assembly.h"
+#include "content/first_run_scenes.h"
+#include "content/menu_scene.h"
 #include "content/race_scene.h"
 
 namespace tdk {
@@ -19,7 +21,10 @@ void TitleScene(Scene& scene, const std::string& title) {
 
 SceneRegistry BuildScenes() {
   SceneRegistry scenes;
-  scenes.Add("MENU", [](Scene& s) { TitleScene(s, "Torque Duke"); });
+  scenes.Add(kBootScene, BuildBootScene);
+  scenes.Add("character", BuildCharacterScene);
+  scenes.Add("tutorial", BuildTutorialScene);
+  scenes.Add("MENU", BuildMenuScene);
   for (const RaceMap& map : RaceMaps()) {
     scenes.Add(map.scene, [&map](Scene& s) { BuildRaceScene(s, map); });
   }

@@ -347,11 +347,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   gameOver.SetActive(false);
 
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
-  auto& pauseSwitch = pauseMenu.AddComponent<ui::ActiveSwitch>();
-  UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause")
-      .onClick.push_back({&pauseSwitch, "SetActive", Value(true)});
-  UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue")
-      .onClick.push_back({&pauseSwitch, "SetActive", Value(false)});
+  ClickShows(UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause"), pauseMenu, true);
+  ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue"), pauseMenu, false);
   UiButton(pauseMenu, "Menu", {0.f, -100.f}, gc, "Menu");
   pauseMenu.SetActive(false);
 

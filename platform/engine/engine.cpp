@@ -591,4 +591,13 @@ void Engine::DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase 
   deliver(b, a);
 }
 
+void Engine::DeliverMouseDown(GameObject& target) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : target.components_) targets.emplace_back(c.get());
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.get();
+    if (c != nullptr && c->live_) c->OnMouseDown();
+  }
+}
+
 }  // namespace tdk

@@ -106,6 +106,9 @@ class Engine {
 
   /// Delivers a trigger contact to the live components of both objects, as physics does.
   void DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase phase);
+  /// Runs OnMouseDown of the live components of `target`, as a pointer press on its
+  /// collider does.
+  void DeliverMouseDown(GameObject& target);
 
   /// Frame time.
   Time& time() { return time_; }

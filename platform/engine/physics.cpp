@@ -156,19 +156,54 @@ void Physics::Step(float dt) {
   deliveries_.clear();
 }
 
-void Physics::FindContacts() {
-  auto boxOf = [](const BoxCollider& c) {
-    const WorldPose p = c.transform().World();
-    Box box;
-    box.center = p.position + p.rotation * (p.scale * c.center);
-    box.axis[0] = p.rotation * Vec3{1.f, 0.f, 0.f};
-    box.axis[1] = p.rotation * Vec3{0.f, 1.f, 0.f};
-    box.axis[2] = p.rotation * Vec3{0.f, 0.f, 1.f};
-    box.half = Abs(p.scale * c.size) * 0.5f;
-    box.radius = box.half.Length();
-    return box;
-  };
+Physics::Box Physics::BoxOf(const BoxCollider& c) {
+  const WorldPose p = c.transform().World();
+  Box box;
+  box.center = p.position + p.rotation * (p.scale * c.center);
+  box.axis[0] = p.rotation * Vec3{1.f, 0.f, 0.f};
+  box.axis[1] = p.rotation * Vec3{0.f, 1.f, 0.f};
+  box.axis[2] = p.rotation * Vec3{0.f, 0.f, 1.f};
+  box.half = Abs(p.scale * c.size) * 0.5f;
+  box.radius = box.half.Length();
+  return box;
+}
 
+GameObject* Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                             float* distance) const {
+  GameObject* nearest = nullptr;
+  float best = maxDistance;
+  for (const BoxCollider* c : colliders_) {
+    if (c == nullptr || !c->IsActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
+    const Box box = BoxOf(*c);
+    // Slabs along the box's own axes.
+    const Vec3 rel = origin - box.center;
+    const float half[3] = {box.half.x, box.half.y, box.half.z};
+    float enter = 0.f;
+    float leave = best;
+    bool miss = false;
+    for (int i = 0; i < 3 && !miss; ++i) {
+      const float o = Dot(rel, box.axis[i]);
+      const float d = Dot(direction, box.axis[i]);
+      if (std::fabs(d) < 1e-8f) {
+        miss = std::fabs(o) > half[i];
+        continue;
+      }
+      float t0 = (-half[i] - o) / d;
+      float t1 = (half[i] - o) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      miss = enter > leave;
+    }
+    if (miss || enter > best) continue;
+    best = enter;
+    nearest = &const_cast<BoxCollider*>(c)->gameObject();
+  }
+  if (nearest != nullptr && distance != nullptr) *distance = best;
+  return nearest;
+}
+
+void Physics::FindContacts() {
   volumes_.clear();
   solids_.clear();
   overlaps_.clear();
@@ -176,9 +211,9 @@ void Physics::FindContacts() {
     if (c == nullptr || c->gameObject().IsDestroyed()) continue;
     Rigidbody* owner = OwnerOf(*c);
     if (c->isTrigger) {
-      volumes_.push_back({&c->gameObject(), owner, boxOf(*c)});
+      volumes_.push_back({&c->gameObject(), owner, BoxOf(*c)});
     } else if (owner != nullptr && !owner->gameObject().IsDestroyed()) {
-      solids_.push_back({owner->slot_, static_cast<int>(solids_.size()), boxOf(*c)});
+      solids_.push_back({owner->slot_, static_cast<int>(solids_.size()), BoxOf(*c)});
     }
   }
   std::sort(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) {

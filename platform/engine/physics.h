@@ -93,6 +93,10 @@ class Physics {
   std::size_t BodyCount() const;
   /// Number of live colliders (solid and trigger).
   std::size_t ColliderCount() const;
+  /// The object of the nearest live collider (solid or trigger) that the ray meets within
+  /// `maxDistance`, or nullptr; `distance` receives how far along the ray it was met.
+  GameObject* Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                      float* distance = nullptr) const;
   /// Number of body–volume contacts open after the last step.
   std::size_t ContactCount() const { return contacts_.size(); }
 
@@ -130,6 +134,7 @@ class Physics {
     TriggerPhase phase;
   };
 
+  static Box BoxOf(const BoxCollider& collider);
   Rigidbody* OwnerOf(BoxCollider& collider);
   void Compact();
   void FindContacts();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 
 namespace tdk::ui {
 
@@ -243,12 +245,27 @@ GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
   return hit;
 }
 
+namespace {
+
+// A press that meets no interface goes to the collider under it, as the main camera sees it.
+void PressWorld(Engine& engine, Vec2 screenPoint) {
+  const Camera* camera = Camera::Main(engine);
+  if (camera == nullptr) return;
+  const Ray ray =
+      camera->ScreenPointToRay(screenPoint, engine.screen().width, engine.screen().height);
+  if (GameObject* o = engine.physics().Raycast(ray.origin, ray.direction, camera->farClipPlane))
+    engine.DeliverMouseDown(*o);
+}
+
+}  // namespace
+
 void EventSystem::Process(Engine& engine) {
   for (const Touch& t : engine.input().Touches()) {
     if (t.fingerId != 0) continue;  // the interface follows the first finger only
     switch (t.phase) {
       case TouchPhase::Began: {
         GameObject* hit = Raycast(engine, t.position);
+        if (hit == nullptr) PressWorld(engine, t.position);
         pressed_ = hit;
         dragging_ = Handler<ScrollRect>(hit);
         if (auto* slider = Handler<Slider>(hit); slider != nullptr && slider->IsUsable()) {

@@ -1,0 +1,20 @@
+#include "platform/sdk/localized_text.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "platform/sdk/localization.h"
+
+namespace tdk {
+
+void LocalizedText::Bind(Binder<LocalizedText>& b) { b.Field("key", &LocalizedText::key); }
+
+void LocalizedText::Update() {
+  const Localization* localization = engine().Service<Localization>();
+  if (localization == nullptr || !localization->IsInitialized()) return;
+  const int selected = localization->SelectedLocale();
+  if (selected == shown_) return;
+  if (auto* text = gameObject().GetComponent<ui::Text>()) text->text = localization->Translate(key);
+  shown_ = selected;
+}
+
+}  // namespace tdk

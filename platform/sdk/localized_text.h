@@ -1,0 +1,27 @@
+#pragma once
+// An interface text in the selected language: it shows the translation of its key and
+// follows every change of language.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/reflection.h"
+
+namespace tdk {
+
+class LocalizedText : public Behaviour<LocalizedText> {
+ public:
+  static constexpr std::string_view kTypeName = "LocalizedText";
+  static void Bind(Binder<LocalizedText>& b);
+
+  std::string key;  ///< entry of the language tables
+
+  void OnEnable() override { shown_ = -1; }
+  /// Rewrites the text on its object when the language differs from the one shown.
+  void Update() override;
+
+ private:
+  int shown_ = -1;  // language position last written; -1: none yet
+};
+
+}  // namespace tdk

@@ -1,0 +1,170 @@
+// The real main menu as the build assembles it: starting a stage on each map, the back key,
+// a tap on the car, the language and sound settings.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game.h"
+#include "content/build_scenes.h"
+#include "menu/CarEffectObj.h"
+#include "platform/engine/ui.h"
+#include "state/keys.h"
+#include "state/map_table.h"
+#include "tests/support/headless_world.h"
+
+namespace tdk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuScene : public ::testing::Test {
+ protected:
+  MenuScene() { game_.log.SetEcho(false); }
+  ~MenuScene() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  static GameOptions Options(const fs::path& dir) {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 3;
+    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
+    return o;
+  }
+  /// Loads the menu and runs the frames of its start.
+  void Open() {
+    ASSERT_TRUE(game_.engine.LoadScene("MENU"));
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game_.Step();
+  }
+  GameObject& Object(const std::string& path) {
+    GameObject* o = game_.engine.FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  bool Press(const std::string& path) {
+    auto* button = Object(path).GetComponent<ui::Button>();
+    EXPECT_NE(button, nullptr) << path;
+    game_.engine.ui().SetSelected(&button->gameObject());
+    return button != nullptr && button->Press();
+  }
+  std::string Text(const std::string& path) { return Object(path).GetComponent<ui::Text>()->text; }
+  PlayerStore& Store() { return *game_.store; }
+
+  fs::path dir_ = MakeTempFolder("menu-scene");
+  Game game_{Options(dir_), BuildScenes()};
+};
+
+TEST_F(MenuScene, TheStartControlOfEachMapSpendsFuelAndLoadsThatMapsRace) {
+  for (const MapInfo& map : kMaps) {
+    SCOPED_TRACE(std::string(map.scene));
+    Store().Set(keys::currentLevel, 30);
+    Store().Set(keys::fuel, 3);
+    Open();
+    const int menuIndex = kMapCount - 1 - map.index;
+    ASSERT_TRUE(Press("Canvas/Home/Race"));
+    ASSERT_TRUE(Press("Canvas/MapPanel/Girdi" + std::to_string(menuIndex)));
+    ASSERT_TRUE(Press("Canvas/MapPanel/Continue"));
+    const std::string panel = "Canvas/Stages" + std::to_string(map.index);
+    ASSERT_TRUE(Object(panel).ActiveInHierarchy());
+    EXPECT_FALSE(Press(panel + "/List/Content/2"));  // still locked
+    ASSERT_TRUE(Press(panel + "/List/Content/1"));
+    EXPECT_EQ(Text(panel + "/Reward"), "500");
+    ASSERT_TRUE(Press(panel + "/Start"));
+    Frames(1);
+    EXPECT_EQ(game_.engine.ActiveScene()->Name(), map.scene);
+    EXPECT_EQ(Store().Get(keys::fuel), 2);
+    EXPECT_EQ(Store().Get(keys::currentmap), map.index);
+    EXPECT_EQ(Store().Get(keys::stage), 1);
+  }
+}
+
+TEST_F(MenuScene, ALowLevelOrAnEmptyTankKeepsThePlayerInTheMenu) {
+  Store().Set(keys::currentLevel, 1);
+  Store().Set(keys::fuel, 0);
+  Open();
+  ASSERT_TRUE(Press("Canvas/Home/Race"));
+  ASSERT_TRUE(Press("Canvas/MapPanel/Girdi4"));  // New York needs level 2
+  ASSERT_TRUE(Press("Canvas/MapPanel/Continue"));
+  EXPECT_TRUE(Object("Canvas/LevelNotEnough").ActiveInHierarchy());
+  ASSERT_TRUE(Press("Canvas/MapPanel/Girdi5"));
+  ASSERT_TRUE(Press("Canvas/MapPanel/Continue"));
+  ASSERT_TRUE(Press("Canvas/Stages0/List/Content/1"));
+  ASSERT_TRUE(Press("Canvas/Stages0/Start"));
+  Frames(1);
+  EXPECT_EQ(game_.engine.ActiveScene()->Name(), "MENU");
+  EXPECT_TRUE(Object("Canvas/OutOfFuel").ActiveInHierarchy());
+  EXPECT_EQ(Store().Get(keys::fuel), 0);
+}
+
+TEST_F(MenuScene, HoldingBackShowsTheQuitPanel) {
+  Open();
+  EXPECT_FALSE(Object("Canvas/QuitPanel").ActiveSelf());
+  game_.engine.input().SetKey(kBackKey, true);
+  Frames(1);
+  EXPECT_TRUE(Object("Canvas/QuitPanel").ActiveSelf());
+  game_.engine.input().SetKey(kBackKey, false);
+  ASSERT_TRUE(Press("Canvas/QuitPanel/Stay"));
+  EXPECT_FALSE(Object("Canvas/QuitPanel").ActiveSelf());
+}
+
+TEST_F(MenuScene, ATapOnTheCarSwitchesItsEffectsTogether) {
+  Open();
+  const Screen& screen = game_.engine.screen();
+  auto tap = [&](Vec2 at) {
+    game_.engine.input().QueueTouch(0, at, TouchPhase::Began);
+    Frames(1);
+    game_.engine.input().QueueTouch(0, at, TouchPhase::Ended);
+    Frames(1);
+  };
+  auto& neon = *Object("Canvas/Settings/CarEffects/Neon").GetComponent<ui::Toggle>();
+  auto& smoke = *Object("Canvas/Settings/CarEffects/Smoke").GetComponent<ui::Toggle>();
+  const Vec2 car{static_cast<float>(screen.width) / 2.f, static_cast<float>(screen.height) / 2.f};
+  tap(car);
+  EXPECT_TRUE(neon.isOn);
+  EXPECT_TRUE(smoke.isOn);
+  tap({4.f, 4.f});  // beside the car: nothing
+  EXPECT_TRUE(neon.isOn);
+  tap(car);
+  EXPECT_FALSE(neon.isOn);
+  EXPECT_FALSE(smoke.isOn);
+}
+
+TEST_F(MenuScene, ALanguageButtonTranslatesTheSettingsAndIsStored) {
+  Open();
+  ASSERT_TRUE(Press("Canvas/Home/Settings"));
+  Frames(30);  // the language tables finish loading
+  EXPECT_EQ(Text("Canvas/Settings/Title"), "SETTINGS");
+  ASSERT_TRUE(Press("Canvas/Settings/Languages/tr"));
+  Frames(2);
+  EXPECT_EQ(Text("Canvas/Settings/Title"), "AYARLAR");
+  EXPECT_EQ(Store().Get(keys::LocaleKey), 1);
+  EXPECT_EQ(Store().Get(keys::lin), 1);
+}
+
+TEST_F(MenuScene, TheSoundPanelDrivesTheMixerAndStoresItsSlidersWhenClosed) {
+  Open();
+  ASSERT_TRUE(Press("Canvas/Home/Settings"));
+  ASSERT_TRUE(Press("Canvas/Settings/Sound"));
+  Frames(2);
+  auto& music = *Object("Canvas/SoundPanel/Music").GetComponent<ui::Slider>();
+  EXPECT_EQ(music.value, 1.f);
+  music.SetValue(0.5f);
+  float db = 0.f;
+  ASSERT_TRUE(game_.engine.mixer().GetFloat("MusicVolume", db));
+  EXPECT_NEAR(db, -6.0206f, 1e-3f);
+  music.SetValue(0.f);  // the slider's floor: still a finite level
+  ASSERT_TRUE(game_.engine.mixer().GetFloat("MusicVolume", db));
+  EXPECT_NEAR(db, -80.f, 1e-3f);
+  ASSERT_TRUE(Press("Canvas/SoundPanel/Close"));
+  EXPECT_FLOAT_EQ(Store().Get(keys::musicVolume), 0.0001f);
+  EXPECT_FLOAT_EQ(Store().Get(keys::sfxVolume), 1.f);
+}
+
+}  // namespace
+}  // namespace tdk::test
