@@ -3,26 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/game.h"
-#include "content/build_scenes.h"
+#include "bench/bench_game.h"
 #include "state/keys.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_HeadlessRaceSixRivals(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / "tdk-race-bench";
-  fs::create_directories(dir);
-  tdk::GameOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  options.seed = 3;
-  options.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-  tdk::Game game(options, tdk::BuildScenes());
-  game.log.SetEcho(false);
+  tdk::bench::BenchGame bench("race");
+  tdk::Game& game = bench.game;
   double simulated = 0.0;
   for (auto _ : state) {
     game.store->Set(tdk::keys::currentmap, 0);
@@ -39,7 +27,6 @@ void BM_HeadlessRaceSixRivals(benchmark::State& state) {
     simulated += game.engine.time().unscaledTimeExact() - begin;
   }
   state.counters["x_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessRaceSixRivals)->Unit(benchmark::kMillisecond)->Iterations(3);
 

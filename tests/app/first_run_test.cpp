@@ -7,33 +7,16 @@
 #include <string>
 
 #include "app/driver.h"
-#include "app/game.h"
-#include "content/build_scenes.h"
 #include "content/first_run_scenes.h"
 #include "platform/engine/json.h"
-#include "tests/support/headless_world.h"
+#include "tests/support/game_world.h"
 
 namespace tdk::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class FirstRun : public ::testing::Test {
+class FirstRun : public GameWorld {
  protected:
-  FirstRun() { game_.log.SetEcho(false); }
-  ~FirstRun() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  static GameOptions Options(const fs::path& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 11;
-    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-    return o;
-  }
+  FirstRun() : GameWorld("first-run", 11) {}
   /// Waits for a scene, then runs the frame its components start in, as a player sees it.
   Json Reach(const std::string& scene, double seconds) {
     Json answer = Ok(R"({"op":"until","scene":")" + scene + R"(","seconds":)" +
@@ -70,8 +53,6 @@ class FirstRun : public ::testing::Test {
     return false;
   }
 
-  fs::path dir_ = MakeTempFolder("first-run");
-  Game game_{Options(dir_), BuildScenes()};
   Driver driver_{game_};
 };
 

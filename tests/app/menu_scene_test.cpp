@@ -6,34 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game.h"
-#include "content/build_scenes.h"
 #include "menu/CarEffectObj.h"
 #include "platform/engine/ui.h"
 #include "state/keys.h"
 #include "state/map_table.h"
-#include "tests/support/headless_world.h"
+#include "tests/support/game_world.h"
 
 namespace tdk::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MenuScene : public ::testing::Test {
+class MenuScene : public GameWorld {
  protected:
-  MenuScene() { game_.log.SetEcho(false); }
-  ~MenuScene() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  static GameOptions Options(const fs::path& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 3;
-    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-    return o;
-  }
+  MenuScene() : GameWorld("menu-scene", 3) {}
   /// Loads the menu and runs the frames of its start.
   void Open() {
     ASSERT_TRUE(game_.engine.LoadScene("MENU"));
@@ -55,9 +39,6 @@ class MenuScene : public ::testing::Test {
   }
   std::string Text(const std::string& path) { return Object(path).GetComponent<ui::Text>()->text; }
   PlayerStore& Store() { return *game_.store; }
-
-  fs::path dir_ = MakeTempFolder("menu-scene");
-  Game game_{Options(dir_), BuildScenes()};
 };
 
 TEST_F(MenuScene, TheStartControlOfEachMapSpendsFuelAndLoadsThatMapsRace) {

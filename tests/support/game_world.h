@@ -1,0 +1,42 @@
+#pragma once
+// The whole game, headless, over the build's scenes and the authored settings, in a
+// temporary data folder that goes with the test.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "app/game.h"
+#include "content/build_scenes.h"
+#include "tests/support/headless_world.h"
+
+namespace tdk::test {
+
+/// Headless options over `dir` with the authored settings and a fixed seed.
+inline GameOptions HeadlessOptions(const std::filesystem::path& dir, std::uint32_t seed) {
+  GameOptions o;
+  o.headless = true;
+  o.dataDir = dir;
+  o.seed = seed;
+  o.settingsFile = std::filesystem::path(TDK_CONTENT_DIR) / "data" / "settings.json";
+  return o;
+}
+
+class GameWorld : public ::testing::Test {
+ protected:
+  GameWorld(std::string_view tag, std::uint32_t seed)
+      : dir_(MakeTempFolder(tag)), game_(HeadlessOptions(dir_, seed), BuildScenes()) {
+    game_.log.SetEcho(false);
+  }
+  ~GameWorld() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::filesystem::path dir_;
+  Game game_;
+};
+
+}  // namespace tdk::test
