@@ -16,8 +16,6 @@ namespace tdk {
 
 namespace {
 
-constexpr std::string_view kFileName = "TorqueDukeLRData.json";
-
 template <class T>
 T* At(const std::vector<Ref<T>>& list, std::size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
@@ -31,6 +29,9 @@ void Disable(GameObject* button) {
   if (button == nullptr) return;
   if (auto* control = button->GetComponent<ui::Button>()) control->interactable = false;
 }
+
+// The save file's name as the log names it.
+std::string FileName() { return std::string(LevelRewardsController::kSaveFile.substr(1)); }
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string out;
@@ -151,12 +152,12 @@ void LevelRewardsController::LoadGame() {
   const std::optional<std::string> text = files.Read(kSaveFile);
   const std::optional<Json> json = text ? ParseJson(*text) : std::nullopt;
   if (!json) {
-    log.Warning(std::string(kFileName) + " does not parse; ignored");
+    log.Warning(FileName() + " does not parse; ignored");
     return;
   }
   const auto list = json->is_object() ? json->find("levelRewardDatas") : json->end();
   if (!json->is_object() || list == json->end() || !list->is_array()) {
-    log.Warning(std::string(kFileName) + " holds no list of milestones; ignored");
+    log.Warning(FileName() + " holds no list of milestones; ignored");
     return;
   }
   // Each saved record starts from the catalogue's values, so a missing or damaged member
@@ -164,12 +165,13 @@ void LevelRewardsController::LoadGame() {
   allRewardData.levelRewardDatas.clear();
   for (std::size_t i = 0; i < list->size(); ++i) {
     const Json& saved = (*list)[i];
-    LevelRewardData level;
+    // The record's level decides which milestone it speaks for.
+    LevelRewardData probe;
     std::vector<std::string> problems;
-    level.Read(saved, problems);
-    const std::string where = std::string(kFileName) + " record " + std::to_string(i + 1);
+    probe.Read(saved, problems);
+    const std::string where = FileName() + " record " + std::to_string(i + 1);
     const auto known = std::find_if(lri.begin(), lri.end(), [&](const LevelRewardInfo& r) {
-      return level.level > 0 && r.level == level.level;
+      return probe.level > 0 && r.level == probe.level;
     });
     if (known == lri.end()) {
       log.Warning(where + " names no milestone of the catalogue; ignored");
@@ -177,7 +179,7 @@ void LevelRewardsController::LoadGame() {
     }
     auto earlier =
         std::find_if(allRewardData.levelRewardDatas.begin(), allRewardData.levelRewardDatas.end(),
-                     [&](const LevelRewardData& d) { return d.level == level.level; });
+                     [&](const LevelRewardData& d) { return d.level == probe.level; });
     LevelRewardData d =
         earlier != allRewardData.levelRewardDatas.end() ? *earlier : known->Values();
     problems.clear();
