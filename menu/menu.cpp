@@ -1,12 +1,12 @@
 #include "menu/menu.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/settings.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
@@ -65,32 +65,9 @@ void Tint(const Ref<ui::Button>& button, Color color) {
   }
 }
 
-// "#,##0".
-std::string Thousands(std::int64_t v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return v < 0 ? "-" + out : out;
-}
-
-// A whole name as an integer, surrounding blanks allowed; nullopt otherwise.
-std::optional<int> ParseInt(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (err != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
 // Half the stage number in thousands is what the stage pays.
 std::string StageReward(int stage) {
-  return Thousands(static_cast<std::int64_t>(stage) * 1000 / 2);
+  return ThousandsText(static_cast<std::int64_t>(stage) * 1000 / 2);
 }
 
 }  // namespace
@@ -293,7 +270,7 @@ void menu::BackStage() { currentmap = std::abs(currentmap - 5); }
 
 void menu::ButtonName() {
   const GameObject* pressed = engine().ui().CurrentSelected();
-  const int s = pressed != nullptr ? ParseInt(pressed->Name()).value_or(0) : 0;
+  const int s = pressed != nullptr ? ParseWholeNumber(pressed->Name()).value_or(0) : 0;
   engine().store().Set(keys::stage, s);
   SendEvent("StageMapClick", static_cast<float>(s));
   const std::string reward = StageReward(s);

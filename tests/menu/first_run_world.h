@@ -3,26 +3,16 @@
 // tutorial with its practice run, over a player store in a temporary folder and the local
 // analytics provider. "MENU" is an empty stand-in.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "../support/headless_world.h"
 #include "menu/TutorialController.h"
 #include "menu/loading.h"
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
-#include "platform/engine/player_store.h"
-#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/analytics.h"
-#include "state/keys.h"
 
 namespace tdk::test::firstrun {
 
@@ -33,64 +23,24 @@ class StandInAnimation : public Behaviour<StandInAnimation> {
   static void Bind(Binder<StandInAnimation>& b) { (void)b; }
 };
 
-class FirstRunWorld : public ::testing::Test {
+class FirstRunWorld : public HeadlessWorld {
  protected:
-  static constexpr float kFrame = 1.f / 30.f;
   static constexpr int kDrivers = 4;
   static constexpr int kLines = 6;
   static constexpr int kBoxes = 8;
 
-  FirstRunWorld() {
-    log.SetEcho(false);
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+  FirstRunWorld() : HeadlessWorld("first") {
     scenes.Add("boot", [this](Scene& s) { BuildBoot(s); });
     scenes.Add("character", [this](Scene& s) { BuildCharacter(s); });
     scenes.Add("tutorial", [this](Scene& s) { BuildTutorial(s); });
     scenes.Add("MENU", [](Scene& s) { s.CreateObject("Menu"); });
   }
-  ~FirstRunWorld() override {
-    engine.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   /// Creates the engine, loads `scene` and runs the frame that loads it.
   Engine& Start(const std::string& scene, std::uint32_t seed = 5489u) {
-    engine = std::make_unique<Engine>(log, scenes, EngineServices{store.get()});
-    engine->SetService<Analytics>(&analytics);
-    engine->random().Seed(seed);
+    CreateEngine().random().Seed(seed);
     engine->LoadScene(scene);
-    engine->Frame(kFrame);
+    Frames(1);
     return *engine;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
-  }
-  /// Runs frames until `done` holds (at most `limit`); false when it never did.
-  template <class Pred>
-  bool RunUntil(Pred done, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      engine->Frame(kFrame);
-    }
-    return done();
-  }
-  std::string SceneName() const {
-    return engine->ActiveScene() ? engine->ActiveScene()->Name() : std::string();
-  }
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool Shown(std::string_view path) const { return Object(path).ActiveInHierarchy(); }
-  /// Presses the button at `path` as the player would.
-  void Press(std::string_view path) {
-    auto* button = Object(path).GetComponent<ui::Button>();
-    ASSERT_NE(button, nullptr) << path;
-    engine->ui().SetSelected(&button->gameObject());
-    EXPECT_TRUE(button->Press()) << path;
   }
   /// Calls an operation of a scene component by the names the scene uses.
   void Call(std::string_view path, std::string_view type, std::string_view method) {
@@ -105,21 +55,9 @@ class FirstRunWorld : public ::testing::Test {
   }
   tutorialCar& Car() const { return *Object("Practice/PlayerCar").GetComponent<tutorialCar>(); }
 
-  std::filesystem::path dir = TempFolder();
-  Log log;
-  std::unique_ptr<PlayerStore> store;
-  LocalAnalytics analytics{nullptr, log};
-  SceneRegistry scenes;
   int titles = 3;  ///< title images of the boot scene
-  std::unique_ptr<Engine> engine;
 
  private:
-  static std::filesystem::path TempFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    auto folder = std::filesystem::temp_directory_path() / ("tdk-first-" + std::to_string(rng()));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
   static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);

@@ -99,7 +99,7 @@ TEST_F(MainMenu, SaharaTurnsIntoItsMapIndexAndBack) {
   EXPECT_EQ(store->Get(keys::currentmap), 4);
   EXPECT_TRUE(Shown(StagePanel(4)));
   EXPECT_TRUE(Sent("SaharaClick", 4.f));
-  EXPECT_TRUE(Press(StagePanel(4) + "/Back"));
+  EXPECT_TRUE(TryPress(StagePanel(4) + "/Back"));
   EXPECT_EQ(Menu().currentmap, 1);
 }
 
@@ -115,8 +115,8 @@ TEST_F(MainMenu, MapArrowsStopAtTheEnds) {
   };
   Start();
   for (const Case& c : cases) {
-    ASSERT_TRUE(Press("Canvas/MapPanel/Girdi" + std::to_string(c.from)));
-    ASSERT_TRUE(Press(std::string("Canvas/MapPanel/") + c.arrow));
+    ASSERT_TRUE(TryPress("Canvas/MapPanel/Girdi" + std::to_string(c.from)));
+    ASSERT_TRUE(TryPress(std::string("Canvas/MapPanel/") + c.arrow));
     EXPECT_EQ(Menu().currentmap, c.to) << c.arrow << " from " << c.from;
   }
 }
@@ -130,7 +130,7 @@ TEST_F(MainMenu, StageButtonStoresItsStageAndPreviewsTheReward) {
     const char* shown;
   };
   for (const Case& c : {Case{7, "3,500"}, Case{1, "500"}, Case{20, "10,000"}}) {
-    ASSERT_TRUE(Press(StageButton(0, c.stage)));
+    ASSERT_TRUE(TryPress(StageButton(0, c.stage)));
     EXPECT_EQ(store->Get(keys::stage), c.stage);
     EXPECT_TRUE(Sent("StageMapClick", static_cast<float>(c.stage)));
     for (int i = 0; i < 6; ++i)
@@ -157,7 +157,7 @@ TEST_F(MainMenu, StageButtonNameThatIsNoSmallNumber) {
   for (const Case& c : {Case{"Lock", 0, "0"}, Case{"7a", 0, "0"}, Case{" 12 ", 12, "6,000"},
                         Case{"4294968", 4294968, "2,147,484,000"}}) {
     button.SetName(c.name);
-    ASSERT_TRUE(Press(button.Path()));
+    ASSERT_TRUE(TryPress(button.Path()));
     EXPECT_EQ(store->Get(keys::stage), c.stage) << c.name;
     EXPECT_EQ(Get<ui::Text>("Canvas/Reward0").text, c.shown) << c.name;
   }
@@ -170,10 +170,10 @@ TEST_F(MainMenu, StartLoadsTheRaceOfTheOpenMapForOneFuelUnit) {
     store->Set(keys::fuel, 3);
     Start();
     OpenMap(5 - map.index);
-    ASSERT_TRUE(Press(StageButton(map.index, 1)));
-    ASSERT_TRUE(Press(StagePanel(map.index) + "/Start"));
+    ASSERT_TRUE(TryPress(StageButton(map.index, 1)));
+    ASSERT_TRUE(TryPress(StagePanel(map.index) + "/Start"));
     // A second press before the load takes effect must not spend another unit.
-    ASSERT_TRUE(Press(StagePanel(map.index) + "/Start"));
+    ASSERT_TRUE(TryPress(StagePanel(map.index) + "/Start"));
     Frames(1);
     EXPECT_EQ(SceneName(), map.scene);
     EXPECT_EQ(store->Get(keys::fuel), 2);
@@ -185,7 +185,7 @@ TEST_F(MainMenu, StartLoadsTheRaceOfTheOpenMapForOneFuelUnit) {
 TEST_F(MainMenu, StartWithAnEmptyTankOffersFuelInstead) {
   Start();
   OpenMap(5);
-  ASSERT_TRUE(Press(StagePanel(0) + "/Start"));
+  ASSERT_TRUE(TryPress(StagePanel(0) + "/Start"));
   Frames(1);
   EXPECT_EQ(SceneName(), "MENU");
   EXPECT_TRUE(Shown("Canvas/FuelPanel"));
@@ -197,7 +197,7 @@ TEST_F(MainMenu, OpenMapSceneAlwaysLoadsIstanbul) {
   store->Set(keys::fuel, 1);
   Start();
   OpenMap(0);
-  ASSERT_TRUE(Press("Canvas/OpenMap"));
+  ASSERT_TRUE(TryPress("Canvas/OpenMap"));
   Frames(1);
   EXPECT_EQ(SceneName(), "ISTANBUL");
   EXPECT_EQ(store->Get(keys::fuel), 0);
@@ -225,7 +225,7 @@ TEST_F(MainMenu, FuelPurchaseNeedsTenThousand) {
     ASSERT_TRUE(CallMethod(Menu(), "FuelControl", {}).ok);
     ASSERT_TRUE(Shown("Canvas/FuelPanel"));
     Frames(1);  // the panel's component starts
-    ASSERT_TRUE(Press("Canvas/FuelPanel/Buy"));
+    ASSERT_TRUE(TryPress("Canvas/FuelPanel/Buy"));
     EXPECT_EQ(store->Get(keys::dollar), c.dollarsAfter);
     EXPECT_EQ(store->Get(keys::fuel), c.fuelAfter);
     EXPECT_EQ(Shown("Canvas/FuelPanel"), c.panelAfter);
@@ -264,7 +264,7 @@ TEST_F(MainMenu, FollowRewardsPayOnce) {
   int expected = 500;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ASSERT_TRUE(Press(c.button));
+    ASSERT_TRUE(TryPress(c.button));
     expected += 10000;
     EXPECT_EQ(store->Get(keys::dollar), expected);
     EXPECT_EQ(store->Get(c.flag), 1);
@@ -294,7 +294,7 @@ TEST_F(MainMenu, FollowRewardsPayOnce) {
 
 TEST_F(MainMenu, RateStoresTheFlagAndOpensTheStorePage) {
   Start();
-  ASSERT_TRUE(Press("Canvas/Rate"));
+  ASSERT_TRUE(TryPress("Canvas/Rate"));
   EXPECT_EQ(store->Get(keys::rateint), 1);
   EXPECT_TRUE(Sent("Rate", 1.f));
   EXPECT_FALSE(Shown("Canvas/RatePanel"));
@@ -309,9 +309,9 @@ TEST_F(MainMenu, HeldEscapeShowsTheQuitPanel) {
   engine->input().SetKey(kBackKey, true);
   Frames(2);
   EXPECT_TRUE(Shown("Canvas/QuitPanel"));
-  ASSERT_TRUE(Press("Canvas/Buzz"));
+  ASSERT_TRUE(TryPress("Canvas/Buzz"));
   EXPECT_EQ(engine->application().Vibrations(), std::vector<int>{100});
-  ASSERT_TRUE(Press("Canvas/QuitPanel/Yes"));
+  ASSERT_TRUE(TryPress("Canvas/QuitPanel/Yes"));
   EXPECT_TRUE(engine->application().QuitRequested());
 }
 
@@ -360,7 +360,7 @@ TEST_F(MainMenu, ControlSchemeTicksOneMark) {
   Start();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown("Canvas/Controls/Tick" + std::to_string(i)), i == 2);
   for (const Case& c : {Case{"Joystick", 3}, Case{"Touch", 0}, Case{"Gyro", 1}, Case{"Wheel", 2}}) {
-    ASSERT_TRUE(Press(std::string("Canvas/Controls/") + c.button));
+    ASSERT_TRUE(TryPress(std::string("Canvas/Controls/") + c.button));
     EXPECT_EQ(store->Get(keys::checkint), c.code);
     EXPECT_TRUE(Sent("CheckControl :" + std::to_string(c.code), std::nullopt));
     for (int i = 0; i < 4; ++i)
@@ -382,7 +382,7 @@ TEST_F(MainMenu, EffectSwitchesStoreTheirKeys) {
   Start();
   for (const Case& c : {Case{"AmbientOn", 1, 0}, Case{"BlurOn", 1, 1}, Case{"AmbientOff", 0, 1},
                         Case{"BlurOff", 0, 0}}) {
-    ASSERT_TRUE(Press(std::string("Canvas/Controls/") + c.button));
+    ASSERT_TRUE(TryPress(std::string("Canvas/Controls/") + c.button));
     EXPECT_EQ(store->Get(keys::ppeffectAmbient), c.ambient) << c.button;
     EXPECT_EQ(store->Get(keys::ppeffectBlur), c.blur) << c.button;
   }
@@ -397,13 +397,13 @@ TEST_F(MainMenu, OrientationButtonsColourTheChoice) {
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Portrait").color, idleAtStart);
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Landscape").color, active);
 
-  ASSERT_TRUE(Press("Canvas/Controls/Portrait"));
+  ASSERT_TRUE(TryPress("Canvas/Controls/Portrait"));
   EXPECT_EQ(store->Get(keys::landscapemode), 0);
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Portrait").color, active);
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Landscape").color, idleAfterChange);
   EXPECT_TRUE(Sent("PortraidModeOn", 0.f));
 
-  ASSERT_TRUE(Press("Canvas/Controls/Landscape"));
+  ASSERT_TRUE(TryPress("Canvas/Controls/Landscape"));
   EXPECT_EQ(store->Get(keys::landscapemode), 1);
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Portrait").color, idleAfterChange);
   EXPECT_EQ(Get<ui::Image>("Canvas/Controls/Landscape").color, active);
@@ -419,7 +419,7 @@ TEST_F(MainMenu, OrientationButtonsColourTheChoice) {
 
 TEST_F(MainMenu, GarageButtonLoadsTheGarage) {
   Start();
-  ASSERT_TRUE(Press("Canvas/Garage"));
+  ASSERT_TRUE(TryPress("Canvas/Garage"));
   Frames(1);
   EXPECT_TRUE(SameName(SceneName(), "garage"));
   EXPECT_TRUE(Sent("Garage_Click", 1.f));

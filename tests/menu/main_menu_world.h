@@ -5,24 +5,13 @@
 // empty stand-in, so a start shows up as the scene that got loaded. Over a player store in
 // a temporary folder, the local analytics provider and the outside pages as settings.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "../support/headless_world.h"
 #include "menu/OutOfFuel.h"
 #include "menu/menu.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/player_store.h"
-#include "platform/engine/settings.h"
-#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/analytics.h"
-#include "state/keys.h"
 #include "state/map_table.h"
 
 namespace tdk::test::mainmenu {
@@ -33,13 +22,9 @@ inline constexpr const char* kStore = "https://store.test/torqueduke";
 /// The look of a locked stage button as the scene authors it.
 inline constexpr Color kLocked{90, 90, 90, 255};
 
-class MainMenuWorld : public ::testing::Test {
+class MainMenuWorld : public HeadlessWorld {
  protected:
-  static constexpr float kFrame = 1.f / 30.f;
-
-  MainMenuWorld() {
-    log.SetEcho(false);
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+  MainMenuWorld() : HeadlessWorld("menu") {
     settings.Set(std::string(menu::kInstagramPage), kInstagram);
     settings.Set(std::string(menu::kYoutubePage), kYoutube);
     settings.Set(std::string(menu::kStorePage), kStore);
@@ -48,81 +33,26 @@ class MainMenuWorld : public ::testing::Test {
     for (const MapInfo& map : kMaps)
       scenes.Add(std::string(map.scene), [](Scene& s) { s.CreateObject("Track"); });
   }
-  ~MainMenuWorld() override {
-    engine.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 
   /// Creates the engine, loads the menu and runs to the frame after its start.
-  Engine& Start() {
-    engine = std::make_unique<Engine>(log, scenes,
-                                      EngineServices{store.get(), nullptr, nullptr, &settings});
-    engine->SetService<Analytics>(&analytics);
-    engine->LoadScene("MENU");
-    Frames(2);
-    return *engine;
-  }
+  Engine& Start() { return HeadlessWorld::Start("MENU", 2); }
   /// Loads the menu again, as coming back from another scene.
   void Reload() {
     ASSERT_TRUE(engine->LoadScene("MENU"));
     Frames(2);
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
-  }
-
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  template <class T>
-  T& Get(std::string_view path) const {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
-  bool Shown(std::string_view path) const { return Object(path).ActiveInHierarchy(); }
   menu& Menu() const { return Get<menu>("Menu"); }
-  /// Presses the button at `path` as the player would; false when it was not usable.
-  bool Press(std::string_view path) {
-    auto& button = Get<ui::Button>(path);
-    engine->ui().SetSelected(&button.gameObject());
-    return button.Press();
-  }
   /// Chooses a map by its direct button and opens its stage panel.
   void OpenMap(int menuIndex) {
-    EXPECT_TRUE(Press("Canvas/MapPanel/Girdi" + std::to_string(menuIndex)));
-    EXPECT_TRUE(Press("Canvas/MapPanel/Continue"));
+    EXPECT_TRUE(TryPress("Canvas/MapPanel/Girdi" + std::to_string(menuIndex)));
+    EXPECT_TRUE(TryPress("Canvas/MapPanel/Continue"));
   }
   static std::string StagePanel(int mapIndex) { return "Canvas/Stages" + std::to_string(mapIndex); }
   static std::string StageButton(int mapIndex, int stage) {
     return StagePanel(mapIndex) + "/List/Content/" + std::to_string(stage);
   }
-  bool Sent(std::string_view name, std::optional<float> value) const {
-    for (const AnalyticsEvent& e : analytics.Events())
-      if (e.name == name && e.value == value) return true;
-    return false;
-  }
-  std::string SceneName() const { return engine->ActiveScene()->Name(); }
-
-  std::filesystem::path dir = TempFolder();
-  Log log;
-  std::unique_ptr<PlayerStore> store;
-  Settings settings;
-  LocalAnalytics analytics{nullptr, log};
-  SceneRegistry scenes;
-  std::unique_ptr<Engine> engine;
 
  private:
-  static std::filesystem::path TempFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    auto folder = std::filesystem::temp_directory_path() / ("tdk-menu-" + std::to_string(rng()));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
   static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);

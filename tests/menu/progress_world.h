@@ -3,40 +3,21 @@
 // the unlock looks of five maps, the level-up panel with its pictures, and the balance with
 // its three test controls; over a player store in a temporary folder seeded before the load.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 
+#include "../support/headless_world.h"
 #include "menu/ExpSystem.h"
 #include "menu/profile.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/player_store.h"
-#include "platform/engine/ui.h"
-#include "state/keys.h"
 
 namespace tdk::test::progress {
 
 /// Unlock looks by map, in the order the level-up pictures use.
 inline constexpr const char* kMaps[] = {"NewYork", "Alberta", "Nuuk", "Sahara", "Salvador"};
 
-class ProgressWorld : public ::testing::Test {
+class ProgressWorld : public HeadlessWorld {
  protected:
-  static constexpr float kFrame = 1.f / 30.f;
-
-  ProgressWorld() {
-    log.SetEcho(false);
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+  ProgressWorld() : HeadlessWorld("progress") {
     scenes.Add("MENU", [this](Scene& s) { BuildMenu(s); });
-  }
-  ~ProgressWorld() override {
-    engine.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   void Seed(float currentExp, float maxExp, int level, int menuLevel) {
@@ -46,34 +27,17 @@ class ProgressWorld : public ::testing::Test {
     store->Set(keys::menuLevel, menuLevel);
   }
   /// Creates the engine, loads the menu and runs the frames that load and start it.
-  void Start() {
-    engine = std::make_unique<Engine>(log, scenes, EngineServices{store.get()});
-    engine->LoadScene("MENU");
-    engine->Frame(kFrame);
-    engine->Frame(kFrame);
-  }
+  void Start() { HeadlessWorld::Start("MENU", 2); }
   /// Loads the menu again, as on a return from a race, and starts it.
   void Reload() {
     ASSERT_TRUE(engine->LoadScene("MENU"));
-    engine->Frame(kFrame);
-    engine->Frame(kFrame);
+    Frames(2);
   }
   void Seconds(float s) {
     for (float t = 0.f; t < s; t += kFrame) engine->Frame(kFrame);
   }
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  template <class T>
-  T& Get(std::string_view path) const {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
+  /// Shown by its own flag: a picture counts as shown inside a hidden panel.
   bool Shown(std::string_view path) const { return Object(path).ActiveSelf(); }
-  std::string Text(std::string_view path) const { return Get<ui::Text>(path).text; }
   bool PanelShown() const { return Shown("Canvas/LevelUp"); }
   /// Position of the level-up picture on show; -1 for none; -2 for more than one.
   int Picture() const {
@@ -96,28 +60,10 @@ class ProgressWorld : public ::testing::Test {
     }
     return open;
   }
-  /// Presses the button at `path` as the player would.
-  void Press(std::string_view path) {
-    auto& button = Get<ui::Button>(path);
-    engine->ui().SetSelected(&button.gameObject());
-    EXPECT_TRUE(button.Press()) << path;
-  }
 
-  std::filesystem::path dir = TempFolder();
-  Log log;
-  std::unique_ptr<PlayerStore> store;
-  SceneRegistry scenes;
   bool withProfileDollar = true;  ///< the balance has its plain-digit money text
-  std::unique_ptr<Engine> engine;
 
  private:
-  static std::filesystem::path TempFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    auto folder =
-        std::filesystem::temp_directory_path() / ("tdk-progress-" + std::to_string(rng()));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
   static GameObject& Child(GameObject& parent, std::string name, bool shown) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);

@@ -6,14 +6,12 @@
 // stored settings. Over a player store in a temporary folder, the local analytics and
 // localization providers.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../support/headless_world.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/LocaleSelector.h"
@@ -21,15 +19,9 @@
 #include "menu/ResolutionSet.h"
 #include "menu/jet_landscape_mode.h"
 #include "menu/soundManager.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
-#include "platform/engine/player_store.h"
-#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/analytics.h"
 #include "platform/sdk/localization.h"
-#include "state/keys.h"
 
 namespace tdk::test::settings {
 
@@ -62,67 +54,35 @@ class StandInStageSetup : public Behaviour<StandInStageSetup> {
   }
 };
 
-class SettingsWorld : public ::testing::Test {
+class SettingsWorld : public HeadlessWorld {
  protected:
-  static constexpr float kFrame = 1.f / 30.f;
-
   SettingsWorld()
-      : localization([this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log) {
-    log.SetEcho(false);
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+      : HeadlessWorld("settings"),
+        localization([this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log) {
     scenes.Add("MENU", [this](Scene& s) { BuildMenu(s); });
     scenes.Add("GARAGE", [](Scene& s) { s.CreateObject("Garage"); });
     scenes.Add("ISTANBUL", [this](Scene& s) { BuildRace(s); });
   }
-  ~SettingsWorld() override {
-    engine.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  // The localization provider goes before the base's engine, whose components use it.
+  ~SettingsWorld() override { engine.reset(); }
 
   /// Creates the engine (an application run), loads `scene` and runs the frame that loads it.
   Engine& Start(const std::string& scene) {
-    engine = std::make_unique<Engine>(log, scenes, EngineServices{store.get()});
-    engine->SetService<Analytics>(&analytics);
-    engine->SetService<Localization>(&localization);
+    CreateEngine().SetService<Localization>(&localization);
     engine->screen().SetResolution(1080, 2400, true);
     engine->LoadScene(scene);
-    engine->Frame(kFrame);
+    Frames(1);
     return *engine;
   }
   /// Loads another scene and runs the frame that loads it.
   void Load(const std::string& scene) {
     ASSERT_TRUE(engine->LoadScene(scene)) << scene;
-    engine->Frame(kFrame);
+    Frames(1);
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
-  }
+  /// Runs frames until `done` holds, within ten seconds of play.
   template <class Pred>
   bool RunUntil(Pred done, int limit = 300) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      engine->Frame(kFrame);
-    }
-    return done();
-  }
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  template <class T>
-  T& Get(std::string_view path) const {
-    T* c = Object(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
-  /// Presses the button at `path` as the player would.
-  void Press(std::string_view path) {
-    auto& button = Get<ui::Button>(path);
-    engine->ui().SetSelected(&button.gameObject());
-    EXPECT_TRUE(button.Press()) << path;
+    return HeadlessWorld::RunUntil(done, limit);
   }
   /// Colour of the picture at `path`.
   Color Tint(std::string_view path) const { return Get<ui::Image>(path).color; }
@@ -132,24 +92,11 @@ class SettingsWorld : public ::testing::Test {
     return engine->mixer().GetFloat(name, db) ? db : std::nanf("");
   }
 
-  std::filesystem::path dir = TempFolder();
-  Log log;
-  std::unique_ptr<PlayerStore> store;
-  LocalAnalytics analytics{nullptr, log};
   LocalLocalization localization;
-  SceneRegistry scenes;
   bool soundPanelShown = false;  ///< the sound panel is open when the menu loads
   int authoredScheme = 0;        ///< the race control panel's scheme as the scene sets it
-  std::unique_ptr<Engine> engine;
 
  private:
-  static std::filesystem::path TempFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    auto folder =
-        std::filesystem::temp_directory_path() / ("tdk-settings-" + std::to_string(rng()));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
   static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);

@@ -5,25 +5,15 @@
 // the place of the stage set-up and the standings, so a test sets the roster and the
 // player's place itself; `RaceSetup::real` builds the scene with the real ones instead.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "../support/headless_world.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
-#include "platform/engine/player_store.h"
-#include "platform/engine/settings.h"
-#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/adverts.h"
-#include "platform/sdk/analytics.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
 #include "race/GameController.h"
@@ -35,7 +25,6 @@
 #include "race/firstCamAnim.h"
 #include "race/gasClick.h"
 #include "race/leaderboardFinishUI.h"
-#include "state/keys.h"
 
 namespace tdk::test::flow {
 
@@ -93,13 +82,11 @@ struct RaceSetup {
   bool real = false;
 };
 
-class FlowWorld : public ::testing::Test {
+class FlowWorld : public HeadlessWorld {
  protected:
-  static constexpr float kFrame = 1.f / 30.f;
-
-  FlowWorld() : adverts([this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log) {
-    log.SetEcho(false);
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
+  FlowWorld()
+      : HeadlessWorld("flow"),
+        adverts([this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log) {
     settings.Set("interstitialAdUnitId", "test-interstitial");
     for (const char* map : {"ISTANBUL", "NEWYORK", "ALBERTA", "SAHARA", "ARENA"})
       scenes.Add(map, [this](Scene& s) { BuildRace(s); });
@@ -109,35 +96,17 @@ class FlowWorld : public ::testing::Test {
       canvas.CreateChild("OutOfFuel").AddComponent<OutOfFuel>();
     });
   }
-  ~FlowWorld() override {
-    engine.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  // The advert provider and the handling go before the base's engine, whose components use
+  // them.
+  ~FlowWorld() override { engine.reset(); }
 
   /// Creates the engine, loads `scene` and runs the frame that loads it.
   Engine& Start(const std::string& scene) {
-    engine = std::make_unique<Engine>(log, scenes,
-                                      EngineServices{store.get(), nullptr, nullptr, &settings});
-    engine->SetService<Analytics>(&analytics);
-    engine->SetService<Adverts>(&adverts);
+    CreateEngine().SetService<Adverts>(&adverts);
     engine->SetService<kit::Handling>(&handling);
     engine->LoadScene(scene);
-    engine->Frame(kFrame);
+    Frames(1);
     return *engine;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(kFrame);
-  }
-  /// Runs frames until `done` holds (at most `limit`); false when it never did.
-  template <class Pred>
-  bool RunUntil(Pred done, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      engine->Frame(kFrame);
-    }
-    return done();
   }
   /// Runs the start sequence to the frame after the player's car has started.
   carController& RunToRaceStart() {
@@ -146,11 +115,6 @@ class FlowWorld : public ::testing::Test {
     return *engine->FindWithTag("PlayerCar")->GetComponent<carController>();
   }
 
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   GameController& Flow() const { return *Object("GameController").GetComponent<GameController>(); }
   StandInLevelController& Setup() const {
     return *Object("GameController").GetComponent<StandInLevelController>();
@@ -162,9 +126,6 @@ class FlowWorld : public ::testing::Test {
   void SetPlace(std::string place) {
     Object("PositionLabel").GetComponent<ui::Text>()->text = std::move(place);
   }
-  std::string Text(std::string_view path) const {
-    return Object(path).GetComponent<ui::Text>()->text;
-  }
   /// Names of the analytics events sent so far, in order.
   std::vector<std::string> Events() const {
     std::vector<std::string> out;
@@ -172,25 +133,11 @@ class FlowWorld : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir = TempFolder();
-  Log log;
-  Settings settings;
-  std::unique_ptr<PlayerStore> store;
-  LocalAnalytics analytics{nullptr, log};
   LocalAdverts adverts;
   kit::Handling handling{kit::HandlingPreset::Arcade};
-  SceneRegistry scenes;
   RaceSetup setup;
-  std::unique_ptr<Engine> engine;
 
  private:
-  static std::filesystem::path TempFolder() {
-    static std::mt19937 rng(std::random_device{}());
-    auto folder = std::filesystem::temp_directory_path() / ("tdk-flow-" + std::to_string(rng()));
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
-
   static GameObject& Panel(GameObject& parent, std::string name, bool shown) {
     GameObject& o = parent.CreateChild(std::move(name));
     o.SetLayer(GameObject::kUiLayer);

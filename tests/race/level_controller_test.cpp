@@ -14,9 +14,11 @@ using ::testing::IsEmpty;
 
 class LevelControllerTest : public RaceWorld {
  protected:
-  std::optional<float> StartEvent(std::string_view name) const {
-    for (const AnalyticsEvent& e : analytics->Events()) {
-      if (e.name == name) return e.value;
+  /// The value of the first event of that name sent after the first `since` events.
+  std::optional<float> StartEvent(std::string_view name, std::size_t since = 0) const {
+    const auto& events = analytics.Events();
+    for (std::size_t i = since; i < events.size(); ++i) {
+      if (events[i].name == name) return events[i].value;
     }
     return std::nullopt;
   }
@@ -58,13 +60,13 @@ TEST_F(LevelControllerTest, EveryMapRacesItsTableRosterAndSendsItsStartEvent) {
   for (const RosterCase& c : cases) {
     SCOPED_TRACE("map " + std::to_string(c.map) + " stage " + std::to_string(c.stage));
     Career(c.map, c.stage);
-    analytics = std::make_unique<LocalAnalytics>(nullptr, log);
+    const std::size_t sent = analytics.Events().size();
     Load(c.map);
     EXPECT_EQ(Roster(), c.roster);
     EXPECT_FALSE(Level().IsInvoking("StageTime"));
-    ASSERT_EQ(analytics->Events().size(), 1u);
-    EXPECT_EQ(analytics->Events()[0].name, kMaps[static_cast<std::size_t>(c.map)].race_event);
-    EXPECT_EQ(analytics->Events()[0].value, static_cast<float>(c.stage));
+    ASSERT_EQ(analytics.Events().size(), sent + 1);
+    EXPECT_EQ(analytics.Events()[sent].name, kMaps[static_cast<std::size_t>(c.map)].race_event);
+    EXPECT_EQ(analytics.Events()[sent].value, static_cast<float>(c.stage));
   }
 }
 
@@ -199,11 +201,11 @@ TEST_F(LevelControllerTest, OffTableStagesRaceAloneWithoutLimit) {
     for (int map = 0; map < kMapCount; ++map) {
       SCOPED_TRACE("map " + std::to_string(map) + " stage " + std::to_string(stage));
       Career(map, stage);
-      analytics = std::make_unique<LocalAnalytics>(nullptr, log);
+      const std::size_t sent = analytics.Events().size();
       Load(map);
       EXPECT_THAT(Level().AiCars, IsEmpty());
       EXPECT_FALSE(Level().IsInvoking("StageTime"));
-      EXPECT_EQ(StartEvent(kMaps[static_cast<std::size_t>(map)].race_event),
+      EXPECT_EQ(StartEvent(kMaps[static_cast<std::size_t>(map)].race_event, sent),
                 static_cast<float>(stage));
     }
   }
@@ -213,7 +215,7 @@ TEST_F(LevelControllerTest, AMapOutsideTheTableRunsNoBranch) {
   Career(7, 1);
   Load(7);
   EXPECT_THAT(Level().AiCars, IsEmpty());
-  EXPECT_THAT(analytics->Events(), IsEmpty());
+  EXPECT_THAT(analytics.Events(), IsEmpty());
   EXPECT_FALSE(Level().police->ActiveSelf());
 }
 

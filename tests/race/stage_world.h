@@ -3,29 +3,18 @@
 // track's checkpoints, the standings and the racers panel, with a player state store and
 // the local analytics. The race flow's start is played by RaceStart as the flow does it.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
+#include "../support/headless_world.h"
 #include "platform/engine/physics.h"
-#include "platform/engine/player_store.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/ui.h"
-#include "platform/sdk/analytics.h"
 #include "race/Checkpoints.h"
 #include "race/Leaderboard.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
 #include "race/RacerPanelController.h"
 #include "race/leaderboardFinishUI.h"
-#include "state/keys.h"
 #include "state/map_table.h"
 
 namespace tdk::test {
@@ -151,20 +140,9 @@ inline void BuildRace(Scene& s, const Layout& layout) {
   racers.CreateChild("WinGo").AddComponent<ui::Button>().onClick = {{&panel, "WinGo", Value()}};
 }
 
-class RaceWorld : public ::testing::Test {
+class RaceWorld : public HeadlessWorld {
  protected:
-  RaceWorld() {
-    log.SetEcho(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("tdk-race-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device()()));
-    store = PlayerStore::Open(dir / kPlayerStoreFile, log);
-    analytics = std::make_unique<LocalAnalytics>(nullptr, log);
-  }
-  ~RaceWorld() override {
-    engine.reset();
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
+  RaceWorld() : HeadlessWorld("race") {}
 
   /// Stores what the menu stores before it loads a race.
   void Career(int map, int stage, int level = 1, const std::string& name = "Duke") {
@@ -177,34 +155,24 @@ class RaceWorld : public ::testing::Test {
   /// Creates the engine and loads the race scene of `map` (any index runs the Istanbul
   /// scene beyond 0..5); returns once every component has started.
   Engine& Load(int map, Layout layout = {}, std::uint32_t seed = 5489u) {
-    SceneRegistry scenes;
+    scenes = SceneRegistry();
     scenes.Add("MENU", [](Scene& s) { s.CreateObject("Menu"); });
     scenes.Add("Win", [](Scene& s) { s.CreateObject("Podium"); });
     for (const MapInfo& m : kMaps)
       scenes.Add(std::string(m.scene), [layout](Scene& s) { BuildRace(s, layout); });
-    engine = std::make_unique<Engine>(log, std::move(scenes), EngineServices{store.get()});
-    engine->SetService<Analytics>(analytics.get());
-    engine->random().Seed(seed);
+    CreateEngine().random().Seed(seed);
     const MapInfo* info = FindMap(map);
     engine->LoadScene(info != nullptr ? info->scene : kMaps[0].scene);
     Frames(2);  // the load, then the starts
     return *engine;
   }
 
-  void Frames(int count, float dt = kFrame) {
-    for (int i = 0; i < count; ++i) engine->Frame(dt);
-  }
   /// Runs frames until `seconds` of game time have passed.
   void RunFor(float seconds) {
     const double until = engine->time().timeExact() + static_cast<double>(seconds);
     while (engine->time().timeExact() < until) engine->Frame(kFrame);
   }
 
-  GameObject& Object(std::string_view path) const {
-    GameObject* o = engine->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   LevelController& Level() const {
     return *engine->FindWithTag("GameController")->GetComponent<LevelController>();
   }
@@ -253,13 +221,6 @@ class RaceWorld : public ::testing::Test {
   std::string Standings() const {
     return Object("Leaderboard").GetComponent<ui::Text>()->text;  // also once hidden
   }
-
-  static constexpr float kFrame = 1.f / 30.f;
-  Log log;
-  std::filesystem::path dir;
-  std::unique_ptr<PlayerStore> store;
-  std::unique_ptr<LocalAnalytics> analytics;
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace tdk::test

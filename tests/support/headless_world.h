@@ -1,7 +1,8 @@
 #pragma once
-// What the scene tests share: a player store in a temporary folder that goes with the test, a
-// quiet log, settings, the local analytics provider, an engine made on demand over the
-// registered scenes, and the ways a test looks into a scene and presses its controls.
+// What the scene tests share: a player store and the data folder in a temporary folder that
+// goes with the test, a quiet log, settings, the local analytics provider, an engine made on
+// demand over the registered scenes, and the ways a test looks into a scene and presses its
+// controls.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
@@ -49,7 +51,7 @@ class HeadlessWorld : public ::testing::Test {
   /// A new engine (an application run) over the store, the settings and the analytics.
   Engine& CreateEngine() {
     engine = std::make_unique<Engine>(log, scenes,
-                                      EngineServices{store.get(), nullptr, nullptr, &settings});
+                                      EngineServices{store.get(), nullptr, &files, &settings});
     engine->SetService<Analytics>(&analytics);
     return *engine;
   }
@@ -107,6 +109,7 @@ class HeadlessWorld : public ::testing::Test {
   std::filesystem::path dir;
   Log log;
   std::unique_ptr<PlayerStore> store;
+  DataFolder files{dir, log};
   Settings settings;
   LocalAnalytics analytics{nullptr, log};
   SceneRegistry scenes;
