@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/assembly.h"
+#include "content/milestone_panel.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/ExpSystem.h"
@@ -400,6 +401,8 @@ void BuildMenuScene(Scene& scene) {
   GameObject& versus = Panel(canvas, "Versus", {720.f, 1280.f}, false);
   CloseButton(versus, {0.f, -560.f});
   Assign(m, "vspanel", ObjectList({&vsEntry, &versus}));
+
+  BuildMilestonePanel(canvas);
 
   ClickShows(UiButton(home, "Race", {0.f, 120.f}), mapPanel, true);
   UiButton(home, "Garage", {-180.f, 0.f}, m, "GarajaGit");

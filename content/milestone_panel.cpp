@@ -67,7 +67,7 @@ LevelRewardsController& BuildMilestonePanel(GameObject& canvas) {
   panel.AddComponent<ui::Image>();
   auto& show = panel.AddComponent<ui::ActiveSwitch>();
 
-  ui::Button& open = UiButton(root, "Open", {250.f, 560.f}, show, "SetActive", Value(true));
+  ui::Button& open = UiButton(root, "Open", {250.f, 440.f}, show, "SetActive", Value(true));
   open.onClick.push_back({&controller, "AddTexts", Value()});
   open.onClick.push_back({&controller, "InfoUpgrade", Value()});
   GameObject& marker = UiChild(open.gameObject(), "Unlem", {110.f, 35.f}, {40.f, 40.f});
@@ -91,7 +91,9 @@ LevelRewardsController& BuildMilestonePanel(GameObject& canvas) {
   }
 
   UiButton(panel, "Close", {200.f, -480.f}, show, "SetActive", Value(false));
-  UiButton(panel, "Clear", {-200.f, -480.f}, controller, "ClearData");
+  // Clearing the claims lets every reward be claimed again: a test control, kept out of
+  // the player's sight.
+  UiButton(panel, "Clear", {-200.f, -480.f}, controller, "ClearData").gameObject().SetActive(false);
   panel.SetActive(false);
   return controller;
 }

@@ -172,7 +172,9 @@ TEST_F(Milestones, ClearDataRecordsEveryMilestoneUnclaimed) {
   ShowPanel();
   Press(Button(1));
   Press(Button(4));
-  Press("Canvas/Milestones/MilestonePanel/Clear");
+  // A test control: the player never sees it, or every reward could be claimed again.
+  EXPECT_FALSE(Shown("Canvas/Milestones/MilestonePanel/Clear"));
+  Controller().ClearData();
   EXPECT_TRUE(SavedClaims().empty());
   EXPECT_EQ(Saved().at("levelRewardDatas").size(), Controller().lri.size());
 
