@@ -1,7 +1,7 @@
 #pragma once
-// What the scene tests share: a player store in a temporary folder that goes with the test, a
-// quiet log, settings, the local analytics provider, an engine made on demand over the
-// registered scenes, and the ways a test looks into a scene and presses its controls.
+// What the scene tests share: a player store and a data folder in a temporary folder that goes
+// with the test, a quiet log, settings, the local analytics provider, an engine made on demand
+// over the registered scenes, and the ways a test looks into a scene and presses its controls.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
@@ -46,10 +47,11 @@ class HeadlessWorld : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  /// A new engine (an application run) over the store, the settings and the analytics.
+  /// A new engine (an application run) over the store, the data folder, the settings and the
+  /// analytics.
   Engine& CreateEngine() {
     engine = std::make_unique<Engine>(log, scenes,
-                                      EngineServices{store.get(), nullptr, nullptr, &settings});
+                                      EngineServices{store.get(), nullptr, &files, &settings});
     engine->SetService<Analytics>(&analytics);
     return *engine;
   }
@@ -106,6 +108,7 @@ class HeadlessWorld : public ::testing::Test {
 
   std::filesystem::path dir;
   Log log;
+  DataFolder files{dir, log};
   std::unique_ptr<PlayerStore> store;
   Settings settings;
   LocalAnalytics analytics{nullptr, log};
