@@ -1,6 +1,7 @@
 #include "content/build_scenes.h"
 
 #include "content/assembly.h"
+#include "content/garage_scene.h"
 #include "content/race_scene.h"
 
 namespace tdk {
@@ -23,6 +24,7 @@ SceneRegistry BuildScenes() {
   for (const RaceMap& map : RaceMaps()) {
     scenes.Add(map.scene, [&map](Scene& s) { BuildRaceScene(s, map); });
   }
+  scenes.Add("GARAGE", BuildGarageScene);
   scenes.Add("Win", [](Scene& s) { TitleScene(s, "Victory"); });
   return scenes;
 }
