@@ -13,18 +13,22 @@ namespace tdk {
 
 namespace {
 
+// A whole number that fits an int; nullopt for anything else.
 std::optional<int> IntMember(const Json& entry, const char* name) {
   const auto it = entry.find(name);
   if (it == entry.end() || !it->is_number_integer()) return std::nullopt;
+  if (it->is_number_unsigned()) {
+    const auto u = it->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
   const auto v = it->get<std::int64_t>();
-  if (it->is_number_unsigned() &&
-      it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    return std::nullopt;
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
     return std::nullopt;
   return static_cast<int>(v);
 }
 
+// The name as the log shows it.
 const std::string kFile(AllSaveData::kFileName.substr(1));
 
 }  // namespace
