@@ -17,7 +17,6 @@ TEST_F(GarageScreen, OpensOnTheStoredCarWithTheChosenDriverInPortrait) {
   store->Set(keys::charint, 2);
   store->Set(keys::icar, 12);
   store->Set(keys::dollar, 777);
-  engine = nullptr;
   CreateEngine().screen().orientation = ScreenOrientation::LandscapeLeft;
   Visit();
   EXPECT_EQ(engine->screen().orientation, ScreenOrientation::Portrait);
