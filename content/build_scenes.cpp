@@ -2,6 +2,7 @@
 
 #include "content/assembly.h"
 #include "content/first_run_scenes.h"
+#include "content/garage_scene.h"
 #include "content/menu_scene.h"
 #include "content/race_scene.h"
 
@@ -28,6 +29,7 @@ SceneRegistry BuildScenes() {
   for (const RaceMap& map : RaceMaps()) {
     scenes.Add(map.scene, [&map](Scene& s) { BuildRaceScene(s, map); });
   }
+  scenes.Add("GARAGE", BuildGarageScene);
   scenes.Add("Win", [](Scene& s) { TitleScene(s, "Victory"); });
   return scenes;
 }

@@ -1,0 +1,153 @@
+#include "content/garage_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/assembly.h"
+#include "content/car_catalogue.h"
+#include "garage/carsMaterials.h"
+#include "garage/garage.h"
+#include "platform/engine/engine.h"
+#include "platform/kit/showroom.h"
+
+namespace tdk {
+
+namespace {
+
+constexpr int kDrivers = 4;
+constexpr int kStars = 5;
+
+Value Handle(Component& c) { return Value(&c); }
+
+// A stat: its number on the left, its bar beside it. The bar ranges cover the catalogue.
+void Stat(GameObject& canvas, garage& g, const std::string& name, float y, float max,
+          const char* textField, const char* sliderField) {
+  UiText(canvas, name + "Label", {-250.f, y}, name).fontSize = 24;
+  auto& number = UiText(canvas, name, {-120.f, y}, "");
+  Assign(g, textField, Handle(number));
+  auto& bar =
+      UiChild(canvas, name + "Slider", {140.f, y}, {320.f, 24.f}).AddComponent<ui::Slider>();
+  bar.minValue = 0.f;
+  bar.maxValue = max;
+  bar.interactable = false;
+  Assign(g, sliderField, Handle(bar));
+}
+
+// A panel hidden until the garage shows it, closed by its own button.
+GameObject& Panel(GameObject& canvas, const std::string& name, const std::string& message) {
+  GameObject& panel = UiChild(canvas, name, {0.f, 0.f}, {600.f, 400.f});
+  panel.AddComponent<ui::Image>().color = {20, 20, 30, 255};
+  UiText(panel, "Message", {0.f, 60.f}, message);
+  auto& close = panel.AddComponent<ui::ActiveSwitch>();
+  UiButton(panel, "Close", {0.f, -100.f}, close, "SetActive", Value(false));
+  panel.SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+void BuildGarageScene(Scene& scene) {
+  Log& log = scene.GetEngine().log();
+
+  GameObject& manager = scene.CreateObject("Garage");
+  auto& g = manager.AddComponent<garage>();
+  const Value catalogue = CarCatalogue(log);
+  Assign(g, "gi", catalogue);
+  const std::size_t carCount = catalogue.As<Value::List>()->size();
+
+  // The driver chosen at the first run stands beside the car.
+  GameObject& drivers = scene.CreateObject("Drivers");
+  std::vector<GameObject*> models;
+  for (int i = 0; i < kDrivers; ++i) {
+    GameObject& model = drivers.CreateChild("Driver" + std::to_string(i));
+    model.transform().localPosition = {-2.5f, 0.f, 0.f};
+    model.SetActive(false);
+    models.push_back(&model);
+  }
+  Assign(g, "chr", ObjectList(models));
+
+  // The showroom: one hidden template per catalogue car, copies on the stand.
+  GameObject& room = scene.CreateObject("Showroom");
+  auto& showroom = room.AddComponent<kit::Showroom>();
+  GameObject& templates = room.CreateChild("Templates");
+  std::vector<GameObject*> cars;
+  for (std::size_t i = 0; i < carCount; ++i) {
+    GameObject& car = templates.CreateChild("Car " + std::to_string(i));
+    car.AddComponent<kit::MeshRenderer>().material = {"Factory", {180, 180, 180, 255}};
+    cars.push_back(&car);
+  }
+  templates.SetActive(false);
+  GameObject& stand = room.CreateChild("Stand");
+  GameObject& body = stand.CreateChild("Body");
+  body.AddComponent<kit::MeshRenderer>().material = {"Factory", {180, 180, 180, 255}};
+  Assign(showroom, "vehicles", ObjectList(cars));
+  Assign(showroom, "spawnPoint", Value(&stand));
+  Assign(showroom, "indexKey", Value("icar"));
+
+  GameObject& paint = scene.CreateObject("Paint");
+  auto& materials = paint.AddComponent<carsMaterials>();
+  const std::vector<kit::Material> colours = {
+      {"Red", {200, 20, 30, 255}},     {"Green", {30, 160, 60, 255}},
+      {"Blue", {20, 80, 200, 255}},    {"Orange", {240, 130, 20, 255}},
+      {"Purple", {120, 40, 170, 255}}, {"White", {245, 245, 245, 255}},
+      {"Black", {15, 15, 15, 255}},
+  };
+  Assign(materials, "carmat", Codec<std::vector<kit::Material>>::ToValue(colours));
+  Assign(materials, "car", Value(&body));
+
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetLayer(GameObject::kUiLayer);
+  canvas.AddComponent<ui::Canvas>();
+
+  Assign(g, "carName", Handle(UiText(canvas, "CarName", {0.f, 560.f}, "")));
+  Assign(g, "carNumber", Handle(UiText(canvas, "CarNumber", {-250.f, 490.f}, "")));
+  Assign(g, "classABCText", Handle(UiText(canvas, "Class", {0.f, 490.f}, "")));
+  Assign(g, "tdpointText", Handle(UiText(canvas, "TdPoint", {250.f, 490.f}, "")));
+
+  GameObject& stars = UiChild(canvas, "Stars", {0.f, 420.f}, {400.f, 60.f});
+  std::vector<GameObject*> starImages;
+  for (int i = 0; i < kStars; ++i) {
+    GameObject& s = UiChild(stars, "Star" + std::to_string(i),
+                            {-160.f + 80.f * static_cast<float>(i), 0.f}, {60.f, 60.f});
+    s.AddComponent<ui::Image>().sprite = "star";
+    starImages.push_back(&s);
+  }
+  Assign(g, "starImg", ObjectList(starImages));
+
+  Stat(canvas, g, "MaxSpeed", -300.f, 360.f, "maxSpeed", "speedSlider");
+  Stat(canvas, g, "Torque", -350.f, 1000.f, "torque", "torkSlider");
+  Stat(canvas, g, "Brake", -400.f, 100.f, "brake", "brakeSlider");
+  Stat(canvas, g, "Weight", -450.f, 1600.f, "weight", "kgSlider");
+
+  Assign(g, "priceTexts", Handle(UiText(canvas, "Price", {0.f, -520.f}, "")));
+
+  // Left and right step the garage and the showroom together.
+  UiButton(canvas, "Left", {-300.f, 0.f}, g, "Left").onClick.push_back({&showroom, "Previous", {}});
+  UiButton(canvas, "Right", {300.f, 0.f}, g, "Right").onClick.push_back({&showroom, "Next", {}});
+
+  ui::Button& buy = UiButton(canvas, "Buy", {0.f, -600.f}, g, "BuyCar");
+  Assign(g, "lockPrice", Handle(UiText(buy.gameObject(), "LockPrice", {0.f, -40.f}, "")));
+  Assign(g, "buyBtn", Value(&buy.gameObject()));
+  Assign(g, "slcBtn",
+         Value(&UiButton(canvas, "Select", {-150.f, -600.f}, g, "Select").gameObject()));
+
+  GameObject& paintPanel = UiChild(canvas, "PaintPanel", {0.f, -200.f}, {700.f, 100.f});
+  auto& paintSwitch = paintPanel.AddComponent<ui::ActiveSwitch>();
+  const char* paints[] = {"Red", "Green", "Blue", "Orange", "Purple", "White", "Black"};
+  for (int i = 0; i < 7; ++i) {
+    UiButton(paintPanel, paints[i], {-300.f + 100.f * static_cast<float>(i), 0.f}, materials,
+             paints[i]);
+  }
+  paintPanel.SetActive(false);
+  Assign(g, "editBtn",
+         Value(&UiButton(canvas, "Paint", {150.f, -600.f}, paintSwitch, "SetActive", Value(true))
+                    .gameObject()));
+
+  UiButton(canvas, "Back", {-250.f, 600.f}, g, "Back");
+  UiButton(canvas, "Menu", {250.f, 600.f}, g, "MenuGo");
+
+  Assign(g, "BuyPanel", Value(&Panel(canvas, "BuyPanel", "The car is yours!")));
+  Assign(g, "shopPanel", Value(&Panel(canvas, "shopPanel", "Not enough dollars")));
+}
+
+}  // namespace tdk
