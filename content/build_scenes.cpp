@@ -2,12 +2,13 @@
 
 #include "content/assembly.h"
 #include "content/race_scene.h"
+#include "content/win_scene.h"
 
 namespace tdk {
 
 namespace {
 
-// A titled screen; the menu and the reward scene grow from here.
+// A titled screen; the menu grows from here.
 void TitleScene(Scene& scene, const std::string& title) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
@@ -23,7 +24,7 @@ SceneRegistry BuildScenes() {
   for (const RaceMap& map : RaceMaps()) {
     scenes.Add(map.scene, [&map](Scene& s) { BuildRaceScene(s, map); });
   }
-  scenes.Add("Win", [](Scene& s) { TitleScene(s, "Victory"); });
+  scenes.Add("Win", BuildWinScene);
   return scenes;
 }
 

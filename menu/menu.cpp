@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/format.h"
 #include "platform/engine/settings.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
@@ -65,18 +66,6 @@ void Tint(const Ref<ui::Button>& button, Color color) {
   }
 }
 
-// "#,##0".
-std::string Thousands(std::int64_t v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return v < 0 ? "-" + out : out;
-}
-
 // A whole name as an integer, surrounding blanks allowed; nullopt otherwise.
 std::optional<int> ParseInt(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -90,7 +79,7 @@ std::optional<int> ParseInt(std::string_view text) {
 
 // Half the stage number in thousands is what the stage pays.
 std::string StageReward(int stage) {
-  return Thousands(static_cast<std::int64_t>(stage) * 1000 / 2);
+  return GroupThousands(static_cast<std::int64_t>(stage) * 1000 / 2);
 }
 
 }  // namespace

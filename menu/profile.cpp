@@ -5,24 +5,13 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/format.h"
 #include "platform/engine/player_store.h"
 #include "state/keys.h"
 
 namespace tdk {
 
 namespace {
-
-// "#,##0".
-std::string Thousands(std::int64_t v) {
-  const std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return v < 0 ? "-" + out : out;
-}
 
 // The test controls can be pressed without end; the stored count stops at the int range
 // instead of wrapping to the other sign.
@@ -66,7 +55,7 @@ void profile::Update() {
 void profile::Refresh() {
   const PlayerStore& store = engine().store();
   dollar = store.Get(keys::dollar);
-  Put(dollarText, Thousands(dollar));
+  Put(dollarText, GroupThousands(dollar));
   Put(profileDollarText, std::to_string(dollar));
   fuel = store.Get(keys::fuel);
   Put(fuelText, std::to_string(fuel));
