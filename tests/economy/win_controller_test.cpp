@@ -58,7 +58,7 @@ TEST_F(WinScene, ContinuePressedAgainBeforeTheLoadSpendsOnce) {
   Press("Canvas/Continue");
   Press("Canvas/Continue");
   // Nor does the advert collect's continue, or the menu, run on after it in that frame.
-  EXPECT_TRUE(CallMethod(Win(), "ContinueWith", {Value(4), Value(5), Value(7), Value(1)}).ok);
+  EXPECT_TRUE(CallMethod(Win(), "ContinueWith", {Value(9), Value(3), Value(7), Value(5)}).ok);
   Win().GoToMenu();
   Frames(1);
   EXPECT_EQ(SceneName(), "NEWYORK");
