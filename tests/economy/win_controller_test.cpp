@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <set>
 #include <string>
 
@@ -33,6 +34,8 @@ TEST_F(WinScene, ContinueRuleFollowsLevelFuelAndRaceKind) {
       {"a versus race spends no fuel", 2, 0.f, 0, 500, 5, "MENU", 5, 500, 0},
       {"a damaged negative tank counts as empty", 7, 0.f, 5, 9, -3, "MENU", -3, 9, 5},
       {"a damaged map index spends nothing", 7, 0.f, 9, 9, 5, "MENU", 5, 9, 9},
+      {"a damaged stage at the int limit stays there", 7, 0.f, 5, INT_MAX, 5, "SALVADOR", 4,
+       INT_MAX, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,6 +99,14 @@ TEST_F(WinScene, CollectPaysTheRolledPrizeOnceAndContinueReportsIt) {
   WaitForContinue();
   Press("Canvas/Continue");
   EXPECT_TRUE(Sent("AwardCollect-NoAds", static_cast<float>(300 + prize)));
+}
+
+TEST_F(WinScene, CollectStopsAtTheTopOfTheMoneyRange) {
+  store->Set(keys::dollar, INT_MAX - 100);
+  Open();
+  Win().RandomReward();
+  Win().AwardCollect();
+  EXPECT_EQ(store->Get(keys::dollar), INT_MAX);
 }
 
 TEST_F(WinScene, CollectWithoutARollAddsNothingAndContinueStillMovesOn) {
