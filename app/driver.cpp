@@ -145,6 +145,22 @@ Driver::Driver(Game& game) : game_(game) {
     }
     return "";
   });
+  AddSdk("gamesService", [this](const Json& config) -> std::string {
+    if (!config.is_object()) return "config must be an object";
+    for (auto& [key, value] : config.items()) {
+      const auto status =
+          value.is_string() ? SignInStatusFromName(value.get<std::string>()) : std::nullopt;
+      if (key == "signIn" && status) {
+        game_.gamesService.SetSignInResult(*status);
+      } else if (key == "signedIn" && value.is_boolean()) {
+        game_.gamesService.SetSignedIn(value.get<bool>());
+      } else {
+        return "gamesService takes {\"signIn\": \"Success\"|\"InternalError\"|\"Canceled\", "
+               "\"signedIn\": true|false}";
+      }
+    }
+    return "";
+  });
 }
 
 void Driver::AddSdk(std::string name, SdkConfigurator configure) {

@@ -49,6 +49,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       web(log, WebOptionsFrom(settings)),
       analytics(&files, log),
       adverts([this] { return engine.time().unscaledTimeExact(); }, log),
+      gamesService(&files, log),
       localization([this] { return engine.time().unscaledTimeExact(); }, log),
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
@@ -59,6 +60,9 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<LocalAnalytics>(&analytics);
   engine.SetService<Adverts>(&adverts);
   engine.SetService<LocalAdverts>(&adverts);
+  engine.SetService<GamesService>(&gamesService);
+  engine.SetService<Social>(&gamesService);
+  engine.SetService<LocalGamesService>(&gamesService);
   engine.SetService<Localization>(&localization);
   engine.SetService<LocalLocalization>(&localization);
   localization.Initialize();

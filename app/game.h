@@ -14,6 +14,7 @@
 #include "platform/kit/kit.h"
 #include "platform/sdk/adverts.h"
 #include "platform/sdk/analytics.h"
+#include "platform/sdk/games_service.h"
 #include "platform/sdk/localization.h"
 
 namespace tdk {
@@ -40,6 +41,7 @@ class Game {
   Web web;                             ///< web GET
   LocalAnalytics analytics;            ///< analytics provider
   LocalAdverts adverts;                ///< advert provider
+  LocalGamesService gamesService;      ///< sign-in and leaderboards
   LocalLocalization localization;      ///< languages and the interface's strings
   kit::Handling handling;              ///< the cars' handling preset (the race may change it)
   kit::DriveSettings drive;            ///< whether the player's car drives itself

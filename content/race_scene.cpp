@@ -110,6 +110,8 @@ GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, flo
 
 }  // namespace
 
+int CatalogueSize(Log& log) { return LoadTuning(log).catalogueSize; }
+
 const std::vector<RaceMap>& RaceMaps() {
   // In map-index order; the scene names come from the map table.
   static const std::vector<RaceMap> maps = [] {

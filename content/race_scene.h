@@ -7,6 +7,8 @@
 
 namespace tdk {
 
+class Log;
+
 /// What differs between the map scenes.
 struct RaceMap {
   std::string scene;      ///< "ISTANBUL" ...
@@ -17,6 +19,9 @@ struct RaceMap {
 
 /// The six maps in map-index order.
 const std::vector<RaceMap>& RaceMaps();
+
+/// Cars in the catalogue, one player car template each (content/data/tuning.json).
+int CatalogueSize(Log& log);
 
 /// Assembles a map scene.
 void BuildRaceScene(Scene& scene, const RaceMap& map);

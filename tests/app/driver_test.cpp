@@ -263,6 +263,23 @@ TEST_F(DriverSession, EachCommandFamilyAnswersAsDocumented) {
   EXPECT_TRUE(driver_.Finished());
 }
 
+TEST_F(DriverSession, GamesServiceSignsInOrFailsAsConfigured) {
+  const Exchange session[] = {
+      {R"({"op":"sdk","name":"gamesService","config":{"signIn":"Canceled"}})", R"({"ok":true})"},
+      {R"({"op":"sdk","name":"gamesService","config":{"signIn":"Maybe"}})", R"({"ok":false})"},
+      {R"({"op":"sdk","name":"gamesService","config":{"signedIn":"yes"}})", R"({"ok":false})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+  std::optional<SignInStatus> answer;
+  game_.gamesService.ManuallyAuthenticate([&](SignInStatus s) { answer = s; });
+  EXPECT_EQ(answer, SignInStatus::Canceled);
+  EXPECT_FALSE(game_.gamesService.LocalUserAuthenticated());
+  Send(R"({"op":"sdk","name":"gamesService","config":{"signedIn":true}})");
+  EXPECT_TRUE(game_.gamesService.LocalUserAuthenticated());
+}
+
 TEST_F(DriverSession, TreeShowsHiddenObjectsOnlyWhenAsked) {
   Send(R"({"op":"load","scene":"MENU"})");
   auto paths = [&](const Json& answer) {

@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "content/build_scenes.h"
+#include "platform/engine/json.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 #include "state/keys.h"
@@ -97,6 +98,34 @@ TEST_F(Race, NormalStartOnIstanbulStageOneIsWonByTheFasterPlayer) {
   EXPECT_EQ(progress.size(), 6u);
   for (int p : progress) EXPECT_GT(p, 3) << "every rival drives the course";
   EXPECT_TRUE(game_.log.Contains("Victory") || !game_.analytics.Events().empty());
+}
+
+TEST_F(Race, WonRaceOpensTheRewardSceneWhichReportsTheLevelAndGoesOn) {
+  Career(0, 1);
+  ASSERT_EQ(RunRace("ISTANBUL", 240.f), "Victory");
+  const int balance = game_.store->Get(keys::dollar);
+  auto press = [&](const char* path) {
+    GameObject* o = game_.engine.FindByPath(path);
+    return o != nullptr && o->GetComponent<ui::Button>()->Press();
+  };
+  ASSERT_TRUE(press("Canvas/Victory/WinGo"));
+  for (int i = 0; i < 3; ++i) game_.Step();
+  ASSERT_EQ(game_.engine.ActiveScene()->Name(), "Win");
+  // The race's experience fills the first bar: level 2 here, level 1 on the leaderboard.
+  EXPECT_EQ(game_.store->Get(keys::currentLevel), 2);
+  const auto board = game_.files.Read(LocalGamesService::kFile);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(ParseJson(*board), Json::parse(R"({"CgkItorqueduke-level": 1})"));
+  ASSERT_TRUE(press("Canvas/Reveal"));
+  ASSERT_TRUE(press("Canvas/Collects/Collect"));
+  const int prize = game_.store->Get(keys::dollar) - balance;
+  EXPECT_TRUE(prize >= 500 && prize <= 8000 && prize % 500 == 0) << prize;
+  for (int i = 0; i < 90 && !press("Canvas/Continue"); ++i) game_.Step();
+  game_.Step();
+  EXPECT_EQ(game_.engine.ActiveScene()->Name(), "NEWYORK");
+  EXPECT_EQ(game_.store->Get(keys::fuel), 4);
+  EXPECT_EQ(game_.store->Get(keys::stage), 1);
+  EXPECT_EQ(game_.store->Get(keys::currentmap), 1);
 }
 
 TEST_F(Race, IntroAnimationStartOnNuukRunsToAResult) {
