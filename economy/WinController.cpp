@@ -5,8 +5,8 @@
 
 #include "menu/ExpSystem.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/number_text.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/player_store.h"
 #include "platform/engine/settings.h"
 #include "platform/kit/kit.h"
