@@ -59,6 +59,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<LocalAnalytics>(&analytics);
   engine.SetService<Adverts>(&adverts);
   engine.SetService<LocalAdverts>(&adverts);
+  engine.AddFramePump([this] { adverts.Pump(); });
   engine.SetService<Localization>(&localization);
   engine.SetService<LocalLocalization>(&localization);
   localization.Initialize();

@@ -122,6 +122,7 @@ class FlowWorld : public ::testing::Test {
                                       EngineServices{store.get(), nullptr, nullptr, &settings});
     engine->SetService<Analytics>(&analytics);
     engine->SetService<Adverts>(&adverts);
+    engine->AddFramePump([this] { adverts.Pump(); });
     engine->SetService<kit::Handling>(&handling);
     engine->LoadScene(scene);
     engine->Frame(kFrame);
