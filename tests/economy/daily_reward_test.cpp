@@ -89,6 +89,9 @@ TEST_F(DailyRewardTest, UnusableRepliesKeepTheLastDate) {
     ASSERT_TRUE(RunPaced([&] { return Daily().sDate == "2024-01-16"; }));
     server.AnswerProbe(c.status);
     server.AnswerDate(c.status, c.body);
+    // Answers already on their way carry the old reply.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Frames(2);
     const std::size_t logged = log.Count();
     RunPastNextDateReply();
     EXPECT_EQ(Daily().sDate, "2024-01-16");
