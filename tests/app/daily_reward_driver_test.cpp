@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "app/driver.h"
 #include "content/assembly.h"
 #include "content/daily_reward_panel.h"
 #include "content/wheel_panel.h"
+#include "tests/support/headless_world.h"
 
 namespace tdk::test {
 namespace {
@@ -40,16 +40,10 @@ GameOptions Options(const fs::path& dir) {
   return options;
 }
 
-fs::path TempFolder() {
-  static std::mt19937 rng(std::random_device{}());
-  fs::path dir = fs::temp_directory_path() / ("tdk-daily-driver-" + std::to_string(rng()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 class DailyRewardDriver : public ::testing::Test {
  protected:
-  DailyRewardDriver() : dir_(TempFolder()), game_(Options(dir_), MenuScenes()), driver_(game_) {
+  DailyRewardDriver()
+      : dir_(MakeTempFolder("daily-driver")), game_(Options(dir_), MenuScenes()), driver_(game_) {
     game_.log.SetEcho(false);
   }
   ~DailyRewardDriver() override { fs::remove_all(dir_); }

@@ -62,6 +62,7 @@ class MenuRewardsWorld : public HeadlessWorld {
     engine->AddFramePump([this] { adverts.Pump(); });
     engine->LoadScene(scene);
     Frames(2);
+    EXPECT_FALSE(log.Contains("Scene assembly")) << "a panel field did not take its value";
   }
   /// Frames that leave the loopback answers time to come in, as a real frame would.
   bool RunPaced(const std::function<bool()>& done, int limit = 6000) {
