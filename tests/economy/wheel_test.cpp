@@ -189,3 +189,31 @@ TEST_F(WheelTest, EveryReceiverHearsTheStop) {
 
 }  // namespace
 }  // namespace tdk::test
+
+namespace tdk::test {
+namespace {
+
+TEST_F(WheelTest, OneRunAtATimeAndAHiddenWheelFreesItsButton) {
+  store->Set(keys::dollar, 0);
+  store->Set(keys::dailyspin, 2);
+  OpenWheel();
+  TurnTo(50.f);
+  Wheel().wheel.setVelocity(0.f);
+  Press(kSpin);
+  // A spin asked for by other means while the wheel turns keeps its spin for later.
+  ASSERT_TRUE(CallMethod(Wheel(), "Spin", {}).ok);
+  EXPECT_EQ(store->Get(keys::dailyspin), 1);
+  RunToStop();
+  EXPECT_EQ(store->Get(keys::dollar), 10000);
+
+  Press(kSpin);
+  ASSERT_TRUE(Spinning());
+  Object("Canvas/WheelPanel").SetActive(false);
+  Object("Canvas/WheelPanel").SetActive(true);
+  EXPECT_FALSE(Spinning());
+  EXPECT_TRUE(TryPress(kSpin));  // usable again; with no spin left it asks for an advert
+  EXPECT_FALSE(Spinning());
+}
+
+}  // namespace
+}  // namespace tdk::test
