@@ -139,8 +139,16 @@ Driver::Driver(Game& game) : game_(game) {
         game_.adverts.SetLoadDelay(value.get<double>());
       } else if (key == "failLoads" && value.is_boolean()) {
         game_.adverts.SetFailLoads(value.get<bool>());
+      } else if (key == "fillRate" && value.is_number() && value.get<double>() >= 0 &&
+                 value.get<double>() <= 1) {
+        game_.adverts.SetFillRate(value.get<double>());
+      } else if (key == "showSeconds" && value.is_number() && value.get<double>() >= 0) {
+        game_.adverts.SetShowSeconds(value.get<double>());
+      } else if (key == "close" && value == true) {
+        if (!game_.adverts.CloseAd()) return "no advert is on screen";
       } else {
-        return "adverts takes {\"loadDelay\": seconds, \"failLoads\": true|false}";
+        return "adverts takes {\"loadDelay\": seconds, \"failLoads\": true|false, "
+               "\"fillRate\": 0 to 1, \"showSeconds\": seconds, \"close\": true}";
       }
     }
     return "";

@@ -63,6 +63,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<GamesService>(&gamesService);
   engine.SetService<Social>(&gamesService);
   engine.SetService<LocalGamesService>(&gamesService);
+  engine.AddFramePump([this] { adverts.Pump(); });
   engine.SetService<Localization>(&localization);
   engine.SetService<LocalLocalization>(&localization);
   localization.Initialize();

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "content/ads_panel.h"
 #include "content/assembly.h"
+#include "content/daily_reward_panel.h"
 #include "content/milestone_panel.h"
+#include "content/wheel_panel.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/ExpSystem.h"
@@ -403,6 +406,9 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "vspanel", ObjectList({&vsEntry, &versus}));
 
   BuildMilestonePanel(canvas);
+  DailyReward& daily = BuildDailyRewardPanel(canvas);
+  WheelManager& wheel = BuildWheelPanel(canvas, daily);
+  BuildAdsPanel(canvas, fuel, daily, wheel);
 
   ClickShows(UiButton(home, "Race", {0.f, 120.f}), mapPanel, true);
   UiButton(home, "Garage", {-180.f, 0.f}, m, "GarajaGit");

@@ -5,6 +5,7 @@
 
 #include "content/assembly.h"
 #include "content/race_scene.h"
+#include "economy/AdsReward.h"
 #include "economy/WinController.h"
 #include "platform/engine/engine.h"
 #include "platform/kit/kit.h"
@@ -95,11 +96,12 @@ void BuildWinScene(Scene& scene) {
   auto& showCollects = collects.AddComponent<ui::ActiveSwitch>();
   reveal.onClick.push_back({&showCollects, "SetActive", Value(true)});
   OneUseButton(collects, "Collect", {-180.f, 0.f}, win, "AwardCollect");
-  // The rewarded advert's collect; the advert component binds it.
-  GameObject& ads = UiChild(collects, "AdsCollect", {180.f, 0.f}, {260.f, 90.f});
-  ads.AddComponent<ui::Image>();
-  ads.AddComponent<ui::Button>();
-  UiText(ads, "Label", {0.f, 0.f}, "x2").raycastTarget = false;
+  // Double the prize by watching an advert: its reward collects and moves on.
+  auto& rewarded = winObject.AddComponent<AdsReward>();
+  Assign(rewarded, "wc", Value(static_cast<Component*>(&win)));
+  GameObject& ads =
+      UiButton(collects, "AdsCollect", {180.f, 0.f}, rewarded, "ShowRewardedAd").gameObject();
+  ads.FindChild("Label")->GetComponent<ui::Text>()->text = "x2";
   collects.SetActive(false);
 
   GameObject& next = UiButton(canvas, "Continue", {0.f, -520.f}, win, "Continue").gameObject();

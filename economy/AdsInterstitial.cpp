@@ -1,8 +1,7 @@
 #include "economy/AdsInterstitial.h"
 
+#include "economy/ad_settings.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/settings.h"
-#include "platform/sdk/adverts.h"
 
 namespace tdk {
 
@@ -14,9 +13,7 @@ void AdsInterstitial::Bind(Binder<AdsInterstitial>& b) {
 }
 
 void AdsInterstitial::Start() {
-  if (const Settings* settings = engine().services().settings) {
-    if (auto unit = settings->Get(kUnitSetting)) _adUnitId = *unit;
-  }
+  if (std::string unit = AdUnitSetting(engine(), kUnitSetting); !unit.empty()) _adUnitId = unit;
   Adverts* adverts = engine().Service<Adverts>();
   if (adverts == nullptr) return;
   // The network may answer after this scene is gone; the handle then reads null.
@@ -26,17 +23,22 @@ void AdsInterstitial::Start() {
 }
 
 void AdsInterstitial::LoadInterstitialAd() {
+  if (interstitialAd) interstitialAd->Destroy();
+  interstitialAd.reset();
   Adverts* adverts = engine().Service<Adverts>();
-  interstitialAd = false;
   if (adverts == nullptr) return;
-  adverts->LoadInterstitial(_adUnitId);
-  interstitialAd = true;
+  adverts->LoadInterstitial(
+      _adUnitId, KeywordRequest(engine()),
+      [self = Ref<AdsInterstitial>(this)](std::shared_ptr<Ad> ad, std::optional<AdError> error) {
+        AdsInterstitial* ads = self.get();
+        if (ads == nullptr || error || ad == nullptr) return;
+        if (ads->interstitialAd) ads->interstitialAd->Destroy();
+        ads->interstitialAd = std::move(ad);
+      });
 }
 
 void AdsInterstitial::ShowAd() {
-  Adverts* adverts = engine().Service<Adverts>();
-  if (!interstitialAd || adverts == nullptr || !adverts->IsInterstitialReady()) return;
-  if (adverts->ShowInterstitial()) interstitialAd = false;
+  if (interstitialAd && interstitialAd->CanShowAd()) interstitialAd->Show(nullptr);
 }
 
 }  // namespace tdk

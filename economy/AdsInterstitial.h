@@ -2,10 +2,12 @@
 // The full-screen advert of a race scene: loaded when the scene starts, shown once when
 // the race ends (the race flow decides from which player level).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/reflection.h"
+#include "platform/sdk/adverts.h"
 
 namespace tdk {
 
@@ -14,16 +16,16 @@ class AdsInterstitial : public Behaviour<AdsInterstitial> {
   static constexpr std::string_view kTypeName = "AdsInterstitial";
   static void Bind(Binder<AdsInterstitial>& b);
 
-  std::string _adUnitId;        ///< the interstitial unit, from the setting below
-  bool interstitialAd = false;  ///< an advert is held (asked for and not yet shown)
+  std::string _adUnitId;               ///< the interstitial unit, from the setting below
+  std::shared_ptr<Ad> interstitialAd;  ///< the loaded advert, or none
 
   /// Setting that names the interstitial unit.
   static constexpr std::string_view kUnitSetting = "interstitialAdUnitId";
 
   void Start() override;
-  /// Drops any held advert and asks for a new one.
+  /// Drops any held advert and asks for a new one; a failed load is silent.
   void LoadInterstitialAd();
-  /// Shows the held advert if the network has it ready; it is not reloaded.
+  /// Shows the held advert if it can be shown; it is not reloaded.
   void ShowAd();
 };
 

@@ -152,6 +152,10 @@ class Engine {
     return it == extra_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
+  /// Runs `pump` every frame right after the web hand-over: outside-service providers hand
+  /// their callbacks to the frame thread here.
+  void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
   /// Called once a frame after LateUpdate and destruction (the window draws here).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   /// Routines of all components.
@@ -228,6 +232,7 @@ class Engine {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::int64_t sceneLoads_ = 0;
   std::function<void()> render_;
+  std::vector<std::function<void()>> pumps_;
   std::unique_ptr<Physics> physics_;
 };
 

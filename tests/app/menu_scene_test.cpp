@@ -95,6 +95,7 @@ TEST_F(MenuScene, HoldingBackShowsTheQuitPanel) {
 }
 
 TEST_F(MenuScene, ATapOnTheCarSwitchesItsEffectsTogether) {
+  Store().Set(keys::firstlogin_menu, 1);  // no greeting over the car
   Open();
   const Screen& screen = game_.engine.screen();
   auto tap = [&](Vec2 at) {

@@ -9,6 +9,7 @@
 #include "content/build_scenes.h"
 #include "economy/WinController.h"
 #include "platform/kit/kit.h"
+#include "platform/sdk/adverts.h"
 #include "platform/sdk/games_service.h"
 #include "tests/support/headless_world.h"
 
@@ -34,11 +35,14 @@ class WinSceneBuilt : public HeadlessWorld {
     CreateEngine();
     engine->SetService<GamesService>(&games);
     engine->SetService<Social>(&games);
+    engine->SetService<Adverts>(&adverts);
+    engine->AddFramePump([this] { adverts.Pump(); });
     engine->LoadScene("Win");
     Frames(2);
   }
 
   LocalGamesService games{nullptr, log};
+  LocalAdverts adverts{[this] { return engine ? engine->time().unscaledTimeExact() : 0.0; }, log};
 };
 
 TEST_F(WinSceneBuilt, PrizeIsRevealedAndCollectedOnceThenThePlayerMovesOn) {
@@ -60,7 +64,6 @@ TEST_F(WinSceneBuilt, PrizeIsRevealedAndCollectedOnceThenThePlayerMovesOn) {
   const int prize = Get<WinController>("WinController").randomDollar;
   EXPECT_EQ(Text("Canvas/Prize"), "$" + std::to_string(prize));
   ASSERT_TRUE(Shown("Canvas/Collects/AdsCollect"));
-  EXPECT_TRUE(Get<ui::Button>("Canvas/Collects/AdsCollect").onClick.empty());
   Press("Canvas/Collects/Collect");
   EXPECT_FALSE(TryPress("Canvas/Collects/Collect"));
   EXPECT_EQ(store->Get(keys::dollar), 1000 + prize);
@@ -84,6 +87,40 @@ TEST_F(WinSceneBuilt, MenuButtonLeavesAnUncollectedPrizeUnpaid) {
   EXPECT_EQ(SceneName(), "MENU");
   EXPECT_EQ(store->Get(keys::dollar), 1000);
   EXPECT_EQ(store->Get(keys::fuel), 2);
+}
+
+TEST_F(WinSceneBuilt, AWatchedAdvertPaysTwiceThePrizeInPlaceOfThePlainCollectAndMovesOn) {
+  adverts.SetLoadDelay(0.2);
+  adverts.SetShowSeconds(1.0);
+  Open();
+  Press("Canvas/Reveal");
+  const int prize = Get<WinController>("WinController").randomDollar;
+  Press("Canvas/Collects/Collect");
+  ASSERT_TRUE(RunUntil([&] { return adverts.RewardedLoads() > 0; }, 30));
+  Frames(12);  // the advert is loaded
+  Press("Canvas/Collects/AdsCollect");
+  ASSERT_TRUE(adverts.Showing());
+  ASSERT_TRUE(RunUntil([&] { return SceneName() == "ALBERTA"; }, 90));
+  EXPECT_EQ(store->Get(keys::dollar), 1000 + 2 * prize) << "the balance at the start, plus twice";
+  EXPECT_TRUE(Sent("AwardCollect-Ads", static_cast<float>(1000 + 2 * prize)));
+  EXPECT_EQ(store->Get(keys::fuel), 1);
+  EXPECT_EQ(store->Get(keys::stage), 1);
+  EXPECT_EQ(store->Get(keys::currentmap), 2);
+}
+
+TEST_F(WinSceneBuilt, AnAdvertClosedEarlyPaysNothingAndStays) {
+  adverts.SetLoadDelay(0.2);
+  adverts.SetShowSeconds(5.0);
+  Open();
+  Press("Canvas/Reveal");
+  Frames(12);
+  Press("Canvas/Collects/AdsCollect");
+  ASSERT_TRUE(adverts.Showing());
+  Frames(5);
+  ASSERT_TRUE(adverts.CloseAd());
+  Frames(200);
+  EXPECT_EQ(SceneName(), "Win");
+  EXPECT_EQ(store->Get(keys::dollar), 1000);
 }
 
 }  // namespace

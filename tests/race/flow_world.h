@@ -103,6 +103,7 @@ class FlowWorld : public HeadlessWorld {
   /// Creates the engine, loads `scene` and runs the frame that loads it.
   Engine& Start(const std::string& scene) {
     CreateEngine().SetService<Adverts>(&adverts);
+    engine->AddFramePump([this] { adverts.Pump(); });
     engine->SetService<kit::Handling>(&handling);
     engine->LoadScene(scene);
     Frames(1);

@@ -1,0 +1,197 @@
+#include "economy/DailyReward.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_store.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/web.h"
+#include "platform/sdk/analytics.h"
+#include "state/keys.h"
+
+namespace tdk {
+
+namespace {
+
+constexpr std::int64_t kProbeEvery = 20;
+constexpr std::int64_t kCheckEvery = 30;
+constexpr std::int64_t kDateEvery = 13;
+// The world-time reply's key with its quote, colon and opening quote.
+constexpr std::string_view kDateMarker = "datetime\":\"";
+constexpr std::size_t kDateLength = 10;
+
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
+  out = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    out = out * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+bool MidnightOrLater(std::string_view time) {
+  int h = 0, m = 0, s = 0;
+  return time.size() == 9 && time[0] == ' ' && Digits(time, 1, 2, h) && time[3] == ':' &&
+         Digits(time, 4, 2, m) && time[6] == ':' && Digits(time, 7, 2, s) && h < 24 && m < 60 &&
+         s < 60;
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+// The date library's general date-and-time form of a day: the date and a midnight time.
+std::string GeneralForm(long days) {
+  const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+}  // namespace
+
+void DailyReward::Bind(Binder<DailyReward>& b) {
+  b.Field("url", &DailyReward::url)
+      .Field("urlDate", &DailyReward::urlDate)
+      .Field("sDate", &DailyReward::sDate)
+      .Field("netkopuk", &DailyReward::netkopuk)
+      .Field("fuel", &DailyReward::fuel)
+      .Field("fuelRewardPanel", &DailyReward::fuelRewardPanel)
+      .Field("dailyspin", &DailyReward::dailyspin)
+      .Field("spinadsicon", &DailyReward::spinadsicon)
+      .Field("firstlogin_menu", &DailyReward::firstlogin_menu)
+      .Field("FirstLoginPanel", &DailyReward::FirstLoginPanel)
+      .Field("carkPanel", &DailyReward::carkPanel)
+      .Field("connection", &DailyReward::connection)
+      .Method("DailyCheck", &DailyReward::DailyCheck)
+      .Method("FirstReward", &DailyReward::FirstReward)
+      .Method("Reward", &DailyReward::Reward)
+      .Method("WheelSpinUse", &DailyReward::WheelSpinUse)
+      .Method("CheckInternet", &DailyReward::CheckInternet)
+      .Method("CheckDate", &DailyReward::CheckDate)
+      .Method("Connected", &DailyReward::Connected)
+      .Method("ConnectionFailed", &DailyReward::ConnectionFailed);
+}
+
+std::optional<long> DailyReward::ReadDate(std::string_view text) {
+  int y = 0, m = 0, d = 0;
+  if (text.size() < kDateLength || !Digits(text, 0, 4, y) || text[4] != '-' ||
+      !Digits(text, 5, 2, m) || text[7] != '-' || !Digits(text, 8, 2, d))
+    return std::nullopt;
+  if (text.size() > kDateLength && !MidnightOrLater(text.substr(kDateLength))) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{y},
+                                         std::chrono::month{static_cast<unsigned>(m)},
+                                         std::chrono::day{static_cast<unsigned>(d)}};
+  if (!date.ok()) return std::nullopt;
+  return static_cast<long>(std::chrono::sys_days{date}.time_since_epoch().count());
+}
+
+void DailyReward::Start() {
+  const Settings* settings = engine().services().settings;
+  if (settings != nullptr) {
+    if (auto probe = settings->Get(kUrlSetting)) url = *probe;
+    if (auto date = settings->Get(kUrlDateSetting)) urlDate = *date;
+  }
+  PlayerStore& store = engine().store();
+  dailyspin = store.Get(keys::dailyspin);
+  firstlogin_menu = store.Get(keys::firstlogin_menu);
+  if (firstlogin_menu == 0) {
+    SetShown(fuelRewardPanel, true);
+    SetShown(FirstLoginPanel, true);
+    firstlogin_menu = 1;
+    store.Set(keys::firstlogin_menu, firstlogin_menu);
+    if (auto* analytics = engine().Service<Analytics>())
+      analytics->DesignEvent("First_Login_Menu", 1.f);
+  }
+  if (dailyspin == 0) SetShown(spinadsicon, true);
+}
+
+void DailyReward::Update() {
+  const std::int64_t frame = engine().time().frameCount();
+  if (frame % kProbeEvery == 0) StartCoroutine(CheckInternet());
+  if (frame % kCheckEvery == 0) {
+    if (!DailyCheck()) return;
+    if (dailyspin <= 0) SetShown(spinadsicon, true);
+  }
+}
+
+bool DailyReward::DailyCheck() {
+  PlayerStore& store = engine().store();
+  const std::string last = store.Get(keys::PlayDateOld);
+  if (last.empty()) {
+    FirstReward();
+    store.Set(keys::PlayDateOld, sDate);
+    return true;
+  }
+  const std::optional<long> today = ReadDate(sDate);
+  if (!today) return false;
+  const std::optional<long> lastDay = ReadDate(last);
+  // A stored date that does not read would block the gift for good; today's gift writes a
+  // sound date over it, so it is given once and then daily again.
+  if (!lastDay || *today - *lastDay >= 1) {
+    Reward();
+    store.Set(keys::PlayDateOld, GeneralForm(*today));
+  }
+  return true;
+}
+
+void DailyReward::Gift() {
+  PlayerStore& store = engine().store();
+  fuel = kGiftFuel;
+  store.Set(keys::fuel, fuel);
+  SetShown(spinadsicon, false);
+  dailyspin = 1;
+  store.Set(keys::dailyspin, dailyspin);
+}
+
+void DailyReward::FirstReward() { Gift(); }
+
+void DailyReward::Reward() {
+  Gift();
+  SetShown(carkPanel, true);
+}
+
+void DailyReward::WheelSpinUse() {
+  dailyspin -= 1;
+  engine().store().Set(keys::dailyspin, dailyspin);
+}
+
+Routine DailyReward::CheckInternet() {
+  Web* web = engine().services().web;
+  if (web == nullptr) {
+    connection = false;
+    co_return;
+  }
+  const auto request = web->Get(url);
+  co_await request;
+  // Any answer of the server, an error status too, means the network is there.
+  connection = !request->Response().networkError;
+  if (connection) StartCoroutine(CheckDate());
+}
+
+Routine DailyReward::CheckDate() {
+  Web* web = engine().services().web;
+  if (engine().time().frameCount() % kDateEvery != 0 || web == nullptr) co_return;
+  const auto request = web->Get(urlDate);
+  co_await request;
+  const WebResponse& response = request->Response();
+  if (response.networkError) co_return;
+  const std::size_t at = response.body.find(kDateMarker);
+  if (at == std::string::npos) co_return;
+  const std::string_view rest = std::string_view(response.body).substr(at + kDateMarker.size());
+  if (rest.size() < kDateLength) co_return;
+  // Ten characters that are no date are as unusable as a missing marker: the last date holds.
+  const std::string_view date = rest.substr(0, kDateLength);
+  if (!ReadDate(date)) co_return;
+  sDate = date;
+  engine().log().Info(sDate);
+}
+
+void DailyReward::Connected() { SetShown(netkopuk, false); }
+
+void DailyReward::ConnectionFailed() { SetShown(netkopuk, true); }
+
+}  // namespace tdk
