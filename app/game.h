@@ -15,6 +15,9 @@
 #include "platform/sdk/adverts.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/push.h"
+#include "platform/sdk/review.h"
+#include "platform/sdk/social.h"
 
 namespace tdk {
 
@@ -41,6 +44,9 @@ class Game {
   LocalAnalytics analytics;            ///< analytics provider
   LocalAdverts adverts;                ///< advert provider
   LocalLocalization localization;      ///< languages and the interface's strings
+  LocalSocial social;                  ///< social network provider
+  LocalPush push;                      ///< push-messaging provider
+  LocalReview review;                  ///< in-app review provider
   kit::Handling handling;              ///< the cars' handling preset (the race may change it)
   kit::DriveSettings drive;            ///< whether the player's car drives itself
   Engine engine;                       ///< the frame loop

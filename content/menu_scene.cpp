@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/assembly.h"
+#include "content/menu_services.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/ExpSystem.h"
@@ -406,6 +407,7 @@ void BuildMenuScene(Scene& scene) {
   ClickShows(UiButton(home, "Versus", {180.f, 0.f}), vsEntry, true);
   ClickShows(UiButton(home, "Settings", {-180.f, -120.f}), settings, true);
   ClickShows(UiButton(home, "Profile", {180.f, -120.f}), player, true);
+  BuildMenuServices(scene, canvas);
 }
 
 }  // namespace tdk

@@ -53,6 +53,7 @@ void Engine::Frame(float unscaledDelta) {
   time_.BeginFrame(unscaledDelta);
   routines_.SetClock(time_.timeExact(), time_.frameCount());
   if (services_.web != nullptr) services_.web->Pump();
+  for (const auto& pump : pumps_) pump();
   input_.BeginFrame();
   RunStarts();
   RunFixedSteps();

@@ -152,6 +152,10 @@ class Engine {
     return it == extra_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
+  /// Runs `pump` at the start of every frame, where web answers are handed over: an outside
+  /// service delivers its answers to the frame thread there.
+  void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
   /// Called once a frame after LateUpdate and destruction (the window draws here).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   /// Routines of all components.
@@ -208,6 +212,7 @@ class Engine {
   SceneRegistry scenes_;
   EngineServices services_;
   std::unordered_map<std::type_index, void*> extra_;
+  std::vector<std::function<void()>> pumps_;
   Time time_;
   Random random_;
   Input input_;
