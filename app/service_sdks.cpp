@@ -91,7 +91,7 @@ std::string ConfigurePush(LocalPush& push, const Json& config) {
   for (auto& [key, value] : config.items()) {
     DependencyStatus status{};
     if (key == "dependencies" && value.is_string() &&
-        DependencyStatusFromName(value.get<std::string>(), status)) {
+        ValueNamed(kDependencyStatusNames, value.get<std::string>(), status)) {
       push.SetDependencyStatus(status);
     } else if (key == "checkDelayMs" && value.is_number_unsigned() &&
                value.get<std::uint64_t>() <= 60000) {
@@ -116,7 +116,7 @@ std::string ConfigureReview(LocalReview& review, const Json& config) {
       "ErrorRequestingFlow, InvalidRequest, ErrorLaunchingFlow";
   for (auto& [key, value] : config.items()) {
     ReviewErrorCode code{};
-    if (!value.is_string() || !ReviewErrorCodeFromName(value.get<std::string>(), code))
+    if (!value.is_string() || !ValueNamed(kReviewErrorCodeNames, value.get<std::string>(), code))
       return kUsage;
     if (key == "request") {
       review.SetRequestAnswer(code);

@@ -19,7 +19,7 @@ void PushMessage::Start() {
       push->DefaultInstance();
     } else {
       log.Error("Could not resolve all push messaging dependencies: " +
-                std::string(DependencyStatusName(status)));
+                std::string(NameOf(kDependencyStatusNames, status)));
     }
   });
   tokenSubscription_ =

@@ -8,37 +8,6 @@
 
 namespace tdk {
 
-namespace {
-
-constexpr std::pair<DependencyStatus, std::string_view> kStatusNames[] = {
-    {DependencyStatus::Available, "Available"},
-    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
-    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
-    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
-    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
-    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
-    {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
-    {DependencyStatus::UnavailableOther, "UnavailableOther"},
-};
-
-}  // namespace
-
-std::string_view DependencyStatusName(DependencyStatus status) {
-  for (const auto& [value, name] : kStatusNames)
-    if (value == status) return name;
-  return "UnavailableOther";
-}
-
-bool DependencyStatusFromName(std::string_view name, DependencyStatus& out) {
-  for (const auto& [value, known] : kStatusNames) {
-    if (known == name) {
-      out = value;
-      return true;
-    }
-  }
-  return false;
-}
-
 void PushMessageData::Bind(RecordBinder<PushMessageData>& b) {
   b.Field("from", &PushMessageData::from).Field("data", &PushMessageData::data);
 }

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdk/named_values.h"
+
 namespace tdk {
 
 class Log;
@@ -32,10 +34,17 @@ enum class DependencyStatus {
   UnavailableUpdaterequired,
   UnavailableOther,
 };
-/// The status as its name ("UnavailableMissing").
-std::string_view DependencyStatusName(DependencyStatus status);
-/// The status named `name`; false when no status has that name.
-bool DependencyStatusFromName(std::string_view name, DependencyStatus& out);
+/// Each status under its name ("UnavailableMissing"), for NameOf and ValueNamed.
+inline constexpr NamedValue<DependencyStatus> kDependencyStatusNames[] = {
+    {DependencyStatus::Available, "Available"},
+    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+    {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
+    {DependencyStatus::UnavailableOther, "UnavailableOther"},
+};
 
 /// A received push message.
 struct PushMessageData {

@@ -5,34 +5,6 @@
 
 namespace tdk {
 
-namespace {
-
-constexpr std::pair<ReviewErrorCode, std::string_view> kCodeNames[] = {
-    {ReviewErrorCode::NoError, "NoError"},
-    {ReviewErrorCode::PlayStoreNotFound, "PlayStoreNotFound"},
-    {ReviewErrorCode::ErrorRequestingFlow, "ErrorRequestingFlow"},
-    {ReviewErrorCode::InvalidRequest, "InvalidRequest"},
-    {ReviewErrorCode::ErrorLaunchingFlow, "ErrorLaunchingFlow"},
-};
-
-}  // namespace
-
-std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
-  for (const auto& [value, name] : kCodeNames)
-    if (value == code) return name;
-  return "InvalidRequest";
-}
-
-bool ReviewErrorCodeFromName(std::string_view name, ReviewErrorCode& out) {
-  for (const auto& [value, known] : kCodeNames) {
-    if (known == name) {
-      out = value;
-      return true;
-    }
-  }
-  return false;
-}
-
 class LocalReview::Manager : public ReviewManager {
  public:
   explicit Manager(LocalReview& review) : review_(review) {}

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/named_values.h"
+
 namespace tdk {
 
 /// Why a review operation failed.
@@ -20,10 +22,14 @@ enum class ReviewErrorCode {
   InvalidRequest,
   ErrorLaunchingFlow,
 };
-/// The code as its name ("ErrorLaunchingFlow").
-std::string_view ReviewErrorCodeName(ReviewErrorCode code);
-/// The code named `name`; false when no code has that name.
-bool ReviewErrorCodeFromName(std::string_view name, ReviewErrorCode& out);
+/// Each code under its name ("ErrorLaunchingFlow"), for NameOf and ValueNamed.
+inline constexpr NamedValue<ReviewErrorCode> kReviewErrorCodeNames[] = {
+    {ReviewErrorCode::NoError, "NoError"},
+    {ReviewErrorCode::PlayStoreNotFound, "PlayStoreNotFound"},
+    {ReviewErrorCode::ErrorRequestingFlow, "ErrorRequestingFlow"},
+    {ReviewErrorCode::InvalidRequest, "InvalidRequest"},
+    {ReviewErrorCode::ErrorLaunchingFlow, "ErrorLaunchingFlow"},
+};
 
 /// What a successful request hands to the launch.
 struct ReviewInfo {

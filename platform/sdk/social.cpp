@@ -67,21 +67,12 @@ void LocalSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
   logins_.push_back(permissions);
   ShowOwnScreen();
   Later([this, permissions = std::move(permissions), answer = std::move(answer)] {
-    HideOwnScreen();
-    SocialResult result;
-    if (loginAnswer_ == Answer::Error) {
-      result.error = "login failed";
-      result.rawResult = CompactJson(Json{{"error", *result.error}});
-    } else if (loginAnswer_ == Answer::Cancel) {
-      result.cancelled = true;
-      result.rawResult = CompactJson(Json{{"cancelled", true}});
-    } else {
+    AnswerOwnScreen(loginAnswer_, "login failed", answer, [&] {
       SetLoggedIn(true);
-      result.rawResult = CompactJson(Json{{"access_token", accessToken_},
-                                          {"granted_permissions", permissions},
-                                          {"user_id", "10001"}});
-    }
-    if (answer) answer(result);
+      return Json{{"access_token", accessToken_},
+                  {"granted_permissions", permissions},
+                  {"user_id", "10001"}};
+    });
   });
 }
 
@@ -135,18 +126,9 @@ void LocalSocial::ShareLink(std::string contentUrl, std::string title, std::stri
       {std::move(contentUrl), std::move(title), std::move(description), std::move(photoUrl)});
   ShowOwnScreen();
   Later([this, answer = std::move(answer)] {
-    HideOwnScreen();
-    SocialResult result;
-    if (shareAnswer_ == Answer::Error) {
-      result.error = "share failed";
-      result.rawResult = CompactJson(Json{{"error", *result.error}});
-    } else if (shareAnswer_ == Answer::Cancel) {
-      result.cancelled = true;
-      result.rawResult = CompactJson(Json{{"cancelled", true}});
-    } else {
-      result.rawResult = CompactJson(Json{{"postId", "10001_" + std::to_string(++shareIds_)}});
-    }
-    if (answer) answer(result);
+    AnswerOwnScreen(shareAnswer_, "share failed", answer, [&] {
+      return Json{{"postId", "10001_" + std::to_string(++shareIds_)}};
+    });
   });
 }
 
@@ -168,6 +150,23 @@ void LocalSocial::Pump() {
     }
   }
   for (Due& due : batch) due.answer();
+}
+
+void LocalSocial::AnswerOwnScreen(Answer kind, std::string_view failure,
+                                  const ResultCallback& answer,
+                                  const std::function<Json()>& success) {
+  HideOwnScreen();
+  SocialResult result;
+  if (kind == Answer::Error) {
+    result.error = std::string(failure);
+    result.rawResult = CompactJson(Json{{"error", *result.error}});
+  } else if (kind == Answer::Cancel) {
+    result.cancelled = true;
+    result.rawResult = CompactJson(Json{{"cancelled", true}});
+  } else {
+    result.rawResult = CompactJson(success());
+  }
+  if (answer) answer(result);
 }
 
 void LocalSocial::ShowOwnScreen() {

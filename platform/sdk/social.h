@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/json.h"
+
 namespace tdk {
 
 class Log;
@@ -147,6 +149,10 @@ class LocalSocial : public Social {
   }
   void ShowOwnScreen();
   void HideOwnScreen();
+  // Closes the login or share screen and answers as `kind` says; `success` makes the raw
+  // answer of a success (and does what a success does).
+  void AnswerOwnScreen(Answer kind, std::string_view failure, const ResultCallback& answer,
+                       const std::function<Json()>& success);
   GraphResult Graph(const std::string& path) const;
 
   FrameClock frames_;

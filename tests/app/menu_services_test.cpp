@@ -5,35 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/driver.h"
 #include "content/build_scenes.h"
 #include "content/first_run_scenes.h"
-#include "tests/support/headless_world.h"
+#include "tests/support/headless_game.h"
 
 namespace tdk::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 class MenuServices : public ::testing::Test {
  protected:
   MenuServices() { game_.log.SetEcho(false); }
-  ~MenuServices() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  static GameOptions Options(const fs::path& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 5;
-    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-    return o;
-  }
   /// Sends one request, which must be answered ok; every answer is kept.
   Json Send(const Json& request) {
     const std::string line = driver_.Handle(CompactJson(request));
@@ -56,8 +41,8 @@ class MenuServices : public ::testing::Test {
   }
   bool Logged(const std::string& text) { return game_.log.Contains(text); }
 
-  fs::path dir_ = MakeTempFolder("menu-services");
-  Game game_{Options(dir_), BuildScenes()};
+  HeadlessGameFolder folder_{"menu-services"};
+  Game game_{folder_.Options(5), BuildScenes()};
   Driver driver_{game_};
   std::string answers_;
 };

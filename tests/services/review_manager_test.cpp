@@ -26,8 +26,8 @@ TEST_F(ReviewPrompt, OnlyALaunchWithoutErrorStoresFirstrev) {
       {ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow, 1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ReviewErrorCodeName(c.request)) + " then " +
-                 std::string(ReviewErrorCodeName(c.launch)));
+    SCOPED_TRACE(std::string(NameOf(kReviewErrorCodeNames, c.request)) + " then " +
+                 std::string(NameOf(kReviewErrorCodeNames, c.launch)));
     Fresh();
     store->Set(keys::firstrev, 0);
     review->SetRequestAnswer(c.request);
