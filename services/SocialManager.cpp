@@ -30,6 +30,16 @@ std::string Setting(const Engine& engine, std::string_view name) {
   return settings != nullptr ? settings->GetOr(name, "") : std::string();
 }
 
+// The network may answer after this scene has gone: the answer reaches `manager` only while
+// it lives.
+template <class Answer>
+std::function<void(const Answer&)> WhileAlive(SocialManager& manager,
+                                              void (SocialManager::*handler)(Answer)) {
+  return [self = Ref<SocialManager>(&manager), handler](const Answer& answer) {
+    if (SocialManager* s = self.get()) (s->*handler)(answer);
+  };
+}
+
 }  // namespace
 
 void SocialManager::Bind(Binder<SocialManager>& b) {
@@ -55,15 +65,11 @@ Social* SocialManager::Sdk() const { return engine().Service<Social>(); }
 void SocialManager::Awake() {
   Social* social = Sdk();
   if (social == nullptr) return;
-  // Answers may come after this scene has gone; the handle then reads null.
-  const Ref<SocialManager> self(this);
   social->Init(
-      [self] {
+      [self = Ref<SocialManager>(this)] {
         if (SocialManager* s = self.get()) s->SetInit();
       },
-      [self](bool isGameShown) {
-        if (SocialManager* s = self.get()) s->OnGameShown(isGameShown);
-      });
+      WhileAlive(*this, &SocialManager::OnGameShown));
 }
 
 void SocialManager::LogLoginState(bool isLoggedIn) {
@@ -92,9 +98,7 @@ void SocialManager::SocialLogin() {
   Social* social = Sdk();
   if (social == nullptr) return;
   social->LogInWithReadPermissions({"public_profile", "user_friends"},
-                                   [self = Ref<SocialManager>(this)](const SocialResult& result) {
-                                     if (SocialManager* s = self.get()) s->AuthCallBack(result);
-                                   });
+                                   WhileAlive(*this, &SocialManager::AuthCallBack));
 }
 
 void SocialManager::CallLogout() { StartCoroutine(SocialLogout()); }
@@ -126,9 +130,7 @@ void SocialManager::Sharefeed() {
   if (social == nullptr) return;
   social->ShareLink(Setting(engine(), kShareUrlSetting), Setting(engine(), kShareTitleSetting),
                     Setting(engine(), kShareDescriptionSetting), "",
-                    [self = Ref<SocialManager>(this)](const SocialResult& result) {
-                      if (SocialManager* s = self.get()) s->ShareCallback(result);
-                    });
+                    WhileAlive(*this, &SocialManager::ShareCallback));
 }
 
 void SocialManager::SpentCoins(int coins, std::string item) {
@@ -141,13 +143,8 @@ void SocialManager::SpentCoins(int coins, std::string item) {
 void SocialManager::DealWithSocialMenus(bool isLoggedIn) {
   Social* social = Sdk();
   if (!isLoggedIn || social == nullptr) return;
-  const Ref<SocialManager> self(this);
-  social->GraphGet(kNamePath, [self](const GraphResult& result) {
-    if (SocialManager* s = self.get()) s->DisplayUsername(result);
-  });
-  social->GraphGet(kPicturePath, [self](const GraphResult& result) {
-    if (SocialManager* s = self.get()) s->DisplayProfilePic(result);
-  });
+  social->GraphGet(kNamePath, WhileAlive(*this, &SocialManager::DisplayUsername));
+  social->GraphGet(kPicturePath, WhileAlive(*this, &SocialManager::DisplayProfilePic));
 }
 
 void SocialManager::AuthCallBack(SocialResult result) {

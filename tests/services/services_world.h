@@ -1,8 +1,9 @@
 #pragma once
 // The online-service components in small scenes of their own, over the local social, push
 // and review providers handed to the engine as the game hands them, pumped once a frame.
-// "Social", "Push", "Review" and "Offers" each hold one component; "Elsewhere" holds none,
-// for a scene that has ended.
+// "Social", "Push", "Review" and "Offers" each hold one component; "SocialWithoutWidgets"
+// holds a social manager whose widgets were left unset; "Elsewhere" holds none, for a scene
+// that has ended.
 
 #include <chrono>
 #include <memory>
@@ -31,6 +32,8 @@ class ServicesWorld : public HeadlessWorld {
     settings.Set(std::string(SocialManager::kShareTitleSetting), "Torque Duke");
     settings.Set(std::string(SocialManager::kShareDescriptionSetting), "Race six cities");
     scenes.Add("Social", [](Scene& s) { BuildSocial(s); });
+    scenes.Add("SocialWithoutWidgets",
+               [](Scene& s) { s.CreateObject("SocialManager").AddComponent<SocialManager>(); });
     scenes.Add("Push", [](Scene& s) { s.CreateObject("Push").AddComponent<PushMessage>(); });
     scenes.Add("Review",
                [](Scene& s) { s.CreateObject("Review").AddComponent<MyReviewManager>(); });

@@ -188,6 +188,17 @@ TEST_F(SocialPanel, TheFriendsAnswerIsLoggedRawWithoutTheAccessToken) {
   EXPECT_EQ(Lines(token), 0);
 }
 
+TEST_F(SocialPanel, UnsetWidgetsAreSkippedAndEverythingElseHappens) {
+  social->SetLoggedIn(true);
+  Open("SocialWithoutWidgets", 4);
+  EXPECT_EQ(Logged(LogLevel::Info, "Duke"), 1);
+  EXPECT_EQ(Logged(LogLevel::Info, "Profile Pic"), 1);
+  CallMethod(Get<SocialManager>("SocialManager"), "CallLogout", {});
+  Frames(4);
+  EXPECT_EQ(Logged(LogLevel::Info, "Logout Successful"), 1);
+  EXPECT_FALSE(social->IsLoggedIn());
+}
+
 TEST_F(SocialPanel, AnswersAfterTheSceneHasEndedReachNothing) {
   social->SetLoggedIn(true);
   OpenSocial();
