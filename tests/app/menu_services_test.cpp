@@ -138,5 +138,28 @@ TEST_F(MenuServices, TheReviewPromptIsRetriedAfterAFailedRequestUntilALaunchGoes
   EXPECT_EQ(Sdk("review")["requests"], 2);
 }
 
+TEST_F(MenuServices, ProviderSettingsOfTheWrongKindAreRefusedAndChangeNothing) {
+  const Json refused[] = {
+      {{"name", "social"}, {"config", {{"login", "maybe"}}}},
+      {{"name", "social"}, {"config", {{"logoutFrames", -1}}}},
+      {{"name", "social"}, {"config", {{"loggedIn", true}, {"unknown", 1}}}},
+      {{"name", "push"}, {"config", {{"dependencies", "Sometimes"}}}},
+      {{"name", "push"}, {"config", {{"checkDelayMs", 1e12}}}},
+      {{"name", "push"}, {"config", {{"message", {{"from", 7}}}}}},
+      {{"name", "review"}, {"config", {{"request", "Later"}}}},
+      {{"name", "review"}, {"config", {{"rating", "NoError"}}}},
+  };
+  for (Json request : refused) {
+    request["op"] = "sdk";
+    const auto answer = ParseJson(driver_.Handle(CompactJson(request)));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)["ok"], false) << CompactJson(request);
+    EXPECT_TRUE((*answer)["error"].is_string());
+  }
+  // Keys before the bad one apply, as each key is a setting of its own; the rest do not.
+  EXPECT_EQ(Sdk("social")["loggedIn"], true);
+  EXPECT_EQ(Sdk("review"), (Json{{"managers", 0}, {"requests", 0}, {"launches", 0}}));
+}
+
 }  // namespace
 }  // namespace tdk::test
