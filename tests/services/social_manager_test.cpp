@@ -199,6 +199,24 @@ TEST_F(SocialPanel, UnsetWidgetsAreSkippedAndEverythingElseHappens) {
   EXPECT_FALSE(social->IsLoggedIn());
 }
 
+TEST_F(SocialPanel, TheAnswerHandlersTakeRecordsAsTheDriverSendsThem) {
+  OpenSocial();
+  SocialManager& manager = Get<SocialManager>("SocialManager");
+  const Value name(
+      Value::Record{{"resultDictionary", Value(Value::Record{{"first_name", Value("Zeynep")}})}});
+  ASSERT_TRUE(CallMethod(manager, "DisplayUsername", {name}).ok);
+  EXPECT_EQ(Name(), "Zeynep");
+  const Value picture(Value::Record{
+      {"texture", Value(Value::Record{{"id", Value("avatar")}, {"width", Value(256)}})}});
+  ASSERT_TRUE(CallMethod(manager, "DisplayProfilePic", {picture}).ok);
+  EXPECT_EQ(Picture(), "avatar[0,0 128x128 pivot 0,0]");
+  const Value failed(Value::Record{{"error", Value("denied")}});
+  ASSERT_TRUE(CallMethod(manager, "ShareCallback", {failed}).ok);
+  EXPECT_EQ(Logged(LogLevel::Error, "denied"), 1);
+  EXPECT_FALSE(
+      CallMethod(manager, "DisplayUsername", {Value(Value::Record{{"nope", Value(1)}})}).ok);
+}
+
 TEST_F(SocialPanel, AnswersAfterTheSceneHasEndedReachNothing) {
   social->SetLoggedIn(true);
   OpenSocial();
