@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/service_sdks.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 
@@ -169,10 +170,15 @@ Driver::Driver(Game& game) : game_(game) {
     }
     return "";
   });
+  AddServiceSdks(*this, game_);
 }
 
 void Driver::AddSdk(std::string name, SdkConfigurator configure) {
   sdks_[std::move(name)] = std::move(configure);
+}
+
+void Driver::ReportSdk(std::string name, SdkReporter report) {
+  reports_[std::move(name)] = std::move(report);
 }
 
 std::string Driver::Handle(std::string_view line) {
@@ -666,6 +672,7 @@ Json Driver::Dispatch(const Json& request) {
     const std::string error =
         it->second(request.contains("config") ? request["config"] : Json::object());
     if (!error.empty()) throw Refusal(error);
+    if (auto report = reports_.find(name); report != reports_.end()) ok["state"] = report->second();
     return ok;
   }
   if (op == "engine") {

@@ -34,12 +34,17 @@ class Driver {
   using SdkConfigurator = std::function<std::string(const Json& config)>;
   /// Registers how the "sdk" command configures the provider called `name`.
   void AddSdk(std::string name, SdkConfigurator configure);
+  /// What a provider reports of itself.
+  using SdkReporter = std::function<Json()>;
+  /// Makes the "sdk" command of `name` answer its report as `state`, after configuring it.
+  void ReportSdk(std::string name, SdkReporter report);
 
  private:
   Json Dispatch(const Json& request);
   Game& game_;
   bool finished_ = false;
   std::map<std::string, SdkConfigurator, std::less<>> sdks_;
+  std::map<std::string, SdkReporter, std::less<>> reports_;
 };
 
 }  // namespace tdk

@@ -51,6 +51,8 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
       adverts([this] { return engine.time().unscaledTimeExact(); }, log),
       gamesService(&files, log),
       localization([this] { return engine.time().unscaledTimeExact(); }, log),
+      social([this] { return engine.time().frameCount(); }, log),
+      push(log),
       engine(log, std::move(scenes), EngineServices{store.get(), &web, &files, &settings}),
       frameTime_(1.f / static_cast<float>(options.fps)) {
   log.Info("Torque Duke: data folder " + files.Root().string());
@@ -61,12 +63,20 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<Adverts>(&adverts);
   engine.SetService<LocalAdverts>(&adverts);
   engine.SetService<GamesService>(&gamesService);
-  engine.SetService<Social>(&gamesService);
+  engine.SetService<SocialPlatform>(&gamesService);
   engine.SetService<LocalGamesService>(&gamesService);
   engine.AddFramePump([this] { adverts.Pump(); });
   engine.SetService<Localization>(&localization);
   engine.SetService<LocalLocalization>(&localization);
   localization.Initialize();
+  engine.SetService<Social>(&social);
+  engine.SetService<Push>(&push);
+  engine.SetService<Review>(&review);
+  engine.AddFramePump([this] {
+    social.Pump();
+    push.Pump();
+    review.Pump();
+  });
   drive.autopilot = options.headless && options.autopilot;
   engine.SetService<kit::Handling>(&handling);
   engine.SetService<kit::DriveSettings>(&drive);

@@ -16,6 +16,9 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/games_service.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/push.h"
+#include "platform/sdk/review.h"
+#include "platform/sdk/social.h"
 
 namespace tdk {
 
@@ -43,6 +46,9 @@ class Game {
   LocalAdverts adverts;                ///< advert provider
   LocalGamesService gamesService;      ///< sign-in and leaderboards
   LocalLocalization localization;      ///< languages and the interface's strings
+  LocalSocial social;                  ///< social network provider
+  LocalPush push;                      ///< push-messaging provider
+  LocalReview review;                  ///< in-app review provider
   kit::Handling handling;              ///< the cars' handling preset (the race may change it)
   kit::DriveSettings drive;            ///< whether the player's car drives itself
   Engine engine;                       ///< the frame loop

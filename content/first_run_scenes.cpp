@@ -16,6 +16,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
+#include "services/AnalyticsController.h"
 
 namespace tdk {
 
@@ -80,6 +81,7 @@ void BuildBootScene(Scene& scene) {
   GameObject& tap = UiChild(canvas, "TTS", {0.f, -400.f}, {400.f, 60.f});
   UiText(tap, "Text", {0.f, 0.f}, "TORQUE DUKE");
   Assign(component, "tts", Value(&tap));
+  scene.CreateObject("Analytics").AddComponent<AnalyticsController>();
 }
 
 void BuildCharacterScene(Scene& scene) {

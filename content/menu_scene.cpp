@@ -8,6 +8,7 @@
 #include "content/daily_reward_panel.h"
 #include "content/milestone_panel.h"
 #include "content/wheel_panel.h"
+#include "content/menu_services.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/ExpSystem.h"
@@ -415,6 +416,7 @@ void BuildMenuScene(Scene& scene) {
   ClickShows(UiButton(home, "Versus", {180.f, 0.f}), vsEntry, true);
   ClickShows(UiButton(home, "Settings", {-180.f, -120.f}), settings, true);
   ClickShows(UiButton(home, "Profile", {180.f, -120.f}), player, true);
+  BuildMenuServices(scene, canvas);
 }
 
 }  // namespace tdk

@@ -18,7 +18,7 @@ void GamesServiceController::Bind(Binder<GamesServiceController>& b) {
 
 void GamesServiceController::Start() {
   Initialize();
-  Social* social = engine().Service<Social>();
+  SocialPlatform* social = engine().Service<SocialPlatform>();
   if (social == nullptr) return;
   Log& log = engine().log();
   // The log outlives every scene, so the answer may come whenever it likes.
@@ -50,7 +50,7 @@ void GamesServiceController::ProcessAuthentication(SignInStatus status) {
 }
 
 void GamesServiceController::AddScoreToLeaderBoard(std::string leaderBoard, int score) {
-  Social* social = engine().Service<Social>();
+  SocialPlatform* social = engine().Service<SocialPlatform>();
   // Signed out, the score is dropped, not kept for later; the report's outcome is not ours.
   if (social == nullptr || !social->LocalUserAuthenticated()) return;
   social->ReportScore(static_cast<std::int64_t>(score), leaderBoard, [](bool) {});
@@ -61,7 +61,7 @@ void GamesServiceController::ShowLeaderBoard() {
   const std::string id =
       settings != nullptr ? settings->GetOr(kLevelLeaderboardSetting, "") : std::string();
   if (GamesService* service = engine().Service<GamesService>()) service->ShowLeaderboardUI(id);
-  if (Social* social = engine().Service<Social>()) social->ShowLeaderboardUI();
+  if (SocialPlatform* social = engine().Service<SocialPlatform>()) social->ShowLeaderboardUI();
 }
 
 void GamesServiceController::ManualGS_Login() {

@@ -212,6 +212,7 @@ class Engine {
   SceneRegistry scenes_;
   EngineServices services_;
   std::unordered_map<std::type_index, void*> extra_;
+  std::vector<std::function<void()>> pumps_;
   Time time_;
   Random random_;
   Input input_;
@@ -232,7 +233,6 @@ class Engine {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::int64_t sceneLoads_ = 0;
   std::function<void()> render_;
-  std::vector<std::function<void()>> pumps_;
   std::unique_ptr<Physics> physics_;
 };
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -251,6 +252,27 @@ struct Codec<std::optional<T>> {
     T item{};
     if (!Codec<T>::FromValue(v, item)) return false;
     out = std::move(item);
+    return true;
+  }
+};
+
+/// A map by text key travels as a record of its entries, in key order.
+template <class T>
+struct Codec<std::map<std::string, T>> {
+  static constexpr bool kHoldsRefs = Codec<T>::kHoldsRefs;
+  static Value ToValue(const std::map<std::string, T>& map) {
+    Value::Record out;
+    for (const auto& [key, item] : map) out.push_back({key, Codec<T>::ToValue(item)});
+    return Value(std::move(out));
+  }
+  static bool FromValue(const Value& v, std::map<std::string, T>& out) {
+    const auto* record = v.As<Value::Record>();
+    if (record == nullptr) return false;
+    std::map<std::string, T> items;
+    for (const RecordField& member : *record) {
+      if (!Codec<T>::FromValue(member.value, items[member.name])) return false;
+    }
+    out = std::move(items);
     return true;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -46,6 +47,17 @@ float Canvas::Scale(int screenWidth, int screenHeight) const {
   const float w = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float h = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
   return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+std::string SpriteFromTexture(std::string_view texture, Vec2 origin, Vec2 size, Vec2 pivot) {
+  const auto number = [](float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+  };
+  return std::string(texture) + "[" + number(origin.x) + "," + number(origin.y) + " " +
+         number(size.x) + "x" + number(size.y) + " pivot " + number(pivot.x) + "," +
+         number(pivot.y) + "]";
 }
 
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int screenHeight) {

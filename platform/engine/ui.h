@@ -202,6 +202,10 @@ class EventSystem {
   Ref<ScrollRect> dragging_;
 };
 
+/// The sprite id of a rectangle cut from a texture: `origin` and `size` in texels, `pivot` as
+/// a fraction of the rectangle. The id names all three, so two cuts differ when they do.
+std::string SpriteFromTexture(std::string_view texture, Vec2 origin, Vec2 size, Vec2 pivot);
+
 /// Screen point (pixels, origin bottom-left) to canvas space (origin centre, y up).
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int screenHeight);
 

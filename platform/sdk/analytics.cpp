@@ -10,8 +10,8 @@
 namespace tdk {
 
 void LocalAnalytics::Initialize() {
+  if (!initialized_) log_.Info("Analytics initialised (local provider)");
   initialized_ = true;
-  log_.Info("Analytics initialised (local provider)");
 }
 
 void LocalAnalytics::Record(AnalyticsEvent event) {

@@ -42,9 +42,9 @@ class GamesService {
 };
 
 /// The engine's social interface, served by the activated platform.
-class Social {
+class SocialPlatform {
  public:
-  virtual ~Social() = default;
+  virtual ~SocialPlatform() = default;
   /// Signs the local user in; `done` receives whether it worked, on the frame thread.
   virtual void AuthenticateLocalUser(std::function<void(bool)> done) = 0;
   /// True while the local user is signed in.
@@ -57,7 +57,7 @@ class Social {
 };
 
 /// The local provider of both faces.
-class LocalGamesService : public GamesService, public Social {
+class LocalGamesService : public GamesService, public SocialPlatform {
  public:
   /// Leaderboards go to `files` ("leaderboard.json"); `files` may be null (memory only).
   LocalGamesService(DataFolder* files, Log& log) : files_(files), log_(log) {}

@@ -34,7 +34,7 @@ class WinSceneBuilt : public HeadlessWorld {
   void Open() {
     CreateEngine();
     engine->SetService<GamesService>(&games);
-    engine->SetService<Social>(&games);
+    engine->SetService<SocialPlatform>(&games);
     engine->SetService<Adverts>(&adverts);
     engine->AddFramePump([this] { adverts.Pump(); });
     engine->LoadScene("Win");

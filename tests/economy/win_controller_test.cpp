@@ -185,7 +185,7 @@ TEST_F(WinScene, StartShowsTheDriverTheCarOneLightAndThePortraitScreen) {
   CreateEngine();
   engine->screen().orientation = ScreenOrientation::LandscapeLeft;
   engine->SetService<GamesService>(&games);
-  engine->SetService<Social>(&games);
+  engine->SetService<SocialPlatform>(&games);
   engine->LoadScene("Win");
   Frames(2);
   EXPECT_EQ(engine->screen().orientation, ScreenOrientation::Portrait);

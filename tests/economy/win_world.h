@@ -44,7 +44,7 @@ class WinWorld : public HeadlessWorld {
   Engine& Open() {
     CreateEngine();
     engine->SetService<GamesService>(&games);
-    engine->SetService<Social>(&games);
+    engine->SetService<SocialPlatform>(&games);
     engine->LoadScene("Win");
     Frames(2);
     return *engine;

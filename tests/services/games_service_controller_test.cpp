@@ -31,7 +31,7 @@ class GamesScene : public HeadlessWorld {
   void Open() {
     CreateEngine();
     engine->SetService<GamesService>(&games);
-    engine->SetService<Social>(&games);
+    engine->SetService<SocialPlatform>(&games);
     engine->LoadScene("Scene");
     Frames(2);
   }
