@@ -12,20 +12,24 @@ void ParticleSystem::Bind(Binder<ParticleSystem>& b) {
       .Method("IsPlaying", &ParticleSystem::IsPlaying);
 }
 
+namespace {
+
+// Effects run in game time: a pause holds them.
+double GameNow(const Component& c) {
+  const Engine* e = c.gameObject().GetEngine();
+  return e != nullptr ? e->time().timeExact() : 0.0;
+}
+
+}  // namespace
+
 void ParticleSystem::Play() {
   ++playCount;
-  playing_ = true;
-  const Engine* e = gameObject().GetEngine();
-  startedAt_ = e != nullptr ? e->time().timeExact() : 0.0;
+  playback_.Start(GameNow(*this));
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() { playback_.Stop(); }
 
-bool ParticleSystem::IsPlaying() const {
-  if (!playing_) return false;
-  const Engine* e = gameObject().GetEngine();
-  return e == nullptr || e->time().timeExact() - startedAt_ < static_cast<double>(duration);
-}
+bool ParticleSystem::IsPlaying() const { return playback_.Playing(GameNow(*this), duration); }
 
 void ParticleSystem::OnDisable() { Stop(); }
 

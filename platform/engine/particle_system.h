@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/engine/playback.h"
 #include "platform/engine/reflection.h"
 
 namespace tdk {
@@ -28,8 +29,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   void OnDisable() override;
 
  private:
-  bool playing_ = false;
-  double startedAt_ = 0.0;
+  Playback playback_;
 };
 
 }  // namespace tdk

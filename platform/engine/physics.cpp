@@ -346,21 +346,24 @@ void AudioSource::Bind(Binder<AudioSource>& b) {
       .Method("IsPlaying", &AudioSource::IsPlaying);
 }
 
+namespace {
+
+// Sounds play in real time: a pause does not hold them.
+double RealNow(const Component& c) {
+  const Engine* e = c.gameObject().GetEngine();
+  return e != nullptr ? e->time().unscaledTimeExact() : 0.0;
+}
+
+}  // namespace
+
 void AudioSource::Play() {
   ++playCount;
-  playing_ = true;
-  Engine* e = gameObject().GetEngine();
-  startedAt_ = e != nullptr ? e->time().unscaledTimeExact() : 0.0;
+  playback_.Start(RealNow(*this));
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() { playback_.Stop(); }
 
-bool AudioSource::IsPlaying() const {
-  if (!playing_) return false;
-  if (loop) return true;
-  const Engine* e = gameObject().GetEngine();
-  return e == nullptr || e->time().unscaledTimeExact() - startedAt_ < static_cast<double>(length);
-}
+bool AudioSource::IsPlaying() const { return playback_.Playing(RealNow(*this), length, loop); }
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
