@@ -33,28 +33,40 @@ struct Spot {
   Quat rotation;
 };
 
+Quat Facing(Vec3 heading) {
+  return Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f});
+}
+
 class Placer {
  public:
   Placer(const Track& track, Log& log, std::string file)
       : track_(track), log_(log), file_(std::move(file)) {}
 
-  // nullopt (and a content error) when the entry does not name a point of the track.
+  // nullopt (and a content error) when the entry is malformed or names no point of the track.
   std::optional<Spot> At(const Json& entry) const {
-    const int at = entry.is_object() ? entry.value("at", -1) : -1;
-    if (at < 0 || static_cast<std::size_t>(at) >= track_.points.size()) {
-      log_.Error("Track " + file_ +
-                 ": a prop is not at a point of the track: " + CompactJson(entry));
+    const auto at = Number(entry, "at", -1.f);
+    const auto ahead = Number(entry, "ahead", 0.f);
+    const auto side = Number(entry, "side", 0.f);
+    if (!at || !ahead || !side || *at < 0.f || *at >= static_cast<float>(track_.points.size())) {
+      Fault(entry);
       return std::nullopt;
     }
-    const auto i = static_cast<std::size_t>(at);
+    const auto i = static_cast<std::size_t>(*at);
     const Vec3 heading = track_.Heading(i);
     const Vec3 across = Cross({0.f, 1.f, 0.f}, heading);
-    const float side = entry.value("side", 0.f);
     const float out =
-        side == 0.f ? 0.f : side * (track_.width * 0.5f) + std::copysign(kRoadside, side);
-    const Vec3 position = track_.points[i] + heading * entry.value("ahead", 0.f) + across * out;
-    return Spot{position,
-                Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f})};
+        *side == 0.f ? 0.f : *side * (track_.width * 0.5f) + std::copysign(kRoadside, *side);
+    return Spot{track_.points[i] + heading * *ahead + across * out, Facing(heading)};
+  }
+  // A member of an entry that must be a number when present; nullopt when it is not.
+  static std::optional<float> Number(const Json& entry, const char* key, float absent) {
+    if (!entry.is_object() || !entry.contains(key)) return absent;
+    const Json& v = entry[key];
+    return v.is_number() ? std::optional<float>(v.get<float>()) : std::nullopt;
+  }
+  void Fault(const Json& entry) const {
+    log_.Error("Track " + file_ +
+               ": a prop entry is malformed or off the track: " + CompactJson(entry));
   }
 
  private:
@@ -131,7 +143,9 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   Each(props, "trucks", placer, [&](const Json& entry, const Spot& spot, int k) {
     GameObject& truck = Put(root, "Truck " + std::to_string(k), spot);
     Box(truck, {2.6f, 3.5f, 9.f}, false);
-    Assign(truck.AddComponent<Truck>(), "speed", Value(entry.value("speed", 8)));
+    const auto speed = Placer::Number(entry, "speed", 8.f);
+    if (!speed) placer.Fault(entry);
+    Assign(truck.AddComponent<Truck>(), "speed", Value(static_cast<int>(speed.value_or(0.f))));
   });
   Each(props, "crowds", placer, [&](const Json&, const Spot& spot, int k) {
     GameObject& crowd = Put(root, "Crowd " + std::to_string(k), spot);
@@ -157,7 +171,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   const std::size_t last = track.points.size() - 1;
   const Vec3 end = track.circuit ? track.Heading(0) : track.Heading(last);
   const Vec3 line = track.circuit ? track.points[0] + end * 6.f : track.points[last] + end * 4.f;
-  const Quat facing = Quat::AngleAxis(std::atan2(end.x, end.z) * 57.2957795f, {0.f, 1.f, 0.f});
+  const Quat facing = Facing(end);
   GameObject& flyer = Put(root, "Firewing", {line + Vec3{0.f, 6.f, 0.f}, facing});
   flyer.SetTag("finishObjCar");
   Box(flyer, {track.width, 14.f, 4.f}, true);
