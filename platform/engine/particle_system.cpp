@@ -1,7 +1,5 @@
 #include "platform/engine/particle_system.h"
 
-#include "platform/engine/engine.h"
-
 namespace tdk {
 
 void ParticleSystem::Bind(Binder<ParticleSystem>& b) {
@@ -12,24 +10,14 @@ void ParticleSystem::Bind(Binder<ParticleSystem>& b) {
       .Method("IsPlaying", &ParticleSystem::IsPlaying);
 }
 
-namespace {
-
-// Effects run in game time: a pause holds them.
-double GameNow(const Component& c) {
-  const Engine* e = c.gameObject().GetEngine();
-  return e != nullptr ? e->time().timeExact() : 0.0;
-}
-
-}  // namespace
-
 void ParticleSystem::Play() {
   ++playCount;
-  playback_.Start(GameNow(*this));
+  playback_.Start(gameObject());
 }
 
 void ParticleSystem::Stop() { playback_.Stop(); }
 
-bool ParticleSystem::IsPlaying() const { return playback_.Playing(GameNow(*this), duration); }
+bool ParticleSystem::IsPlaying() const { return playback_.Playing(gameObject(), duration); }
 
 void ParticleSystem::OnDisable() { Stop(); }
 

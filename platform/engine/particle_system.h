@@ -29,7 +29,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   void OnDisable() override;
 
  private:
-  Playback playback_;
+  Playback playback_{Playback::Clock::Game};  // a pause holds an effect
 };
 
 }  // namespace tdk

@@ -346,24 +346,14 @@ void AudioSource::Bind(Binder<AudioSource>& b) {
       .Method("IsPlaying", &AudioSource::IsPlaying);
 }
 
-namespace {
-
-// Sounds play in real time: a pause does not hold them.
-double RealNow(const Component& c) {
-  const Engine* e = c.gameObject().GetEngine();
-  return e != nullptr ? e->time().unscaledTimeExact() : 0.0;
-}
-
-}  // namespace
-
 void AudioSource::Play() {
   ++playCount;
-  playback_.Start(RealNow(*this));
+  playback_.Start(gameObject());
 }
 
 void AudioSource::Stop() { playback_.Stop(); }
 
-bool AudioSource::IsPlaying() const { return playback_.Playing(RealNow(*this), length, loop); }
+bool AudioSource::IsPlaying() const { return playback_.Playing(gameObject(), length, loop); }
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();

@@ -183,7 +183,7 @@ class AudioSource : public Behaviour<AudioSource> {
   void OnDisable() override;
 
  private:
-  Playback playback_;
+  Playback playback_{Playback::Clock::Real};  // a pause does not hold a sound
 };
 
 /// One effect of a post-processing volume, switched by the game's effect settings.
