@@ -535,6 +535,15 @@ Json Driver::Dispatch(const Json& request) {
     engine.DeliverTrigger(car, volume, TriggerPhase::Enter);
     return ok;
   }
+  if (op == "collision") {
+    GameObject& a = needObject(Need(request, "object"));
+    GameObject& b = needObject(Need(request, "other"));
+    const float speed = request.contains("relativeSpeed")
+                            ? static_cast<float>(NeedNumber(request, "relativeSpeed"))
+                            : 0.f;
+    engine.DeliverCollision(a, b, speed);
+    return ok;
+  }
   if (op == "key") {
     engine.input().SetKey(NeedText(request, "key"), NeedBool(request, "down"));
     return ok;

@@ -6,6 +6,7 @@
 
 #include "content/assembly.h"
 #include "content/track.h"
+#include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
 #include "platform/engine/engine.h"
@@ -393,6 +394,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     police.SetActive(false);
     Assign(level, "police", Value(&police));
   }
+
+  BuildTrackProps(scene, *track, TrackFolder() / map.trackFile, {poolCars, playerCars, &pickups});
 }
 
 }  // namespace tdk

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/json.h"
 #include "platform/engine/log.h"
 
 namespace tdk {
@@ -30,11 +29,15 @@ Vec3 Track::Heading(std::size_t i) const {
   return len > 0.f ? d * (1.f / len) : Vec3{0.f, 0.f, 1.f};
 }
 
-std::optional<Track> LoadTrack(const std::filesystem::path& file, Log& log) {
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::ostringstream text;
   text << in.rdbuf();
-  const auto json = in ? ParseJson(text.str()) : std::nullopt;
+  return in ? ParseJson(text.str()) : std::nullopt;
+}
+
+std::optional<Track> LoadTrack(const std::filesystem::path& file, Log& log) {
+  const auto json = ReadJsonFile(file);
   auto fail = [&](const std::string& why) -> std::optional<Track> {
     log.Error("Track " + file.string() + ": " + why);
     return std::nullopt;

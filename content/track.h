@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/json.h"
 #include "platform/engine/math.h"
 
 namespace tdk {
@@ -21,6 +22,9 @@ struct Track {
   /// Direction of travel at point i (towards the next point).
   Vec3 Heading(std::size_t i) const;
 };
+
+/// The JSON of a data file; nullopt when it is missing or not JSON.
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file);
 
 /// Reads content/data/tracks/<file>; nullopt (and a log line) when it is missing or malformed.
 std::optional<Track> LoadTrack(const std::filesystem::path& file, Log& log);

@@ -88,6 +88,12 @@ void CamFollow::Bind(Binder<CamFollow>& b) {
       .Method("SelectCar", &CamFollow::SelectCar);
 }
 
+void CamFollow::Approach(Transform& self, const GameObject& target, float movespeed, float dt) {
+  const Vec3 goal = target.transform().Position() + Vec3{0.f, kHeight, 0.f};
+  const float t = std::clamp(movespeed * dt, 0.f, 1.f);
+  self.SetPosition(self.Position() + (goal - self.Position()) * t);
+}
+
 void CamFollow::SelectCar() {
   moveto = engine().FindWithTag("PlayerCar");
   // The engine has no camera of its own: the scene's main camera carries the usual tag, and
@@ -112,11 +118,7 @@ void CamFollow::LateUpdate() {
       self.SetRotation(left <= step || left == 0.f ? want : Slerp(now, want, step / left));
     }
   }
-  if (GameObject* car = moveto.get()) {
-    const Vec3 goal = car->transform().Position() + Vec3{0.f, kHeight, 0.f};
-    const float t = std::clamp(movespeed * dt, 0.f, 1.f);
-    self.SetPosition(self.Position() + (goal - self.Position()) * t);
-  }
+  if (GameObject* car = moveto.get()) Approach(self, *car, movespeed, dt);
   if (engine().time().frameCount() % kSuffixEvery == 0) {
     const auto* label = gameObject().GetComponent<ui::Text>();
     if (ui::Text* suffix = posChild.get(); suffix != nullptr && label != nullptr)

@@ -25,6 +25,10 @@ class CamFollow : public Behaviour<CamFollow> {
   /// The suffix is refreshed on frames whose count is a multiple of this.
   static constexpr int kSuffixEvery = 5;
 
+  /// Moves `self` toward the point kHeight above `target`, closing `movespeed` × `dt` of the
+  /// gap (all of it once that reaches 1).
+  static void Approach(Transform& self, const GameObject& target, float movespeed, float dt);
+
   /// Takes the player's car and the camera; called by the race start once the car exists.
   void SelectCar();
   void LateUpdate() override;

@@ -569,27 +569,40 @@ GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) cons
 
 // ---- physics contacts --------------------------------------------------------------------
 
-void Engine::DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase phase) {
-  Ref<GameObject> a(&mover);
-  Ref<GameObject> b(&volume);
-  auto deliver = [&](const Ref<GameObject>& self, const Ref<GameObject>& other) {
-    GameObject* s = self.get();
-    if (s == nullptr || other.get() == nullptr) return;
+void Engine::DeliverToBoth(GameObject& self, GameObject& other,
+                           const std::function<void(Component&, GameObject&)>& hook) {
+  Ref<GameObject> a(&self);
+  Ref<GameObject> b(&other);
+  auto deliver = [&](const Ref<GameObject>& to, const Ref<GameObject>& from) {
+    GameObject* s = to.get();
+    if (s == nullptr || from.get() == nullptr) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : s->components_) targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets) {
       Component* c = ref.get();
-      GameObject* o = other.get();
+      GameObject* o = from.get();
       if (c == nullptr || o == nullptr || !c->live_) continue;
-      switch (phase) {
-        case TriggerPhase::Enter: c->OnTriggerEnter(*o); break;
-        case TriggerPhase::Stay: c->OnTriggerStay(*o); break;
-        case TriggerPhase::Exit: c->OnTriggerExit(*o); break;
-      }
+      hook(*c, *o);
     }
   };
   deliver(a, b);
   deliver(b, a);
+}
+
+void Engine::DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase phase) {
+  DeliverToBoth(mover, volume, [phase](Component& c, GameObject& other) {
+    switch (phase) {
+      case TriggerPhase::Enter: c.OnTriggerEnter(other); break;
+      case TriggerPhase::Stay: c.OnTriggerStay(other); break;
+      case TriggerPhase::Exit: c.OnTriggerExit(other); break;
+    }
+  });
+}
+
+void Engine::DeliverCollision(GameObject& a, GameObject& b, float relativeSpeed) {
+  DeliverToBoth(a, b, [relativeSpeed](Component& c, GameObject& other) {
+    c.OnCollisionEnter(Collision{&other, relativeSpeed});
+  });
 }
 
 void Engine::DeliverMouseDown(GameObject& target) {

@@ -106,6 +106,9 @@ class Engine {
 
   /// Delivers a trigger contact to the live components of both objects, as physics does.
   void DeliverTrigger(GameObject& mover, GameObject& volume, TriggerPhase phase);
+  /// Delivers the start of a collision between two solid objects: the live components of
+  /// each side get OnCollisionEnter with the other side and the closing speed.
+  void DeliverCollision(GameObject& a, GameObject& b, float relativeSpeed = 0.f);
   /// Runs OnMouseDown of the live components of `target`, as a pointer press on its
   /// collider does.
   void DeliverMouseDown(GameObject& target);
@@ -200,6 +203,11 @@ class Engine {
   void RemoveFromList(HookList list, Component& c);
   void RunList(HookList list, void (Component::*hook)(), std::uint8_t bit);
   void CompactList(HookList list);
+
+  // Runs `hook` on each live component of `self`, then of `other`, with the other side; a
+  // side destroyed by an earlier call gets no more.
+  void DeliverToBoth(GameObject& self, GameObject& other,
+                     const std::function<void(Component&, GameObject&)>& hook);
 
   void RunStarts();
   void RunFixedSteps();

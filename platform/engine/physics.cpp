@@ -348,19 +348,12 @@ void AudioSource::Bind(Binder<AudioSource>& b) {
 
 void AudioSource::Play() {
   ++playCount;
-  playing_ = true;
-  Engine* e = gameObject().GetEngine();
-  startedAt_ = e != nullptr ? e->time().unscaledTimeExact() : 0.0;
+  playback_.Start(gameObject());
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() { playback_.Stop(); }
 
-bool AudioSource::IsPlaying() const {
-  if (!playing_) return false;
-  if (loop) return true;
-  const Engine* e = gameObject().GetEngine();
-  return e == nullptr || e->time().unscaledTimeExact() - startedAt_ < static_cast<double>(length);
-}
+bool AudioSource::IsPlaying() const { return playback_.Playing(gameObject(), length, loop); }
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/playback.h"
 #include "platform/engine/reflection.h"
 
 namespace tdk {
@@ -182,8 +183,7 @@ class AudioSource : public Behaviour<AudioSource> {
   void OnDisable() override;
 
  private:
-  bool playing_ = false;
-  double startedAt_ = 0.0;
+  Playback playback_{Playback::Clock::Real};  // a pause does not hold a sound
 };
 
 /// One effect of a post-processing volume, switched by the game's effect settings.

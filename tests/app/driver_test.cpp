@@ -18,13 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The component the test scenes use: fields, operations, a trigger hook and a web routine.
+// The component the test scenes use: fields, operations, contact hooks and a web routine.
 class Counter : public Behaviour<Counter> {
  public:
   static constexpr std::string_view kTypeName = "Counter";
   static void Bind(Binder<Counter>& b) {
     b.Field("count", &Counter::count)
         .Field("hits", &Counter::hits)
+        .Field("bumpSpeed", &Counter::bumpSpeed)
         .Field("back", &Counter::back)
         .Field("status", &Counter::status)
         .Field("label", &Counter::label)
@@ -36,6 +37,9 @@ class Counter : public Behaviour<Counter> {
   void Update() override { back = engine().input().GetKey(kBackKey); }
   void OnTriggerEnter(GameObject& other) override {
     if (other.CompareTag("finish")) ++hits;
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    if (c.other->CompareTag("finish")) bumpSpeed += c.relativeSpeed;
   }
   void Add(int n) {
     count += n;
@@ -52,6 +56,7 @@ class Counter : public Behaviour<Counter> {
 
   int count = 0;
   int hits = 0;
+  float bumpSpeed = 0.f;
   bool back = false;
   int status = 0;
   float volume = 0.f;
@@ -200,6 +205,12 @@ TEST_F(DriverSession, EachCommandFamilyAnswersAsDocumented) {
       // physics contact, keys
       {R"({"op":"trigger","car":{"tag":"PlayerCar"},"volume":{"tag":"finish"}})", R"({"ok":true})"},
       {R"({"op":"get","component":"Counter","field":"hits"})", R"({"ok":true,"value":1})"},
+      {R"({"op":"collision","object":{"tag":"finish"},"other":{"tag":"PlayerCar"},"relativeSpeed":4})",
+       R"({"ok":true})"},
+      {R"({"op":"collision","object":{"tag":"PlayerCar"},"other":{"tag":"finish"}})",
+       R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"bumpSpeed"})", R"({"ok":true,"value":4.0})"},
+      {R"({"op":"collision","object":{"tag":"PlayerCar"}})", R"({"ok":false})"},
       {R"({"op":"key","key":"Escape","down":true})", R"({"ok":true})"},
       {R"({"op":"step","frames":1})", R"({"ok":true})"},
       {R"({"op":"get","component":"Counter","field":"back"})", R"({"ok":true,"value":true})"},

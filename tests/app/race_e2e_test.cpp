@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "content/build_scenes.h"
 #include "platform/engine/json.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 #include "state/keys.h"
@@ -92,6 +93,10 @@ TEST_F(Race, NormalStartOnIstanbulStageOneIsWonByTheFasterPlayer) {
   EXPECT_GT(PickupDollars(), 0) << "the racing line runs through the pickups";
   EXPECT_EQ(game_.store->Get(keys::dollar), 1000 + PickupDollars());
   EXPECT_FALSE(game_.engine.FindByPath("Plane")->ActiveSelf()) << "driven into, it vanished";
+  GameObject* player = game_.engine.FindWithTag("PlayerCar");
+  ASSERT_NE(player, nullptr);
+  EXPECT_GT(player->FindChild("SpeedEffect")->GetComponent<ParticleSystem>()->playCount, 0)
+      << "the player's car ran over the speed-up pads";
   EXPECT_FLOAT_EQ(game_.store->Get(keys::currentExp), 150.f);
   EXPECT_EQ(game_.store->Get(keys::_istanbul), 1);
   const std::vector<int> progress = RivalProgress();
@@ -161,6 +166,47 @@ TEST_F(Race, EveryBuildSceneAssemblesWithoutErrors) {
     for (const LogLine& line : game_.log.Since(before)) {
       EXPECT_NE(line.level, LogLevel::Error) << entry.name << ": " << line.text;
     }
+  }
+}
+
+TEST_F(Race, EveryMapCarriesItsPropsAndEveryRacingCarItsPadPushAndPlate) {
+  const char* scenes[] = {"ISTANBUL", "NEWYORK", "ALBERTA", "NUUK", "SAHARA", "SALVADOR"};
+  for (int map = 0; map < 6; ++map) {
+    SCOPED_TRACE(scenes[map]);
+    Career(map, 2);
+    game_.engine.LoadScene(scenes[map]);
+    game_.Step();  // the load takes effect at the end of the frame
+    for (int i = 0; i < 600 && game_.engine.FindWithTag("PlayerCar") == nullptr; ++i) game_.Step();
+    game_.Step();  // the new car's components start
+    GameObject* player = game_.engine.FindWithTag("PlayerCar");
+    GameObject* rivals = game_.engine.FindWithTag("AICars");
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(rivals->Children().empty());
+    EXPECT_GE(game_.engine.FindGameObjectsWithTag("speedup").size(), 2u);
+    GameObject* flyer = game_.engine.FindWithTag("finishObjCar");
+    ASSERT_NE(flyer, nullptr);
+    EXPECT_NE(flyer->GetComponentByName("firewing"), nullptr);
+    auto plate = [](const GameObject& car) {
+      const GameObject* o = car.FindChild("Plate");
+      return o != nullptr ? o->GetComponent<ui::Text>()->text : std::string();
+    };
+    for (const auto& car : rivals->Children()) {
+      EXPECT_NE(car->GetComponentByName("SpeedUpController"), nullptr) << car->Name();
+      EXPECT_EQ(plate(*car), "TARVIX");
+    }
+    Component* push = player->GetComponentByName("SpeedUpController");
+    ASSERT_NE(push, nullptr);
+    EXPECT_FALSE(GetField(*push, "speedefc")->IsNull()) << "the player's car has its effect";
+    EXPECT_EQ(plate(*player), "TARVIX");
+    for (const auto& dollar : game_.engine.FindByPath("Pickups")->Children())
+      EXPECT_NE(dollar->GetComponentByName("fxo_dollar_controller"), nullptr);
+    int crowds = 0;
+    for (const auto& prop : game_.engine.FindByPath("Props")->Children()) {
+      if (prop->GetComponentByName("StreetCarsUpgrade") == nullptr) continue;
+      ++crowds;
+      EXPECT_EQ(prop->Children().size(), 10u);
+    }
+    EXPECT_GE(crowds, 2);
   }
 }
 

@@ -1,0 +1,24 @@
+#include "race/SpeedUpController.h"
+
+#include "platform/engine/physics.h"
+
+namespace tdk {
+
+void SpeedUpController::Bind(Binder<SpeedUpController>& b) {
+  b.Field("speedefc", &SpeedUpController::speedefc);
+}
+
+void SpeedUpController::OnTriggerEnter(GameObject& other) { Push(other); }
+
+void SpeedUpController::OnTriggerStay(GameObject& other) { Push(other); }
+
+void SpeedUpController::Push(const GameObject& pad) {
+  if (!pad.CompareTag("speedup")) return;
+  auto* body = gameObject().GetComponent<Rigidbody>();
+  if (body == nullptr) return;  // a car model without its body has nothing to push
+  const bool player = gameObject().CompareTag("PlayerCar");
+  body->AddForce(transform().Forward() * (player ? kPlayerForce : kRivalForce));
+  if (ParticleSystem* effect = speedefc.get(); player && effect != nullptr) effect->Play();
+}
+
+}  // namespace tdk
