@@ -6,9 +6,10 @@
 #include "content/ads_panel.h"
 #include "content/assembly.h"
 #include "content/daily_reward_panel.h"
+#include "content/menu_services.h"
 #include "content/milestone_panel.h"
 #include "content/wheel_panel.h"
-#include "content/menu_services.h"
+#include "economy/AdsBanner.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
 #include "menu/ExpSystem.h"
@@ -269,6 +270,7 @@ void BuildMenuScene(Scene& scene) {
   auto& m = root.AddComponent<menu>();
 
   scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+  scene.CreateObject("AdsBanner").AddComponent<AdsBanner>();
   GameObject& music = scene.CreateObject("MenuMusic");
   music.SetTag("MenuMusic");
   auto& track = music.AddComponent<AudioSource>();
