@@ -43,6 +43,7 @@ class Game {
   LocalLocalization localization;      ///< languages and the interface's strings
   kit::Handling handling;              ///< the cars' handling preset (the race may change it)
   kit::DriveSettings drive;            ///< whether the player's car drives itself
+  kit::KitSettings kitSettings;        ///< the kit's own (speed unit: setting "speedUnit")
   Engine engine;                       ///< the frame loop
 
  private:
