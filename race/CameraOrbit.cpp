@@ -37,7 +37,9 @@ float CameraOrbit::ClampAngle(float angle, float min, float max) {
 void CameraOrbit::Start() {
   const Vec3 euler = transform().Rotation().EulerAngles();
   x = euler.y;
-  y = euler.x;
+  // A camera looking up has a pitch of 350, not -10: the first drag would clamp it to the
+  // top limit and throw the view over.
+  y = euler.x > 180.f ? euler.x - 360.f : euler.x;
   anim = gameObject().GetComponent<Animation>();
   scene = engine().ActiveScene();
   activeScene = scene != nullptr ? scene->Name() : std::string();

@@ -147,6 +147,15 @@ TEST_F(Cameras, OrbitPitchStaysWithinItsLimits) {
   }
 }
 
+TEST_F(Cameras, ACameraLookingUpKeepsItsPitchThroughTheFirstDrag) {
+  Start("GARAGE", 1);
+  Object("Orbit").transform().localRotation = Quat::Euler({-10.f, 30.f, 0.f});
+  Frames(1);
+  EXPECT_NEAR(Orbit().y, -10.f, 1e-3f);
+  Drag(kFree, {0.f, 1.f});  // 2.4 degrees further up
+  EXPECT_NEAR(Orbit().y, -12.4f, 1e-3f);
+}
+
 TEST_F(Cameras, TheWheelZoomsTwoUnitsAStepAndNeverCloserThanTwoForLong) {
   Start("GARAGE", 2);
   auto gap = [&] { return (Object("Orbit").transform().Position() - CarPosition()).Length(); };
