@@ -214,6 +214,16 @@ TEST_F(Cameras, OrbitWithoutATargetStaysPutAndAnswersWithoutATouch) {
   EXPECT_NEAR((Object("Orbit").transform().Position() - CarPosition()).Length(), 10.f, 1e-3f);
 }
 
+TEST_F(Cameras, OrbitWithoutItsClipOrCanvasStillOrbits) {
+  Start("GARAGE", 2);
+  engine->Destroy(Idle());
+  Orbit().cnv = nullptr;
+  Drag(kFree, {10.f, 0.f});
+  EXPECT_NEAR(Orbit().x, 80.f, 1e-3f);
+  Lift();
+  EXPECT_FALSE(Orbit().anim);
+}
+
 TEST_F(Cameras, ClampAngleWrapsOnceThenClamps) {
   Start("GARAGE");
   struct Case {
@@ -223,7 +233,8 @@ TEST_F(Cameras, ClampAngleWrapsOnceThenClamps) {
                         {400.f, -20.f, 80.f, 40.f},
                         {-800.f, -360.f, 360.f, -360.f},
                         {50.f, -20.f, 80.f, 50.f},
-                        {90.f, -20.f, 80.f, 80.f}};
+                        {90.f, -20.f, 80.f, 80.f},
+                        {50.f, 80.f, -20.f, -20.f}};  // limits the wrong way round: the upper
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Orbit().ClampAngle(c.angle, c.min, c.max), c.result) << c.angle;
   }
@@ -259,6 +270,9 @@ TEST_F(Cameras, TurntableSpinsOnItsOwnAndTurnsAboutTheWorldVerticalUnderADrag) {
     engine->input().QueueTouch(0, c.at, TouchPhase::Ended);
     Frames(2, kStepFrame);  // the orbit camera shows its canvas again once no finger is down
   }
+  const CallResult free = CallMethod(Get<RotateCommender>("Turntable"), "ClickedOnUi", {});
+  ASSERT_TRUE(free.ok);
+  EXPECT_EQ(free.result, Value(false));  // no finger down: no first touch to test
 }
 
 TEST_F(Cameras, BillboardsFaceTheMainCameraOnceOrEveryFrame) {
@@ -337,6 +351,7 @@ TEST_F(FreeLook, ClampsKeepTheLookWithinHalfTheirRange) {
       {{360.f, 180.f}, {20.f, 20.f}, -1.f, 90.f},
       {{360.f, 180.f}, {-20.f, -20.f}, -1.f, 90.f},
       {{90.f, 360.f}, {20.f, 20.f}, 45.f, -1.f},
+      {{-90.f, 360.f}, {20.f, 20.f}, 45.f, -1.f},  // a range written negative: its size
   };
   for (const Case& c : cases) {
     Start("LOOK", 2);
