@@ -80,6 +80,8 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   drive.autopilot = options.headless && options.autopilot;
   engine.SetService<kit::Handling>(&handling);
   engine.SetService<kit::DriveSettings>(&drive);
+  if (settings.GetOr("speedUnit", "kmh") == "mph") kitSettings.units = kit::SpeedUnit::Mph;
+  engine.SetService<kit::KitSettings>(&kitSettings);
   if (!options.headless) engine.application().SetOpener(LaunchDesktopOpener);
 }
 

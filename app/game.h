@@ -51,6 +51,7 @@ class Game {
   LocalReview review;                  ///< in-app review provider
   kit::Handling handling;              ///< the cars' handling preset (the race may change it)
   kit::DriveSettings drive;            ///< whether the player's car drives itself
+  kit::KitSettings kitSettings;        ///< the kit's own (speed unit: setting "speedUnit")
   Engine engine;                       ///< the frame loop
 
  private:

@@ -20,12 +20,14 @@
 #include "menu/menu.h"
 #include "menu/profile.h"
 #include "menu/soundManager.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/localized_text.h"
+#include "race/CameraOrbit.h"
 #include "state/map_table.h"
 
 namespace tdk {
@@ -296,8 +298,19 @@ void BuildMenuScene(Scene& scene) {
   auto& carEffect = stand.AddComponent<CarEffectObj>();
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
-  camera.transform().localPosition = {0.f, 1.2f, -8.f};
   camera.AddComponent<Camera>();
+  // A drag orbits the car; in between the camera idles on its clip. At rest it looks at the
+  // stand's centre, so the car stays in the middle of the screen.
+  GameObject& orbitCentre = stand.CreateChild("OrbitCentre");
+  orbitCentre.transform().localPosition = body.center;
+  camera.transform().localRotation = Quat::Euler({8.f, 0.f, 0.f});
+  auto& idle = camera.AddComponent<Animation>();
+  idle.clip = "menu-orbit-idle";
+  idle.loop = true;
+  idle.length = 20.f;
+  auto& orbit = camera.AddComponent<CameraOrbit>();
+  Assign(orbit, "target", Value(&orbitCentre));
+  Assign(orbit, "distance", Value(8.f));
 
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   GameObject& garage = vhk.CreateChild("Garage");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/assembly.h"
+#include "content/dashboard.h"
 #include "content/track.h"
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
@@ -263,6 +264,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   handbrake.SetTag("handbrake");
   handbrake.AddComponent<ui::Image>();
   handbrake.AddComponent<kit::TouchButton>();
+  BuildDashboard(vhk);
 
   // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
   GameObject& gcObject = scene.CreateObject("GameController");

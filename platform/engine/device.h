@@ -23,6 +23,9 @@ enum class ScreenOrientation {
 /// Name as the driver reports it ("Portrait", "LandscapeLeft", ...).
 std::string_view OrientationName(ScreenOrientation orientation);
 
+/// How the mouse cursor is held.
+enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+
 /// The display as the game sees and sets it.
 struct Screen {
   ScreenOrientation orientation = ScreenOrientation::Portrait;  ///< current orientation
@@ -33,7 +36,7 @@ struct Screen {
   int targetFrameRate = -1;                                     ///< -1: platform default
   int vSyncCount = 1;                                           ///< 0: off, 1: every refresh
   bool cursorVisible = true;                                    ///< mouse cursor shown
-  int cursorLockMode = 0;                                       ///< 0 none, 1 locked, 2 confined
+  CursorLockMode cursorLockMode = CursorLockMode::None;         ///< held in the window or free
 
   /// Sets the resolution and full-screen mode together.
   void SetResolution(int w, int h, bool full) {

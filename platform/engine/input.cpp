@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/reflection.h"
+
 namespace tdk {
 
 namespace {
@@ -23,6 +25,13 @@ bool ParseTouchPhase(std::string_view name, TouchPhase& out) {
     }
   }
   return false;
+}
+
+void Touch::Bind(RecordBinder<Touch>& b) {
+  b.Field("fingerId", &Touch::fingerId)
+      .Field("phase", &Touch::phase)
+      .Field("position", &Touch::position)
+      .Field("deltaPosition", &Touch::deltaPosition);
 }
 
 std::string Input::Normalize(std::string_view key) {

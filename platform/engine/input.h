@@ -13,6 +13,9 @@
 
 namespace tdk {
 
+template <class S>
+class RecordBinder;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 /// "began", "moved", "stationary", "ended", "canceled".
 std::string_view TouchPhaseName(TouchPhase phase);
@@ -25,6 +28,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;  ///< what happened this frame
   Vec2 position;                         ///< where the finger is
   Vec2 deltaPosition;                    ///< movement since the last frame
+  /// Its fields for reflection ("fingerId", "phase", "position", "deltaPosition").
+  static void Bind(RecordBinder<Touch>& b);
 };
 
 /// The key that stands for the device's back key.

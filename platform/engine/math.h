@@ -71,6 +71,15 @@ struct Quat {
   }
   /// The inverse rotation.
   Quat Inverse() const { return {-x, -y, -z, w}; }
+  /// The Euler angles (degrees, each in 0..360) that Euler() turns back into this rotation.
+  Vec3 EulerAngles() const;
+  /// Rotation whose forward (+z) axis points along `forward`, keeping `up` as near up as it
+  /// can; the identity for a zero `forward`.
+  static Quat LookRotation(Vec3 forward, Vec3 up = {0.f, 1.f, 0.f});
+  /// Spherical interpolation from `a` (t = 0) to `b` (t = 1) the short way round.
+  static Quat Slerp(Quat a, Quat b, float t);
+  /// Angle between two rotations, degrees.
+  static float Angle(Quat a, Quat b);
 };
 
 /// Opaque-by-default colour, 0-255 per channel.

@@ -29,6 +29,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/value.h"
 
 namespace tdk {
@@ -277,6 +278,18 @@ struct Codec<std::map<std::string, T>> {
   }
 };
 
+/// A scene handle reads as the scene's name; the only value it takes is null.
+template <>
+struct Codec<const Scene*> {
+  static constexpr bool kHoldsRefs = false;
+  static Value ToValue(const Scene* s) { return s != nullptr ? Value(s->Name()) : Value(); }
+  static bool FromValue(const Value& v, const Scene*& out) {
+    if (!v.IsNull()) return false;
+    out = nullptr;
+    return true;
+  }
+};
+
 /// A Value passes through unchanged (a binding's constant argument).
 template <>
 struct Codec<Value> {
@@ -319,6 +332,19 @@ struct Codec<S> {
       if (!known) return false;
     }
     out = std::move(copy);
+    return true;
+  }
+};
+
+/// A cached reference to a service's record reads as the record; the only value it takes is
+/// null, which drops the cache.
+template <BoundRecord S>
+struct Codec<const S*> {
+  static constexpr bool kHoldsRefs = false;
+  static Value ToValue(const S* s) { return s != nullptr ? Codec<S>::ToValue(*s) : Value(); }
+  static bool FromValue(const Value& v, const S*& out) {
+    if (!v.IsNull()) return false;
+    out = nullptr;
     return true;
   }
 };

@@ -49,6 +49,12 @@ void RoutineScheduler::StopAll(const Component& owner) {
   }
 }
 
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+  return id.value != 0 && std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) {
+           return e->id == id && !e->stopped && e->owner;
+         });
+}
+
 std::size_t RoutineScheduler::Count() const {
   return static_cast<std::size_t>(
       std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));

@@ -38,6 +38,8 @@ class RoutineScheduler {
   void Tick(double time, std::int64_t frame);
   /// Sets the clock that new waits are measured against (each frame, before Update).
   void SetClock(double time, std::int64_t frame);
+  /// True while the routine has neither ended nor been stopped.
+  bool IsRunning(RoutineId id) const;
   /// Number of routines running (all owners).
   std::size_t Count() const;
 

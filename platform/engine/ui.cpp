@@ -257,6 +257,11 @@ GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
   return hit;
 }
 
+bool EventSystem::FirstTouchOffInterface(Engine& engine) const {
+  const std::vector<Touch>& touches = engine.input().Touches();
+  return !touches.empty() && !IsOverInterface(engine, touches.front().position);
+}
+
 namespace {
 
 // A press that meets no interface goes to the collider under it, as the main camera sees it.

@@ -193,6 +193,9 @@ class EventSystem {
   bool IsOverInterface(Engine& engine, Vec2 screenPoint) const {
     return Raycast(engine, screenPoint) != nullptr;
   }
+  /// True when there is a first touch and it lies off the interface (what a touch-driven
+  /// camera needs before it turns).
+  bool FirstTouchOffInterface(Engine& engine) const;
   /// Processes this frame's touches; called by the engine before Update.
   void Process(Engine& engine);
 

@@ -38,16 +38,58 @@ struct DriveSettings {
   bool autopilot = true;  ///< the spawned player car drives itself (headless play)
 };
 
+/// Units the dashboards show speed in.
+enum class SpeedUnit { Kmh = 0, Mph = 1 };
+
+/// The kit's settings (one per game run, registered as an engine service).
+struct KitSettings {
+  SpeedUnit units = SpeedUnit::Kmh;  ///< speed read-outs
+  /// Its fields for reflection ("units").
+  static void Bind(RecordBinder<KitSettings>& b);
+};
+/// The engine's KitSettings service, or the defaults when none was registered.
+const KitSettings& SettingsOf(const Engine& engine);
+
+/// Which turn indicators flash.
+enum class IndicatorState { Off = 0, Right = 1, Left = 2, All = 3 };
+
+/// What a car's instruments read. The Vehicle fills the drivetrain values every fixed step
+/// from its motion; the switches (lights, indicators) are the driver's and stay as set.
+struct DashboardValues {
+  float speedKmh = 0.f;                             ///< speed over the ground, km/h, never negative
+  float rpm = 0.f;                                  ///< engine revolutions per minute
+  float maxRpm = 7000.f;                            ///< the rev limit
+  float gear = 0.f;                                 ///< gear index, 0 = first
+  bool neutral = true;                              ///< no gear engaged
+  bool changingGear = false;                        ///< a shift is under way
+  int direction = 1;                                ///< 1 forward, -1 reverse
+  bool abs = false;                                 ///< anti-lock braking is working
+  bool esp = false;                                 ///< stability control is working
+  bool parkingBrake = false;                        ///< the handbrake is on
+  bool headlights = false;                          ///< switch: the lights are on
+  IndicatorState indicators = IndicatorState::Off;  ///< switch: the indicators
+  float engineHeat = 20.f;                          ///< engine temperature, °C
+  float fuel = 50.f;                                ///< litres in the tank
+  /// Its fields for reflection, by these names.
+  static void Bind(RecordBinder<DashboardValues>& b);
+};
+
 /// A drivable car. Obeys `input` every fixed step; its object carries the engine's
 /// Rigidbody and a BoxCollider, so trigger volumes see it.
 class Vehicle : public Behaviour<Vehicle> {
  public:
   static constexpr std::string_view kTypeName = "Vehicle";
   static void Bind(Binder<Vehicle>& b);
-  CarInput input;            ///< what the driver asks for
-  float topSpeed = 40.f;     ///< m/s the car can reach
-  float acceleration = 8.f;  ///< m/s² at full throttle
-  float steerRate = 90.f;    ///< degrees per second at full lock
+  CarInput input;               ///< what the driver asks for
+  float topSpeed = 40.f;        ///< m/s the car can reach
+  float acceleration = 8.f;     ///< m/s² at full throttle
+  float steerRate = 90.f;       ///< degrees per second at full lock
+  int gears = 5;                ///< forward gears, sharing the speed range evenly
+  float idleRpm = 800.f;        ///< revolutions at rest and at the bottom of each gear
+  float maxRpm = 7000.f;        ///< revolutions at the top of each gear
+  float shiftTime = 0.25f;      ///< seconds a gear change takes
+  float fuelPerSecond = 0.02f;  ///< litres burnt a second at full throttle
+  DashboardValues dashboard;    ///< what the instruments read
   /// Current speed along the car's forward axis, m/s.
   float Speed() const;
   /// Current speed in km/h.
@@ -65,6 +107,9 @@ class Vehicle : public Behaviour<Vehicle> {
 
  private:
   Rigidbody* Body() const;
+  float SteeredRate(float speed) const;  // turn rate the wheel asks for, before the grip cap
+  void FillDashboard(float speed, float throttle, float brake, float steer, float dt);
+  float shiftLeft_ = 0.f;  // seconds of the gear change under way
 };
 
 /// Drives its car along a route of waypoints (the children of `waypoints`, in the order of
@@ -225,6 +270,30 @@ class ControlPanel : public Behaviour<ControlPanel> {
 
  private:
   void Choose(int code);
+};
+
+/// What a replay recorder is doing.
+enum class ReplayMode { Neutral = 0, Playing = 1, Recording = 2 };
+
+class ReplayRecorder;
+
+/// The dashboard inputs of a driving canvas: each frame, the values of the active player
+/// vehicle (the Vehicle of the car tagged "PlayerCar") and the replay mode, for the
+/// dashboard on the same object to show. Without a player vehicle the values stay as they
+/// were last read.
+class DashboardInputs : public Behaviour<DashboardInputs> {
+ public:
+  static constexpr std::string_view kTypeName = "DashboardInputs";
+  static void Bind(Binder<DashboardInputs>& b);
+  Ref<Vehicle> vehicle;          ///< the active player vehicle; found when unset
+  Ref<ReplayRecorder> recorder;  ///< on this object or in the scene; found when unset
+  DashboardValues values;        ///< the player vehicle's, as last read
+  ReplayMode replayMode = ReplayMode::Neutral;  ///< the recorder's, as last read
+  /// Reads the player vehicle and the recorder.
+  void Update() override;
+
+ private:
+  int search_ = 0;  // frames until the next search for a missing car
 };
 
 /// Records every Vehicle's transform each fixed step from the start of recording and plays

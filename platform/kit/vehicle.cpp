@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/kit/kit.h"
 
 namespace tdk::kit {
@@ -8,6 +9,13 @@ namespace tdk::kit {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.0174532925f;
+constexpr float kMsToKmh = 3.6f;
+// Below this the car counts as standing (m/s).
+constexpr float kStanding = 0.1f;
+// Braking this hard above this speed would lock the wheels: anti-lock works (share, m/s).
+constexpr float kAbsBrake = 0.5f, kAbsSpeed = 5.f;
+// The engine warms toward a temperature set by its revolutions, this share of the gap a second.
+constexpr float kAmbientHeat = 20.f, kHeatAtLimit = 120.f, kHeatRate = 0.05f;
 
 // Grip and brakes per preset, in preset order. Arcade and semi-arcade hold the road and stop
 // harder; all of them stop from 40 m/s within two seconds on the handbrake.
@@ -37,11 +45,42 @@ const HandlingTuning& TuningFor(HandlingPreset preset) {
   return i < std::size(kTunings) ? kTunings[i] : kTunings[0];
 }
 
+void DashboardValues::Bind(RecordBinder<DashboardValues>& b) {
+  b.Field("speedKmh", &DashboardValues::speedKmh)
+      .Field("rpm", &DashboardValues::rpm)
+      .Field("maxRpm", &DashboardValues::maxRpm)
+      .Field("gear", &DashboardValues::gear)
+      .Field("neutral", &DashboardValues::neutral)
+      .Field("changingGear", &DashboardValues::changingGear)
+      .Field("direction", &DashboardValues::direction)
+      .Field("abs", &DashboardValues::abs)
+      .Field("esp", &DashboardValues::esp)
+      .Field("parkingBrake", &DashboardValues::parkingBrake)
+      .Field("headlights", &DashboardValues::headlights)
+      .Field("indicators", &DashboardValues::indicators)
+      .Field("engineHeat", &DashboardValues::engineHeat)
+      .Field("fuel", &DashboardValues::fuel);
+}
+
+void KitSettings::Bind(RecordBinder<KitSettings>& b) { b.Field("units", &KitSettings::units); }
+
+const KitSettings& SettingsOf(const Engine& engine) {
+  static const KitSettings defaults;
+  const KitSettings* registered = engine.Service<KitSettings>();
+  return registered != nullptr ? *registered : defaults;
+}
+
 void Vehicle::Bind(Binder<Vehicle>& b) {
   b.Field("input", &Vehicle::input)
       .Field("topSpeed", &Vehicle::topSpeed)
       .Field("acceleration", &Vehicle::acceleration)
       .Field("steerRate", &Vehicle::steerRate)
+      .Field("gears", &Vehicle::gears)
+      .Field("idleRpm", &Vehicle::idleRpm)
+      .Field("maxRpm", &Vehicle::maxRpm)
+      .Field("shiftTime", &Vehicle::shiftTime)
+      .Field("fuelPerSecond", &Vehicle::fuelPerSecond)
+      .Field("dashboard", &Vehicle::dashboard)
       .Method("Speed", &Vehicle::Speed)
       .Method("SpeedKmh", &Vehicle::SpeedKmh)
       .Method("Stop", &Vehicle::Stop)
@@ -59,14 +98,16 @@ const HandlingTuning& Vehicle::Tuning() const {
   return TuningFor(handling != nullptr ? handling->preset : HandlingPreset::Realistic);
 }
 
-float Vehicle::TurnRate(float speed) const {
+float Vehicle::SteeredRate(float speed) const {
   const HandlingTuning& t = Tuning();
+  return steerRate * t.grip * std::min(1.f, std::fabs(speed) / t.fullSteerSpeed);
+}
+
+float Vehicle::TurnRate(float speed) const {
   const float v = std::fabs(speed);
-  const float rolling = std::min(1.f, v / t.fullSteerSpeed);
-  const float rate = steerRate * t.grip * rolling;
   // Past the grip limit the car would slide wide: the rate that keeps v × rate under it.
   if (v <= 0.f) return 0.f;
-  return std::min(rate, t.lateralGrip / v / kRadiansPerDegree);
+  return std::min(SteeredRate(v), Tuning().lateralGrip / v / kRadiansPerDegree);
 }
 
 float Vehicle::Speed() const {
@@ -112,6 +153,36 @@ void Vehicle::FixedUpdate() {
   const float yaw = TurnRate(v) * steer * (v < 0.f ? -1.f : 1.f);
   body->velocity = forward * v;
   body->angularVelocity = Vec3{0.f, yaw * kRadiansPerDegree, 0.f};
+  FillDashboard(v, throttle, brake, steer, dt);
+}
+
+// A gearbox of `gears` even speed bands: the revolutions climb from idle to the limit across
+// each band and drop back at the shift.
+void Vehicle::FillDashboard(float speed, float throttle, float brake, float steer, float dt) {
+  DashboardValues& d = dashboard;
+  const float v = std::fabs(speed);
+  const int count = std::max(gears, 1);
+  const float band = topSpeed > 0.f ? topSpeed / static_cast<float>(count) : 1.f;
+  const int gear = std::clamp(static_cast<int>(v / band), 0, count - 1);
+  if (static_cast<float>(gear) != d.gear) shiftLeft_ = shiftTime;
+  shiftLeft_ = std::max(0.f, shiftLeft_ - dt);
+  const float withinGear = std::clamp(v / band - static_cast<float>(gear), 0.f, 1.f);
+
+  d.speedKmh = v * kMsToKmh;
+  d.gear = static_cast<float>(gear);
+  d.changingGear = shiftLeft_ > 0.f;
+  d.neutral = v < kStanding && throttle <= 0.f;
+  d.direction = speed < -kStanding ? -1 : 1;
+  d.maxRpm = maxRpm;
+  d.rpm = d.neutral ? idleRpm : idleRpm + (maxRpm - idleRpm) * withinGear;
+  d.abs = brake >= kAbsBrake && v > kAbsSpeed && !input.handbrake;
+  // Stability control holds the car where the tyres' grip, not the wheel, caps the turn.
+  d.esp = steer != 0.f && TurnRate(v) < SteeredRate(v);
+  d.parkingBrake = input.handbrake;
+  const float revs = maxRpm > idleRpm ? (d.rpm - idleRpm) / (maxRpm - idleRpm) : 0.f;
+  const float heatGoal = kAmbientHeat + (kHeatAtLimit - kAmbientHeat) * revs;
+  d.engineHeat += (heatGoal - d.engineHeat) * std::min(1.f, kHeatRate * dt);
+  d.fuel = std::max(0.f, d.fuel - fuelPerSecond * throttle * dt);
 }
 
 }  // namespace tdk::kit

@@ -12,6 +12,7 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "platform/kit/kit.h"
 #include "state/keys.h"
 
 namespace tdk::test {
@@ -207,6 +208,52 @@ TEST_F(Race, EveryMapCarriesItsPropsAndEveryRacingCarItsPadPushAndPlate) {
       EXPECT_EQ(prop->Children().size(), 10u);
     }
     EXPECT_GE(crowds, 2);
+  }
+}
+
+TEST_F(Race, TheDashboardFollowsThePlayersCarAndOpensTheCustomisationMenu) {
+  for (const kit::SpeedUnit unit : {kit::SpeedUnit::Kmh, kit::SpeedUnit::Mph}) {
+    const bool mph = unit == kit::SpeedUnit::Mph;
+    SCOPED_TRACE(mph ? "mph" : "km/h");
+    game_.kitSettings.units = unit;
+    Career(0, 1);
+    game_.engine.LoadScene("ISTANBUL");
+    game_.Step();  // the load takes effect at the end of a frame
+    for (int i = 0; i < 30 * 15 && game_.engine.FindWithTag("PlayerCar") == nullptr; ++i)
+      game_.Step();
+    GameObject* car = game_.engine.FindWithTag("PlayerCar");
+    ASSERT_NE(car, nullptr) << "the race start spawns the player's car";
+    for (int i = 0; i < 30 * 3; ++i) game_.Step();  // under way on the autopilot
+
+    // As the dashboard read them late in the last frame.
+    const kit::DashboardValues& d = car->GetComponent<kit::Vehicle>()->dashboard;
+    ASSERT_GT(d.speedKmh, 20.f);
+    auto text = [&](const char* path) {
+      return game_.engine.FindByPath(path)->GetComponent<ui::Text>()->text;
+    };
+    const std::string speed = text("VHK_Canvas/Gauges/KMH");
+    EXPECT_NEAR(std::stof(speed), mph ? d.speedKmh * 0.62f : d.speedKmh, 1.f);
+    EXPECT_EQ(speed.substr(speed.find('\n')), mph ? "\nMPH" : "\nKMH");
+    EXPECT_EQ(text("VHK_Canvas/Gauges/Gear"),
+              d.changingGear || d.neutral ? "N" : std::to_string(static_cast<int>(d.gear) + 1));
+    EXPECT_FALSE(game_.engine.FindByPath("VHK_Canvas/Wow")->ActiveSelf()) << "well under 240";
+
+    auto press = [&](const char* path) {
+      auto* button = game_.engine.FindByPath(path)->GetComponent<ui::Button>();
+      game_.engine.ui().SetSelected(&button->gameObject());
+      EXPECT_TRUE(button->Press()) << path;
+      game_.Step();
+    };
+    auto shown = [&](const char* path) {
+      return game_.engine.FindByPath(path)->ActiveInHierarchy();
+    };
+    press("VHK_Canvas/TopButtons/Customize");
+    EXPECT_TRUE(shown("VHK_Canvas/CustomizationMenu"));
+    EXPECT_FALSE(shown("VHK_Canvas/Gauges"));
+    EXPECT_FALSE(shown("VHK_Canvas/TopButtons"));
+    press("VHK_Canvas/CustomizationMenu/Close");
+    EXPECT_FALSE(shown("VHK_Canvas/CustomizationMenu"));
+    EXPECT_TRUE(shown("VHK_Canvas/Gauges"));
   }
 }
 
