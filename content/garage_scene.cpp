@@ -9,6 +9,7 @@
 #include "garage/garage.h"
 #include "platform/engine/engine.h"
 #include "platform/kit/showroom.h"
+#include "race/RotateCommender.h"
 
 namespace tdk {
 
@@ -78,6 +79,7 @@ void BuildGarageScene(Scene& scene) {
   }
   templates.SetActive(false);
   GameObject& stand = room.CreateChild("Stand");
+  stand.AddComponent<RotateCommender>();  // the turntable: spins slowly, a drag turns it
   GameObject& body = stand.CreateChild("Body");
   body.AddComponent<kit::MeshRenderer>().material = {"Factory", {180, 180, 180, 255}};
   Assign(showroom, "vehicles", ObjectList(cars));

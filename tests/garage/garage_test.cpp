@@ -46,6 +46,15 @@ TEST_F(GarageScreen, OpensOnTheStoredCarWithTheChosenDriverInPortrait) {
   EXPECT_FALSE(Shown("Canvas/Paint"));
 }
 
+TEST_F(GarageScreen, TheShownCarTurnsSlowlyOnItsTurntable) {
+  Open();
+  GameObject& stand = *Showroom().gameObject().FindChild("Stand");
+  const Quat before = stand.transform().localRotation;
+  Frames(60);  // two seconds: 100 physics steps of 0.05 degrees
+  EXPECT_NEAR(Quat::Angle(before, stand.transform().localRotation), 5.f, 0.2f);
+  EXPECT_EQ(Showroom().Shown()->Parent(), &stand) << "the car turns with it";
+}
+
 TEST_F(GarageScreen, BrowsingWrapsAroundAndTheStoredIndexAndShowroomFollow) {
   struct Case {
     int from;
