@@ -21,7 +21,7 @@ GameObject& Lamp(GameObject& parent, std::string name, Vec2 at) {
 
 }  // namespace
 
-void BuildDashboard(GameObject& vhk) {
+void BuildDashboard(GameObject& vhk, GameObject& controls) {
   vhk.AddComponent<kit::DashboardInputs>();
   auto& display = vhk.AddComponent<VHK_UIDashboardDisplay>();
   const Value customization(std::int64_t{1});
@@ -65,6 +65,7 @@ void BuildDashboard(GameObject& vhk) {
   wow.SetActive(false);
 
   Assign(display, "topButtons", Value(&top));
+  Assign(display, "controllerButtons", Value(&controls));
   Assign(display, "gauges", Value(&gauges));
   Assign(display, "customizationMenu", Value(&customize));
   Assign(display, "wowtext", Value(&wow));

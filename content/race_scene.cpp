@@ -255,16 +255,17 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   spawner.spawnPoint = &playerSpawn;
   vhk.AddComponent<kit::ControlPanel>();
   vhk.AddComponent<kit::ReplayRecorder>();
-  GameObject& gas = UiChild(vhk, "Gas", {260.f, -520.f}, {160.f, 200.f});
+  GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
+  GameObject& gas = UiChild(controls, "Gas", {260.f, -520.f}, {160.f, 200.f});
   gas.SetTag("gasClick");
   gas.AddComponent<ui::Image>();
   gas.AddComponent<kit::TouchButton>();
   gas.AddComponent<gasClick>();
-  GameObject& handbrake = UiChild(vhk, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
+  GameObject& handbrake = UiChild(controls, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
   handbrake.SetTag("handbrake");
   handbrake.AddComponent<ui::Image>();
   handbrake.AddComponent<kit::TouchButton>();
-  BuildDashboard(vhk);
+  BuildDashboard(vhk, controls);
 
   // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
   GameObject& gcObject = scene.CreateObject("GameController");

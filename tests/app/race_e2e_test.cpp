@@ -251,9 +251,11 @@ TEST_F(Race, TheDashboardFollowsThePlayersCarAndOpensTheCustomisationMenu) {
     EXPECT_TRUE(shown("VHK_Canvas/CustomizationMenu"));
     EXPECT_FALSE(shown("VHK_Canvas/Gauges"));
     EXPECT_FALSE(shown("VHK_Canvas/TopButtons"));
+    EXPECT_FALSE(shown("VHK_Canvas/Controls")) << "no driving while customising";
     press("VHK_Canvas/CustomizationMenu/Close");
     EXPECT_FALSE(shown("VHK_Canvas/CustomizationMenu"));
     EXPECT_TRUE(shown("VHK_Canvas/Gauges"));
+    EXPECT_TRUE(shown("VHK_Canvas/Controls"));
   }
 }
 
