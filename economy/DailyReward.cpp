@@ -123,11 +123,17 @@ bool DailyReward::DailyCheck() {
   const std::string last = store.Get(keys::PlayDateOld);
   if (last.empty()) {
     FirstReward();
-    store.Set(keys::PlayDateOld, sDate);
+    // Offline, an empty date would hand out the first gift (and its free spin) again at
+    // every check; the first gift is given once, and the daily ones from the next day.
+    store.Set(keys::PlayDateOld, sDate.empty() ? std::string(kFirstGiftWithoutDate) : sDate);
     return true;
   }
   const std::optional<long> today = ReadDate(sDate);
   if (!today) return false;
+  if (last == kFirstGiftWithoutDate) {
+    store.Set(keys::PlayDateOld, GeneralForm(*today));
+    return true;
+  }
   const std::optional<long> lastDay = ReadDate(last);
   // A stored date that does not read would block the gift for good; today's gift writes a
   // sound date over it, so it is given once and then daily again.

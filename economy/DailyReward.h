@@ -34,6 +34,8 @@ class DailyReward : public Behaviour<DailyReward> {
   static constexpr std::string_view kUrlDateSetting = "urlDate";
   /// Fuel count a gift sets.
   static constexpr int kGiftFuel = 10;
+  /// What the last gift's date holds after a first gift given before any date arrived.
+  static constexpr std::string_view kFirstGiftWithoutDate = "first gift, no date yet";
 
   void Start() override;
   void Update() override;

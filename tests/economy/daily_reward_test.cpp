@@ -41,6 +41,9 @@ TEST_F(DailyRewardTest, ANewCalendarDayFillsTheTankAndOpensTheWheelOnce) {
       {"over a leap day", "2024-02-28", "2024-03-01", true, "2024-03-01 00:00:00"},
       // A damaged date must neither block the gift for good nor give it at every check.
       {"stored date unreadable", "15/01/2024??", "2024-01-16", true, "2024-01-16 00:00:00"},
+      // The first gift, given offline, was that day's; the daily ones start the next day.
+      {"first gift given offline", DailyReward::kFirstGiftWithoutDate.data(), "2024-01-15", false,
+       "2024-01-15 00:00:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +108,7 @@ TEST_F(DailyRewardTest, UnusableRepliesKeepTheLastDate) {
   EXPECT_EQ(Daily().sDate, "2024-01-16");
 }
 
-TEST_F(DailyRewardTest, OfflineFirstRunGreetsOnceAndKeepsGivingTheFirstGift) {
+TEST_F(DailyRewardTest, OfflineFirstRunGreetsAndGivesTheFirstGiftOnce) {
   settings.Set("url", TimeServer::DeadUrl());
   store->Set(keys::firstlogin_menu, 0);
   Open();
@@ -116,17 +119,20 @@ TEST_F(DailyRewardTest, OfflineFirstRunGreetsOnceAndKeepsGivingTheFirstGift) {
   Frames(30);
   EXPECT_EQ(store->Get(keys::fuel), 10);
   EXPECT_EQ(store->Get(keys::dailyspin), 1);
+  // Spent, it does not come back while offline: a free spin every check would be free money.
   store->Set(keys::fuel, 2);
   store->Set(keys::dailyspin, 0);
-  Frames(30);
-  EXPECT_EQ(store->Get(keys::fuel), 10);
-  EXPECT_EQ(store->Get(keys::dailyspin), 1);
-  EXPECT_EQ(store->Get(keys::PlayDateOld), "");
+  Frames(90);
+  EXPECT_EQ(store->Get(keys::fuel), 2);
+  EXPECT_EQ(store->Get(keys::dailyspin), 0);
   EXPECT_FALSE(Daily().connection);
 
+  // Nor on the next run; the greeting shows once in the life of the installation.
   Open();
+  Frames(90);
   EXPECT_FALSE(Shown("Canvas/FirstLoginPanel"));
   EXPECT_FALSE(Shown("Canvas/FuelRewardPanel"));
+  EXPECT_EQ(store->Get(keys::dailyspin), 0);
   EXPECT_EQ(analytics.Events().size(), 1u);
 }
 
