@@ -16,20 +16,6 @@ namespace {
 class ArenaScene : public GameWorld {
  protected:
   ArenaScene() : GameWorld("arena-scene", 5) {}
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) game_.Step();
-  }
-  GameObject& Object(const std::string& path) {
-    GameObject* o = game_.engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool Press(const std::string& path) {
-    auto* button = Object(path).GetComponent<ui::Button>();
-    EXPECT_NE(button, nullptr) << path;
-    game_.engine.ui().SetSelected(&button->gameObject());
-    return button != nullptr && button->Press();
-  }
   GameObject* Player() { return game_.engine.FindWithTag("PlayerCar"); }
   /// Loads the arena and runs until the player's car is in.
   GameObject& Enter() {
