@@ -75,9 +75,9 @@ void ArenaController::Continue() { engine().time().SetTimeScale(1.f); }
 
 void ArenaController::Menu() {
   engine().time().SetTimeScale(1.f);
-  // The load waits for the end of the frame; the intro must not spawn into a scene being left.
-  StopAllCoroutines();
   leaving_ = engine().LoadScene("MENU");
+  // The load waits for the end of the frame; the intro must not spawn into a scene being left.
+  if (leaving_) StopAllCoroutines();
 }
 
 }  // namespace tdk
