@@ -1,5 +1,6 @@
 #include "content/build_scenes.h"
 
+#include "content/arena_scene.h"
 #include "content/first_run_scenes.h"
 #include "content/garage_scene.h"
 #include "content/menu_scene.h"
@@ -19,6 +20,7 @@ SceneRegistry BuildScenes() {
   }
   scenes.Add("GARAGE", BuildGarageScene);
   scenes.Add("Win", BuildWinScene);
+  scenes.Add("ARENA", BuildArenaScene);
   return scenes;
 }
 

@@ -137,6 +137,55 @@ const std::vector<RaceMap>& RaceMaps() {
   return maps;
 }
 
+GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit,
+                               std::vector<GameObject*>* playerCars) {
+  const Tuning tuning = LoadTuning(scene.GetEngine().log());
+  GameObject& vhk = scene.CreateObject("VHK_Canvas");
+  vhk.SetLayer(GameObject::kUiLayer);
+  vhk.AddComponent<ui::Canvas>();
+  GameObject& garage = vhk.CreateChild("Garage");
+  std::vector<GameObject*> cars;
+  for (int i = 0; i < tuning.catalogueSize; ++i) {
+    const float top =
+        tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
+    GameObject& car =
+        Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false, circuit);
+    car.CreateChild("Blip").SetTag("BlipperCar");
+    car.AddComponent<AudioSource>().clip = "dollar";
+    car.AddComponent<carController>();
+    cars.push_back(&car);
+  }
+  garage.SetActive(false);
+  auto& spawner = vhk.AddComponent<kit::CarSpawner>();
+  spawner.vehicles.assign(cars.begin(), cars.end());
+  spawner.spawnPoint = &spawnPoint;
+  vhk.AddComponent<kit::ControlPanel>();
+  vhk.AddComponent<kit::ReplayRecorder>();
+  GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
+  GameObject& gas = UiChild(controls, "Gas", {260.f, -520.f}, {160.f, 200.f});
+  gas.SetTag("gasClick");
+  gas.AddComponent<ui::Image>();
+  gas.AddComponent<kit::TouchButton>();
+  gas.AddComponent<gasClick>();
+  GameObject& handbrake = UiChild(controls, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
+  handbrake.SetTag("handbrake");
+  handbrake.AddComponent<ui::Image>();
+  handbrake.AddComponent<kit::TouchButton>();
+  BuildDashboard(vhk, controls);
+  if (playerCars != nullptr) *playerCars = std::move(cars);
+  return vhk;
+}
+
+GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
+  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
+  ClickShows(UiButton(canvas, "Pause", {300.f, 600.f}, controller, "Pause"), pauseMenu, true);
+  ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, controller, "Continue"), pauseMenu,
+             false);
+  UiButton(pauseMenu, "Menu", {0.f, -100.f}, controller, "Menu");
+  pauseMenu.SetActive(false);
+  return pauseMenu;
+}
+
 void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Log& log = scene.GetEngine().log();
   const Tuning tuning = LoadTuning(log);
@@ -233,39 +282,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Place(scene.CreateObject("Main Camera"), track->points[0] + Vec3{0.f, 14.f, -12.f}, startRotation)
       .SetTag("MainCamera");
 
-  // The on-screen race controls with the spawner and the player's car templates.
-  GameObject& vhk = scene.CreateObject("VHK_Canvas");
-  vhk.SetLayer(GameObject::kUiLayer);
-  vhk.AddComponent<ui::Canvas>();
-  GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> playerCars;
-  for (int i = 0; i < tuning.catalogueSize; ++i) {
-    const float top =
-        tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
-    GameObject& car =
-        Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false, track->circuit);
-    car.CreateChild("Blip").SetTag("BlipperCar");
-    car.AddComponent<AudioSource>().clip = "dollar";
-    car.AddComponent<carController>();
-    playerCars.push_back(&car);
-  }
-  garage.SetActive(false);
-  auto& spawner = vhk.AddComponent<kit::CarSpawner>();
-  spawner.vehicles.assign(playerCars.begin(), playerCars.end());
-  spawner.spawnPoint = &playerSpawn;
-  vhk.AddComponent<kit::ControlPanel>();
-  vhk.AddComponent<kit::ReplayRecorder>();
-  GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
-  GameObject& gas = UiChild(controls, "Gas", {260.f, -520.f}, {160.f, 200.f});
-  gas.SetTag("gasClick");
-  gas.AddComponent<ui::Image>();
-  gas.AddComponent<kit::TouchButton>();
-  gas.AddComponent<gasClick>();
-  GameObject& handbrake = UiChild(controls, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
-  handbrake.SetTag("handbrake");
-  handbrake.AddComponent<ui::Image>();
-  handbrake.AddComponent<kit::TouchButton>();
-  BuildDashboard(vhk, controls);
+  GameObject& vhk = BuildDrivingCanvas(scene, playerSpawn, track->circuit, &playerCars);
 
   // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
   GameObject& gcObject = scene.CreateObject("GameController");
@@ -352,11 +370,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
   gameOver.SetActive(false);
 
-  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
-  ClickShows(UiButton(canvas, "Pause", {300.f, 600.f}, gc, "Pause"), pauseMenu, true);
-  ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, gc, "Continue"), pauseMenu, false);
-  UiButton(pauseMenu, "Menu", {0.f, -100.f}, gc, "Menu");
-  pauseMenu.SetActive(false);
+  BuildPauseMenu(canvas, gc);
 
   GameObject& fuelPanel = UiChild(canvas, "OutOfFuel", {0.f, 0.f}, {600.f, 600.f});
   auto& outOfFuel = fuelPanel.AddComponent<OutOfFuel>();

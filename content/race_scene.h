@@ -2,6 +2,7 @@
 // The six map scenes: one assembly, per-map data (track, start mode, police).
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/scene.h"
 
@@ -22,6 +23,17 @@ const std::vector<RaceMap>& RaceMaps();
 
 /// Cars in the catalogue, one player car template each (content/data/tuning.json).
 int CatalogueSize(Log& log);
+
+/// The kit's driving canvas "VHK_Canvas": its car spawner with the player car templates by
+/// catalogue index (hidden under "Garage", spawned at `spawnPoint`), the control panel, the
+/// replay recorder and the gas and handbrake pedals. `circuit`: the autopilot's route loops.
+/// The templates go to `playerCars` when it is set.
+GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit,
+                               std::vector<GameObject*>* playerCars = nullptr);
+
+/// The "Pause" button on `canvas` and its "PauseMenu" with "Continue" and "Menu", bound to
+/// the operations of the same names of `controller`.
+GameObject& BuildPauseMenu(GameObject& canvas, Component& controller);
 
 /// Assembles a map scene.
 void BuildRaceScene(Scene& scene, const RaceMap& map);

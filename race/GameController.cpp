@@ -250,22 +250,7 @@ void GameController::ReleaseRacers() {
     }
   }
 
-  GameObject* canvas = VHK_Canvas.get();
-  if (canvas != nullptr) {
-    canvas->SetActive(true);
-    if (auto* spawner = canvas->GetComponent<kit::CarSpawner>()) {
-      spawner->selectedVehicle = selectCar;
-      if (spawner->Spawn() == nullptr)
-        engine().log().Warning("GameController: no car " + std::to_string(selectCar) + " to spawn");
-    }
-  }
-
-  if (GameObject* player = engine().FindWithTag("PlayerCar")) {
-    if (auto* ai = player->GetComponent<kit::AiDriver>()) engine().Destroy(*ai);
-    for (const auto& child : player->Children()) {
-      if (child->CompareTag("BlipperCar")) child->SetActive(false);
-    }
-  }
+  kit::SpawnPlayerCar(engine(), VHK_Canvas.get(), selectCar);
 
   if (GameObject* standings = engine().FindWithTag("leaderboard")) {
     if (Component* c = standings->GetComponentByName("Leaderboard")) c->SetEnabled(true);

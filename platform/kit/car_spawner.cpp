@@ -1,3 +1,4 @@
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/kit/kit.h"
 
@@ -37,6 +38,29 @@ GameObject* CarSpawner::Spawn() {
   if (Vehicle* vehicle = car.GetComponent<Vehicle>()) vehicle->Stop();
   car.SetActive(true);
   return &car;
+}
+
+GameObject* SpawnPlayerCar(Engine& engine, GameObject* canvas, int vehicle) {
+  if (canvas != nullptr) {
+    canvas->SetActive(true);
+    if (auto* spawner = canvas->GetComponent<CarSpawner>()) {
+      // A stored index from another catalogue must not leave the player without a car.
+      if (vehicle < 0 || vehicle >= static_cast<int>(spawner->vehicles.size())) {
+        engine.log().Warning("CarSpawner: no car " + std::to_string(vehicle) +
+                             ", spawning car 0 instead");
+        vehicle = 0;
+      }
+      spawner->selectedVehicle = vehicle;
+      spawner->Spawn();
+    }
+  }
+  GameObject* player = engine.FindWithTag("PlayerCar");
+  if (player == nullptr) return nullptr;
+  if (auto* ai = player->GetComponent<AiDriver>()) engine.Destroy(*ai);
+  for (const auto& child : player->Children()) {
+    if (child->CompareTag("BlipperCar")) child->SetActive(false);
+  }
+  return player;
 }
 
 }  // namespace tdk::kit

@@ -190,6 +190,12 @@ class CarSpawner : public Behaviour<CarSpawner> {
   void SpawnByName() { Spawn(); }  // the bind table's "Spawn": a handle has no Value form
 };
 
+/// Shows the driving canvas and has its CarSpawner spawn car `vehicle` (the first car when
+/// the list has no such index). The car tagged "PlayerCar" then drives for the player alone:
+/// its AiDriver goes and its own navigation markers (children tagged "BlipperCar") hide.
+/// Returns that car, or nullptr when there is none.
+GameObject* SpawnPlayerCar(Engine& engine, GameObject* canvas, int vehicle);
+
 /// The driving camera: follows the car tagged "PlayerCar" in one of several modes.
 class ChaseCamera : public Behaviour<ChaseCamera> {
  public:

@@ -13,6 +13,17 @@ using RaceFlow = FlowWorld;
 
 double Now(const Engine& e) { return e.time().timeExact(); }
 
+TEST_F(RaceFlow, AStoredCarPastTheListRacesWithTheFirstCar) {
+  store->Set(keys::selectCar, 9);
+  Start("ISTANBUL");
+  RunToRaceStart();
+  GameObject* player = engine->FindWithTag("PlayerCar");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Name(), "Car 0(Clone)");
+  EXPECT_EQ(Flow().selectCar, 9);
+  EXPECT_EQ(store->Get(keys::selectCar), 9) << "the garage's choice is left as stored";
+}
+
 TEST_F(RaceFlow, StartSequenceCopiesTheRosterAndReleasesItWithThePlayer) {
   store->Set(keys::selectCar, 1);
   Start("ISTANBUL");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/game.h"
@@ -33,6 +34,24 @@ class GameWorld : public ::testing::Test {
   ~GameWorld() override {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  /// Runs `n` frames of the game.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game_.Step();
+  }
+  /// The object at `path`; a test failure when there is none.
+  GameObject& Object(const std::string& path) {
+    GameObject* o = game_.engine.FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  /// Presses the button at `path` as the player would; false when it was not usable.
+  bool Press(const std::string& path) {
+    auto* button = Object(path).GetComponent<ui::Button>();
+    EXPECT_NE(button, nullptr) << path;
+    game_.engine.ui().SetSelected(&button->gameObject());
+    return button != nullptr && button->Press();
   }
 
   std::filesystem::path dir_;

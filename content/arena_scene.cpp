@@ -1,0 +1,52 @@
+#include "content/arena_scene.h"
+
+#include "content/assembly.h"
+#include "content/race_scene.h"
+#include "modes/ArenaController.h"
+#include "modes/carTransformArena.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/renderer.h"
+#include "platform/kit/kit.h"
+#include "race/firstCamAnim.h"
+
+namespace tdk {
+
+void BuildArenaScene(Scene& scene) {
+  // Open ground, wide enough that the player never runs off it in a session.
+  GameObject& ground = scene.CreateObject("Ground");
+  ground.transform().localScale = {600.f, 1.f, 600.f};
+  ground.AddComponent<Renderer>().material = {"arenaGround", {92, 96, 104, 255}, {}};
+
+  GameObject& start = scene.CreateObject("PlayerTransform");
+  start.transform().localPosition = {0.f, 0.f, -20.f};
+  start.AddComponent<carTransformArena>();
+
+  // The rig sinks toward the start during the countdown, then follows the car.
+  GameObject& rig = scene.CreateObject("VHKCam");
+  rig.SetTag("VHKCam");
+  rig.transform().localPosition = {0.f, 14.f, -32.f};
+  rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
+  rig.AddComponent<firstCamAnim>().SetEnabled(false);
+  scene.CreateObject("Main Camera").SetTag("MainCamera");
+
+  GameObject& vhk = BuildDrivingCanvas(scene, start, true);
+  vhk.SetActive(false);
+
+  GameObject& arenaObject = scene.CreateObject("ArenaController");
+  auto& arena = arenaObject.AddComponent<ArenaController>();
+
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetLayer(GameObject::kUiLayer);
+  canvas.AddComponent<ui::Canvas>();
+  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
+  UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
+  countdown.SetActive(false);
+  BuildPauseMenu(canvas, arena);
+
+  Assign(arena, "VHK_Canvas", Value(&vhk));
+  Assign(arena, "playerTransform", Value(&start));
+  Assign(arena, "CountdownPanel", Value(&countdown));
+}
+
+}  // namespace tdk

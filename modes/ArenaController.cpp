@@ -1,0 +1,83 @@
+#include "modes/ArenaController.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_store.h"
+#include "platform/kit/kit.h"
+#include "state/keys.h"
+
+namespace tdk {
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+// The intro mover belongs to the race cameras; the rig carries it under its designer name.
+void EnableIntroMover(GameObject* rig, bool on) {
+  if (rig == nullptr) return;
+  if (Component* mover = rig->GetComponentByName("firstCamAnim")) mover->SetEnabled(on);
+}
+
+}  // namespace
+
+void ArenaController::Bind(Binder<ArenaController>& b) {
+  b.Field("selectCar", &ArenaController::selectCar)
+      .Field("VHK_Canvas", &ArenaController::VHK_Canvas)
+      .Field("playerTransform", &ArenaController::playerTransform)
+      .Field("pt", &ArenaController::pt)
+      .Field("racerspanel", &ArenaController::racerspanel)
+      .Field("CountdownPanel", &ArenaController::CountdownPanel)
+      .Method("Pause", &ArenaController::Pause)
+      .Method("Continue", &ArenaController::Continue)
+      .Method("Menu", &ArenaController::Menu);
+}
+
+void ArenaController::Start() {
+  selectCar = engine().store().Get(keys::selectCar);
+  if (GameObject* marker = playerTransform.get()) {
+    pt = marker->transform().Position();
+  } else {
+    engine().log().Warning("ArenaController: no start marker, the car starts at the spawner's");
+  }
+  StartCoroutine(StartRace());
+}
+
+Routine ArenaController::StartRace() {
+  co_await next_frame();
+
+  GameObject* rig = engine().FindWithTag("VHKCam");
+  if (rig == nullptr) engine().log().Warning("ArenaController: no object tagged VHKCam");
+  EnableIntroMover(rig, true);
+  Show(CountdownPanel, true);
+  co_await wait_seconds(kCountdown);
+
+  Show(CountdownPanel, false);
+  // The rig may have gone during the countdown: look again rather than trust the old one.
+  rig = engine().FindWithTag("VHKCam");
+  EnableIntroMover(rig, false);
+  if (rig != nullptr) {
+    if (auto* chase = rig->GetComponent<kit::ChaseCamera>()) chase->SetEnabled(true);
+  }
+  if (kit::SpawnPlayerCar(engine(), VHK_Canvas.get(), selectCar) == nullptr)
+    engine().log().Warning("ArenaController: no car tagged PlayerCar after the spawn");
+  engine().application().Vibrate(kStartVibrationMs);
+}
+
+void ArenaController::Pause() {
+  // A pause pressed after the menu was asked for would freeze the menu.
+  if (leaving_) return;
+  engine().time().SetTimeScale(0.f);
+}
+
+void ArenaController::Continue() { engine().time().SetTimeScale(1.f); }
+
+void ArenaController::Menu() {
+  engine().time().SetTimeScale(1.f);
+  leaving_ = engine().LoadScene("MENU");
+  // The load waits for the end of the frame; the intro must not spawn into a scene being left.
+  if (leaving_) StopAllCoroutines();
+}
+
+}  // namespace tdk

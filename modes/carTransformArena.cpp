@@ -1,0 +1,7 @@
+#include "modes/carTransformArena.h"
+
+namespace tdk {
+
+void carTransformArena::Bind(Binder<carTransformArena>& b) { (void)b; }
+
+}  // namespace tdk
