@@ -23,20 +23,6 @@ class MenuScene : public GameWorld {
     ASSERT_TRUE(game_.engine.LoadScene("MENU"));
     Frames(3);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) game_.Step();
-  }
-  GameObject& Object(const std::string& path) {
-    GameObject* o = game_.engine.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool Press(const std::string& path) {
-    auto* button = Object(path).GetComponent<ui::Button>();
-    EXPECT_NE(button, nullptr) << path;
-    game_.engine.ui().SetSelected(&button->gameObject());
-    return button != nullptr && button->Press();
-  }
   std::string Text(const std::string& path) { return Object(path).GetComponent<ui::Text>()->text; }
   PlayerStore& Store() { return *game_.store; }
 };

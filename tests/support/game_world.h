@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/game.h"
 #include "content/build_scenes.h"
+#include "platform/engine/ui.h"
 #include "tests/support/headless_world.h"
 
 namespace tdk::test {
@@ -33,6 +35,24 @@ class GameWorld : public ::testing::Test {
   ~GameWorld() override {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  /// Runs `n` frames of the fixed headless length.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game_.Step();
+  }
+  /// The object at `path`, which must exist.
+  GameObject& Object(const std::string& path) {
+    GameObject* o = game_.engine.FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  /// Presses the button at `path` as the player would; false when it was not usable.
+  bool Press(const std::string& path) {
+    auto* button = Object(path).GetComponent<ui::Button>();
+    EXPECT_NE(button, nullptr) << path;
+    game_.engine.ui().SetSelected(&button->gameObject());
+    return button != nullptr && button->Press();
   }
 
   std::filesystem::path dir_;
