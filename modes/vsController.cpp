@@ -171,19 +171,20 @@ std::string vsController::GenerateName() { return GenerateDriverName(engine().ra
 
 void vsController::GoRace() {
   if (leaving_) return;
+  // Fuel spent on a race that cannot load would be lost. The load waits for the end of the
+  // frame, so the keys written after asking for it are there when the race starts.
   const MapInfo* map = FindMap(mapsi);
   if (map == nullptr) {
-    // Spending fuel on a race that cannot load would lose it.
     engine().log().Error("Versus map " + std::to_string(mapsi) + " is no map");
     return;
   }
+  if (!engine().LoadScene(map->scene)) return;
   leaving_ = true;
   PlayerStore& store = engine().store();
   stage = kVersusStage;
   store.Set(keys::stage, stage);
   fuel = store.Get(keys::fuel) - 1;
   store.Set(keys::fuel, fuel);
-  engine().LoadScene(map->scene);
 }
 
 }  // namespace tdk

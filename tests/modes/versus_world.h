@@ -4,6 +4,7 @@
 // the six race scenes and the arena.
 
 #include <string>
+#include <string_view>
 
 #include "content/assembly.h"
 #include "content/daily_reward_panel.h"
@@ -16,7 +17,8 @@ namespace tdk::test {
 
 class VersusWorld : public HeadlessWorld {
  protected:
-  VersusWorld() : HeadlessWorld("versus") {
+  /// A build without the race scene `missing` (none when empty).
+  explicit VersusWorld(std::string_view missing = "") : HeadlessWorld("versus") {
     scenes.Add("MENU", [](Scene& s) {
       auto& m = s.CreateObject("Menu").AddComponent<menu>();
       GameObject& canvas = s.CreateObject("Canvas");
@@ -35,8 +37,10 @@ class VersusWorld : public HeadlessWorld {
       Assign(m, "vspanel", ObjectList({&entry, &versus}));
       BuildVersusPanel(canvas, home, m, BuildDailyRewardPanel(canvas), entry, versus);
     });
-    for (const MapInfo& map : kMaps)
-      scenes.Add(std::string(map.scene), [](Scene& s) { s.CreateObject("Track"); });
+    for (const MapInfo& map : kMaps) {
+      if (map.scene != missing)
+        scenes.Add(std::string(map.scene), [](Scene& s) { s.CreateObject("Track"); });
+    }
     scenes.Add("ARENA", [](Scene& s) { s.CreateObject("Arena"); });
   }
 

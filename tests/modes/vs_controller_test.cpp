@@ -194,7 +194,8 @@ TEST_F(VsControllerTest, TheArenaOpensAtLevelFortyWithoutNetworkOrFuel) {
 
 // Faults the mode must survive: a second press while a match runs, a start control pressed
 // twice in a frame, empty picture pools and a short map list, a map index outside the map
-// table, a failed probe before a good one, and a menu left during the search.
+// table or a race scene missing from the build, a failed probe before a good one, and a
+// menu left during the search.
 
 TEST_F(VsControllerTest, PressingVersusAgainDuringAMatchRunsOneMatchAndSpendsOneUnit) {
   Open(10, 5);
@@ -203,6 +204,13 @@ TEST_F(VsControllerTest, PressingVersusAgainDuringAMatchRunsOneMatchAndSpendsOne
   Search();
   Frames(2);
   EXPECT_FALSE(Revealed()) << "the second press searches afresh";
+  // The first match's countdown does not run on during the fresh search.
+  bool counted = false;
+  ASSERT_TRUE(RunUntil([&] {
+    counted = counted || Vs().cntbool;
+    return Revealed();
+  }));
+  EXPECT_FALSE(counted);
   ASSERT_TRUE(RunToRace());
   EXPECT_EQ(store->Get(keys::fuel), 4);
 }
@@ -245,6 +253,23 @@ TEST_F(VsControllerTest, AMapIndexOutsideTheTableLoadsNothingAndSpendsNothing) {
     EXPECT_EQ(store->Get(keys::stage), 0);
     EXPECT_TRUE(log.Contains("is no map"));
   }
+}
+
+class VsControllerWithoutNuuk : public VersusWorld {
+ protected:
+  VsControllerWithoutNuuk() : VersusWorld("NUUK") {}
+};
+
+TEST_F(VsControllerWithoutNuuk, ARaceSceneMissingFromTheBuildSpendsNothing) {
+  Open(10, 5);
+  Search();
+  ASSERT_TRUE(RunToCountdown());
+  Vs().mapsi = 3;
+  Frames(200);
+  EXPECT_EQ(SceneName(), "MENU");
+  EXPECT_FALSE(Vs().cntbool);
+  EXPECT_EQ(store->Get(keys::fuel), 5);
+  EXPECT_EQ(store->Get(keys::stage), 0);
 }
 
 TEST_F(VsControllerTest, AGoodProbeAfterAFailedOneRunsTheSearch) {
