@@ -7,6 +7,7 @@
 
 #include "economy/DailyReward.h"
 #include "platform/engine/ui.h"
+#include "race/LevelController.h"
 #include "state/keys.h"
 #include "state/map_table.h"
 #include "tests/support/game_world.h"
@@ -61,6 +62,14 @@ TEST_F(VersusMenu, EitherVersusControlRunsAMatchIntoAVersusRace) {
     EXPECT_EQ(game_.store->Get(keys::stage), kVersusStage);
     EXPECT_EQ(game_.store->Get(keys::fuel), 2);
     EXPECT_EQ(game_.store->Get(keys::currentmap), 2);
+    // The race scene sets up a versus race on the career map's branch: one rival, as on
+    // Alberta (only Sahara's branch adds a second).
+    Frames(2);
+    const auto* level = game_.engine.FindObjectOfType<LevelController>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->stage, kVersusStage);
+    EXPECT_EQ(level->currentmap, 2);
+    EXPECT_EQ(level->AiCars.size(), 1u);
   }
 }
 
