@@ -117,8 +117,8 @@ void vsController::ConnectVS() {
   gameObject().SetActive(true);
   Show(vspanel, true);
   daily->Connected();
-  // One match at a time: a second press starts afresh instead of running two countdowns.
-  StopAllCoroutines();
+  // One match at a time: a press during a match ends it (its countdown too) and starts afresh.
+  CloseVs();
   StartCoroutine(StartVsRace());
 }
 

@@ -215,6 +215,18 @@ TEST_F(VsControllerTest, PressingVersusAgainDuringAMatchRunsOneMatchAndSpendsOne
   EXPECT_EQ(store->Get(keys::fuel), 4);
 }
 
+TEST_F(VsControllerTest, PressingVersusAsTheCountdownEndsStartsAFreshSearchInstead) {
+  Open(10, 5);
+  Search();
+  ASSERT_TRUE(RunToCountdown());
+  Vs().cntint = 0.01f;  // the next frame would end it
+  Search();
+  Frames(1);
+  EXPECT_EQ(SceneName(), "MENU");
+  EXPECT_FALSE(Revealed());
+  EXPECT_EQ(store->Get(keys::fuel), 5);
+}
+
 TEST_F(VsControllerTest, ASecondStartInTheSameFrameSpendsNoSecondUnit) {
   Open(10, 5);
   Vs().mapsi = 2;
