@@ -8,6 +8,7 @@
 #include "content/daily_reward_panel.h"
 #include "content/menu_services.h"
 #include "content/milestone_panel.h"
+#include "content/versus_panel.h"
 #include "content/wheel_panel.h"
 #include "economy/AdsBanner.h"
 #include "menu/AudioManager.h"
@@ -413,9 +414,8 @@ void BuildMenuScene(Scene& scene) {
   CloseButton(fuel, {150.f, -100.f});
   Assign(m, "fuelPanel", Value(&fuel));
 
-  // The versus entry and its screen; their content comes with the versus mode.
+  // The versus entry and its screen; the versus mode fills them in.
   GameObject& vsEntry = Panel(canvas, "VsEntry", {640.f, 600.f}, false);
-  UiButton(vsEntry, "Search", {0.f, 0.f}, m, "FuelControlVS");
   CloseButton(vsEntry, {0.f, -200.f});
   GameObject& versus = Panel(canvas, "Versus", {720.f, 1280.f}, false);
   CloseButton(versus, {0.f, -560.f});
@@ -428,7 +428,7 @@ void BuildMenuScene(Scene& scene) {
 
   ClickShows(UiButton(home, "Race", {0.f, 120.f}), mapPanel, true);
   UiButton(home, "Garage", {-180.f, 0.f}, m, "GarajaGit");
-  ClickShows(UiButton(home, "Versus", {180.f, 0.f}), vsEntry, true);
+  BuildVersusPanel(canvas, home, m, daily, vsEntry, versus);
   ClickShows(UiButton(home, "Settings", {-180.f, -120.f}), settings, true);
   ClickShows(UiButton(home, "Profile", {180.f, -120.f}), player, true);
   BuildMenuServices(scene, canvas);

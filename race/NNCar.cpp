@@ -1,29 +1,11 @@
 #include "race/NNCar.h"
 
-#include <array>
-#include <cctype>
-#include <random>
-
 #include "platform/engine/engine.h"
 #include "race/Checkpoints.h"
 #include "race/Leaderboard.h"
+#include "state/driver_name.h"
 
 namespace tdk {
-
-namespace {
-
-// "l" twice, as the names have always been drawn.
-constexpr std::array<std::string_view, 22> kConsonants{"b",  "c",  "d", "f", "g", "h", "j", "k",
-                                                       "l",  "m",  "l", "n", "p", "q", "r", "s",
-                                                       "sh", "zh", "t", "v", "w", "x"};
-constexpr std::array<std::string_view, 7> kVowels{"a", "e", "i", "o", "u", "ae", "y"};
-
-template <std::size_t N>
-std::string_view Draw(std::mt19937& letters, const std::array<std::string_view, N>& table) {
-  return table[std::uniform_int_distribution<std::size_t>(0, N - 1)(letters)];
-}
-
-}  // namespace
 
 void NNCar::Bind(Binder<NNCar>& b) {
   b.Field("DriverName", &NNCar::DriverName)
@@ -61,20 +43,7 @@ void NNCar::OnEpisodeBegin() {
   transform().SetRotation(recall_rotation);
 }
 
-std::string NNCar::GenerateName() {
-  const int n = engine().random().Range(3, 5);
-  // A generator with a fixed default seed would give every rival the same name, and the
-  // standings find racers by name: seed each fresh generator from the engine's draw.
-  std::mt19937 letters(static_cast<std::uint32_t>(engine().random().Generator()()));
-  std::string name(Draw(letters, kConsonants));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  name += Draw(letters, kVowels);
-  for (int i = 2; i < n; i += 2) {
-    name += Draw(letters, kConsonants);
-    name += Draw(letters, kVowels);
-  }
-  return name;
-}
+std::string NNCar::GenerateName() { return GenerateDriverName(engine().random()); }
 
 void NNCar::OnTriggerEnter(GameObject& other) {
   if (!script_checkpoints || !other.CompareTag("Checkpoint")) return;

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "content/build_scenes.h"
+#include "platform/engine/ui.h"
 #include "tests/support/headless_world.h"
 
 namespace tdk::test {
