@@ -85,5 +85,14 @@ TEST_F(VersusMenu, BelowLevelTenBothButtonsAreLockedAndVersusStaysClosed) {
   EXPECT_EQ(game_.store->Get(keys::fuel), 3);
 }
 
+TEST_F(VersusMenu, AtLevelFortyTheArenaButtonOpensTheArenaFree) {
+  Open(40, 3);
+  EXPECT_FALSE(Object("Canvas/Home/Arena/Lock").ActiveSelf());
+  ASSERT_TRUE(Press("Canvas/Home/Arena"));
+  Frames(2);
+  EXPECT_EQ(Scene(), "ARENA");
+  EXPECT_EQ(game_.store->Get(keys::fuel), 3);
+}
+
 }  // namespace
 }  // namespace tdk::test
