@@ -10,7 +10,7 @@
 #include "content/assembly.h"
 #include "content/daily_reward_panel.h"
 #include "content/wheel_panel.h"
-#include "tests/support/headless_world.h"
+#include "tests/support/game_world.h"
 
 namespace tdk::test {
 namespace {
@@ -32,10 +32,7 @@ SceneRegistry MenuScenes() {
 }
 
 GameOptions Options(const fs::path& dir) {
-  GameOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  options.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
+  GameOptions options = HeadlessOptions(dir, std::nullopt);
   options.settings = {{"url", kProbe}, {"urlDate", kTime}};
   return options;
 }

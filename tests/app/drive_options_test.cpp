@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "tests/support/headless_world.h"
 
 namespace tdk {
 namespace {
@@ -23,8 +23,7 @@ TEST(DriveOptions, PlayerCarDrivesItselfOnlyInHeadlessPlayUnlessTurnedOff) {
       {{"--no-autopilot", "--headless", "--driver"}, false},
       {{}, false},  // the window: the player drives
   };
-  const fs::path dir =
-      fs::temp_directory_path() / ("tdk-drive-" + std::to_string(std::random_device{}()));
+  const fs::path dir = MakeTempFolder("drive");
   for (const Case& c : cases) {
     std::vector<const char*> argv{"torqueduke", "--data-dir", dir.c_str()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());

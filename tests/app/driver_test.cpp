@@ -12,6 +12,7 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "tests/support/game_world.h"
 
 namespace tdk::test {
 namespace {
@@ -107,21 +108,6 @@ SceneRegistry TestScenes() {
   return scenes;
 }
 
-fs::path TempFolder(const std::string& tag) {
-  static std::mt19937 rng(std::random_device{}());
-  fs::path dir = fs::temp_directory_path() / ("tdk-" + tag + "-" + std::to_string(rng()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-GameOptions Options(const fs::path& dir) {
-  GameOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  options.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-  return options;
-}
-
 // True when every member of `expected` appears in `actual` with the same value.
 ::testing::AssertionResult Contains(const Json& actual, const Json& expected) {
   if (expected.is_object()) {
@@ -140,7 +126,10 @@ GameOptions Options(const fs::path& dir) {
 
 class DriverSession : public ::testing::Test {
  protected:
-  DriverSession() : dir_(TempFolder("driver")), game_(Options(dir_), TestScenes()), driver_(game_) {
+  DriverSession()
+      : dir_(MakeTempFolder("driver")),
+        game_(HeadlessOptions(dir_, std::nullopt), TestScenes()),
+        driver_(game_) {
     game_.log.SetEcho(false);
   }
   ~DriverSession() override { fs::remove_all(dir_); }
@@ -344,7 +333,7 @@ std::string RunGame(const fs::path& dir, const std::string& input, int* status =
 }
 
 TEST(DriverProcess, AnswersEveryLineWithOneJsonLineAndEndsCleanlyAtEndOfInput) {
-  const fs::path dir = TempFolder("process");
+  const fs::path dir = MakeTempFolder("process");
   int status = -1;
   const std::string out =
       RunGame(dir, "{\"op\":\"hello\"}\nbroken\n\n{\"op\":\"scene\"}\n", &status);
@@ -367,7 +356,7 @@ TEST(DriverProcess, AnswersEveryLineWithOneJsonLineAndEndsCleanlyAtEndOfInput) {
 }
 
 TEST(DriverProcess, AnAcknowledgedStoreWriteSurvivesSigkill) {
-  const fs::path dir = TempFolder("kill");
+  const fs::path dir = MakeTempFolder("kill");
   int toGame[2];
   int fromGame[2];
   ASSERT_EQ(pipe(toGame), 0);

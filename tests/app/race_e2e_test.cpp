@@ -4,41 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
-#include "app/game.h"
-#include "content/build_scenes.h"
 #include "platform/engine/json.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "state/keys.h"
+#include "tests/support/game_world.h"
 
 namespace tdk::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Race : public ::testing::Test {
+class Race : public GameWorld {
  protected:
-  Race() : dir_(MakeDir()), game_(Options(dir_), BuildScenes()) { game_.log.SetEcho(false); }
-  ~Race() override { fs::remove_all(dir_); }
-
-  static fs::path MakeDir() {
-    fs::path dir =
-        fs::temp_directory_path() / ("tdk-race-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    return dir;
-  }
-  static GameOptions Options(const fs::path& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 7;
-    o.settingsFile = fs::path(TDK_CONTENT_DIR) / "data" / "settings.json";
-    return o;
-  }
+  Race() : GameWorld("race", 7) {}
   void Career(int map, int stage) {
     PlayerStore& s = *game_.store;
     s.Set(keys::currentmap, map);
@@ -82,9 +64,6 @@ class Race : public ::testing::Test {
     }
     return out;
   }
-
-  fs::path dir_;
-  Game game_;
 };
 
 TEST_F(Race, NormalStartOnIstanbulStageOneIsWonByTheFasterPlayer) {

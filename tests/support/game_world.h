@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@
 
 namespace tdk::test {
 
-/// Headless options over `dir` with the authored settings and a fixed seed.
-inline GameOptions HeadlessOptions(const std::filesystem::path& dir, std::uint32_t seed) {
+/// Headless options over `dir` with the authored settings, seeded when `seed` is set.
+inline GameOptions HeadlessOptions(const std::filesystem::path& dir,
+                                   std::optional<std::uint32_t> seed) {
   GameOptions o;
   o.headless = true;
   o.dataDir = dir;
