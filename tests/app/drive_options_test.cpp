@@ -23,7 +23,7 @@ TEST(DriveOptions, PlayerCarDrivesItselfOnlyInHeadlessPlayUnlessTurnedOff) {
       {{"--no-autopilot", "--headless", "--driver"}, false},
       {{}, false},  // the window: the player drives
   };
-  const fs::path dir = MakeTempFolder("drive");
+  const fs::path dir = test::MakeTempFolder("drive");
   for (const Case& c : cases) {
     std::vector<const char*> argv{"torqueduke", "--data-dir", dir.c_str()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
