@@ -11,6 +11,7 @@
 //     }
 //   };
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -237,6 +238,28 @@ struct Codec<std::vector<T>> {
       if (!Codec<T>::FromValue((*list)[i], items[i])) return false;
     }
     out = std::move(items);
+    return true;
+  }
+};
+
+template <class T, std::size_t N>
+struct Codec<std::array<T, N>> {
+  static constexpr bool kHoldsRefs = Codec<T>::kHoldsRefs;
+  static Value ToValue(const std::array<T, N>& items) {
+    Value::List out;
+    out.reserve(N);
+    for (const T& item : items) out.push_back(Codec<T>::ToValue(item));
+    return Value(std::move(out));
+  }
+  /// A list of exactly N items.
+  static bool FromValue(const Value& v, std::array<T, N>& out) {
+    const auto* list = v.As<Value::List>();
+    if (list == nullptr || list->size() != N) return false;
+    std::array<T, N> items{};
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!Codec<T>::FromValue((*list)[i], items[i])) return false;
+    }
+    out = items;
     return true;
   }
 };

@@ -3,6 +3,7 @@
 // strings in kTypeName; the game reaches them by type (GetComponent) or by those names.
 // The motion model behind Vehicle is the kit's own business: nothing here exposes it.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -74,22 +75,32 @@ struct DashboardValues {
   static void Bind(RecordBinder<DashboardValues>& b);
 };
 
+/// One wheel as drawn and replayed, in the order front left, front right, rear left, rear right.
+struct WheelState {
+  float steer = 0.f;        ///< degrees the wheel is turned about the car's up axis (+ right)
+  float spin = 0.f;         ///< degrees the wheel has rolled about its axle, wrapped to 0–360
+  float compression = 0.f;  ///< metres the suspension is pushed in from its rest length
+  /// Its fields for reflection, by these names.
+  static void Bind(RecordBinder<WheelState>& b);
+};
+
 /// A drivable car. Obeys `input` every fixed step; its object carries the engine's
 /// Rigidbody and a BoxCollider, so trigger volumes see it.
 class Vehicle : public Behaviour<Vehicle> {
  public:
   static constexpr std::string_view kTypeName = "Vehicle";
   static void Bind(Binder<Vehicle>& b);
-  CarInput input;               ///< what the driver asks for
-  float topSpeed = 40.f;        ///< m/s the car can reach
-  float acceleration = 8.f;     ///< m/s² at full throttle
-  float steerRate = 90.f;       ///< degrees per second at full lock
-  int gears = 5;                ///< forward gears, sharing the speed range evenly
-  float idleRpm = 800.f;        ///< revolutions at rest and at the bottom of each gear
-  float maxRpm = 7000.f;        ///< revolutions at the top of each gear
-  float shiftTime = 0.25f;      ///< seconds a gear change takes
-  float fuelPerSecond = 0.02f;  ///< litres burnt a second at full throttle
-  DashboardValues dashboard;    ///< what the instruments read
+  CarInput input;                    ///< what the driver asks for
+  float topSpeed = 40.f;             ///< m/s the car can reach
+  float acceleration = 8.f;          ///< m/s² at full throttle
+  float steerRate = 90.f;            ///< degrees per second at full lock
+  int gears = 5;                     ///< forward gears, sharing the speed range evenly
+  float idleRpm = 800.f;             ///< revolutions at rest and at the bottom of each gear
+  float maxRpm = 7000.f;             ///< revolutions at the top of each gear
+  float shiftTime = 0.25f;           ///< seconds a gear change takes
+  float fuelPerSecond = 0.02f;       ///< litres burnt a second at full throttle
+  DashboardValues dashboard;         ///< what the instruments read
+  std::array<WheelState, 4> wheels;  ///< the wheels as they stand after the last fixed step
   /// Current speed along the car's forward axis, m/s.
   float Speed() const;
   /// Current speed in km/h.
@@ -109,6 +120,7 @@ class Vehicle : public Behaviour<Vehicle> {
   Rigidbody* Body() const;
   float SteeredRate(float speed) const;  // turn rate the wheel asks for, before the grip cap
   void FillDashboard(float speed, float throttle, float brake, float steer, float dt);
+  void TurnWheels(float speed, float steer, float dt);
   float shiftLeft_ = 0.f;  // seconds of the gear change under way
 };
 

@@ -62,6 +62,12 @@ void DashboardValues::Bind(RecordBinder<DashboardValues>& b) {
       .Field("fuel", &DashboardValues::fuel);
 }
 
+void WheelState::Bind(RecordBinder<WheelState>& b) {
+  b.Field("steer", &WheelState::steer)
+      .Field("spin", &WheelState::spin)
+      .Field("compression", &WheelState::compression);
+}
+
 void KitSettings::Bind(RecordBinder<KitSettings>& b) { b.Field("units", &KitSettings::units); }
 
 const KitSettings& SettingsOf(const Engine& engine) {
@@ -81,6 +87,7 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
       .Field("shiftTime", &Vehicle::shiftTime)
       .Field("fuelPerSecond", &Vehicle::fuelPerSecond)
       .Field("dashboard", &Vehicle::dashboard)
+      .Field("wheels", &Vehicle::wheels)
       .Method("Speed", &Vehicle::Speed)
       .Method("SpeedKmh", &Vehicle::SpeedKmh)
       .Method("Stop", &Vehicle::Stop)
@@ -154,6 +161,17 @@ void Vehicle::FixedUpdate() {
   body->velocity = forward * v;
   body->angularVelocity = Vec3{0.f, yaw * kRadiansPerDegree, 0.f};
   FillDashboard(v, throttle, brake, steer, dt);
+  TurnWheels(v, steer, dt);
+}
+
+void Vehicle::TurnWheels(float speed, float steer, float dt) {
+  constexpr float kWheelRadius = 0.33f, kFullLock = 32.f, kDegreesPerRadian = 57.2957795f;
+  const float roll = speed * dt / kWheelRadius * kDegreesPerRadian;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    WheelState& w = wheels[i];
+    w.steer = i < 2 ? steer * kFullLock : 0.f;
+    w.spin = std::fmod(w.spin + roll + 360.f, 360.f);
+  }
 }
 
 // A gearbox of `gears` even speed bands: the revolutions climb from idle to the limit across
