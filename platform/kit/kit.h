@@ -321,9 +321,12 @@ class ControlPanel : public Behaviour<ControlPanel> {
   static constexpr std::string_view kTypeName = "ControlPanel";
   static void Bind(Binder<ControlPanel>& b);
   Ref<ChaseCamera> chaseCamera;  ///< found on the object tagged "VHKCam" when unset
-  int controlScheme = 0;        ///< mobile controller setting: 0 touch, 1 tilt, 2 wheel, 3 joystick
-  Ref<ui::Button> pauseButton;  ///< the back key presses it; "Canvas/Pause" when unset
-  Ref<ui::Button> resumeButton;  ///< pressed instead while usable; "Canvas/PauseMenu/Continue"
+  int controlScheme = 0;  ///< mobile controller setting: 0 touch, 1 tilt, 2 wheel, 3 joystick
+  /// The back key presses it; found at "Canvas/Pause" when unset.
+  Ref<ui::Button> pauseButton;
+  /// The back key presses it instead while it is usable (the pause menu is open); found at
+  /// "Canvas/PauseMenu/Continue" when unset.
+  Ref<ui::Button> resumeButton;
 
   /// Store key of the in-race scheme (the game's own setting, apart from the menu's).
   static constexpr std::string_view kSchemeKey = "chosecontrol";
