@@ -6,6 +6,7 @@
 
 #include "content/assembly.h"
 #include "content/dashboard.h"
+#include "content/driving_controls.h"
 #include "content/track.h"
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
@@ -171,6 +172,7 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   handbrake.SetTag("handbrake");
   handbrake.AddComponent<ui::Image>();
   handbrake.AddComponent<kit::TouchButton>();
+  BuildDrivingControls(controls);
   BuildDashboard(vhk, controls);
   if (playerCars != nullptr) *playerCars = std::move(cars);
   return vhk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/engine/reflection.h"
 
@@ -9,6 +10,27 @@ namespace tdk {
 
 namespace {
 constexpr std::string_view kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+constexpr std::string_view kGamepadAxes[] = {"Gamepad LeftX",       "Gamepad LeftY",
+                                             "Gamepad RightX",      "Gamepad RightY",
+                                             "Gamepad LeftTrigger", "Gamepad RightTrigger"};
+constexpr std::string_view kGamepadButtons[] = {"Gamepad A",
+                                                "Gamepad B",
+                                                "Gamepad X",
+                                                "Gamepad Y",
+                                                "Gamepad Back",
+                                                "Gamepad Start",
+                                                "Gamepad LeftShoulder",
+                                                "Gamepad RightShoulder",
+                                                "Gamepad DPadUp",
+                                                "Gamepad DPadDown",
+                                                "Gamepad DPadLeft",
+                                                "Gamepad DPadRight"};
+}  // namespace
+
+std::string_view GamepadAxisName(GamepadAxis axis) { return kGamepadAxes[static_cast<int>(axis)]; }
+
+std::string_view GamepadButtonName(GamepadButton button) {
+  return kGamepadButtons[static_cast<int>(button)];
 }
 
 std::string_view TouchPhaseName(TouchPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
@@ -63,6 +85,23 @@ void Input::SetKey(std::string_view key, bool down) {
 void Input::AddAxis(std::string_view name, float delta) { queuedAxes_[std::string(name)] += delta; }
 
 void Input::SetAxis(std::string_view name, float value) { heldAxes_[std::string(name)] = value; }
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+  const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+  const float low = trigger ? 0.f : -1.f;
+  SetAxis(GamepadAxisName(axis), std::isnan(value) ? 0.f : std::clamp(value, low, 1.f));
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool down) {
+  SetKey(GamepadButtonName(button), down);
+}
+
+void Input::SetGamepadConnected(bool connected) {
+  gamepad_ = connected;
+  if (connected) return;
+  for (const std::string_view axis : kGamepadAxes) heldAxes_.erase(std::string(axis));
+  for (const std::string_view button : kGamepadButtons) SetKey(button, false);
+}
 
 void Input::BeginFrame() {
   frameAxes_ = std::move(queuedAxes_);

@@ -35,6 +35,28 @@ struct Touch {
 /// The key that stands for the device's back key.
 inline constexpr std::string_view kBackKey = "Escape";
 
+/// A standard gamepad's sticks (-1..1, y up) and triggers (0..1).
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+/// A standard gamepad's buttons; A is the lowest face button.
+enum class GamepadButton {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight
+};
+/// The held axis a gamepad axis reads as ("Gamepad LeftX", "Gamepad RightTrigger", ...).
+std::string_view GamepadAxisName(GamepadAxis axis);
+/// The key a gamepad button reads as ("Gamepad A", "Gamepad Start", ...).
+std::string_view GamepadButtonName(GamepadButton button);
+
 class Input {
  public:
   /// Touches of this frame.
@@ -59,6 +81,24 @@ class Input {
   /// Sets a held axis (steering, throttle) until changed.
   void SetAxis(std::string_view name, float value);
 
+  /// Gamepad axis as last fed (0 with no pad).
+  float GetGamepadAxis(GamepadAxis axis) const { return GetAxis(GamepadAxisName(axis)); }
+  /// True while the gamepad button is held.
+  bool GetGamepadButton(GamepadButton button) const { return GetKey(GamepadButtonName(button)); }
+  /// True in the frame the gamepad button went down.
+  bool GetGamepadButtonDown(GamepadButton button) const {
+    return GetKeyDown(GamepadButtonName(button));
+  }
+  /// True while a gamepad is plugged in.
+  bool GamepadConnected() const { return gamepad_; }
+  /// Feeds a stick or trigger position, kept within its range (anything not a number is 0).
+  void SetGamepadAxis(GamepadAxis axis, float value);
+  /// Feeds a gamepad button going down or up.
+  void SetGamepadButton(GamepadButton button, bool down);
+  /// A gamepad plugged in or out. Unplugging releases its buttons and centres its axes, so a
+  /// pad pulled out mid-race leaves no pedal held.
+  void SetGamepadConnected(bool connected);
+
   /// Applies the queued events; called by the engine at the start of a frame.
   void BeginFrame();
   /// Ages the state (pressed → held, ended touches removed); called at the end of a frame.
@@ -80,6 +120,7 @@ class Input {
   std::unordered_set<std::string> down_;
   std::unordered_set<std::string> up_;
   std::vector<std::pair<std::string, bool>> queuedKeys_;  // key, down
+  bool gamepad_ = false;
 };
 
 }  // namespace tdk

@@ -37,6 +37,8 @@ class Time {
   }
   /// Scaled time at the last fixed step.
   float fixedTime() const { return static_cast<float>(fixedTime_); }
+  /// The same, in double precision (for how far a frame lies past the last fixed step).
+  double fixedTimeExact() const { return fixedTime_; }
   /// Duration of a fixed step.
   float fixedDeltaTime() const { return kFixedDeltaTime; }
 

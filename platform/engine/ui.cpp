@@ -221,14 +221,14 @@ T* Handler(GameObject* o) {
   return nullptr;
 }
 
+}  // namespace
+
 const Canvas* CanvasOf(const GameObject& o) {
   for (const GameObject* p = &o; p != nullptr; p = p->Parent()) {
     if (const auto* c = p->GetComponent<Canvas>()) return c;
   }
   return nullptr;
 }
-
-}  // namespace
 
 GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
   GameObject* hit = nullptr;

@@ -209,6 +209,8 @@ class EventSystem {
 /// a fraction of the rectangle. The id names all three, so two cuts differ when they do.
 std::string SpriteFromTexture(std::string_view texture, Vec2 origin, Vec2 size, Vec2 pivot);
 
+/// The canvas an interface object lies on (itself or its nearest ancestor), nullptr if none.
+const Canvas* CanvasOf(const GameObject& o);
 /// Screen point (pixels, origin bottom-left) to canvas space (origin centre, y up).
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int screenHeight);
 

@@ -12,37 +12,6 @@ namespace {
 
 constexpr int kSearchFrames = 15;  // frames between searches for a missing car
 
-Vec3 Normalized(Vec3 v) {
-  const float length = v.Length();
-  return length > 0.f ? v * (1.f / length) : Vec3{0.f, 0.f, 1.f};
-}
-
-// The rotation whose forward axis points along `forward`, keeping `up` as near up as it can.
-Quat LookRotation(Vec3 forward, Vec3 up) {
-  const Vec3 z = Normalized(forward);
-  Vec3 x = Cross(up, z);
-  if (x.Length() < 1e-6f) x = Cross(Vec3{0.f, 0.f, 1.f}, z);  // looking straight up or down
-  x = Normalized(x);
-  const Vec3 y = Cross(z, x);
-  // The columns x, y, z of a rotation matrix, as a quaternion.
-  const float trace = x.x + y.y + z.z;
-  Quat q;
-  if (trace > 0.f) {
-    const float s = 0.5f / std::sqrt(trace + 1.f);
-    q = {(y.z - z.y) * s, (z.x - x.z) * s, (x.y - y.x) * s, 0.25f / s};
-  } else if (x.x > y.y && x.x > z.z) {
-    const float s = 2.f * std::sqrt(1.f + x.x - y.y - z.z);
-    q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-  } else if (y.y > z.z) {
-    const float s = 2.f * std::sqrt(1.f + y.y - x.x - z.z);
-    q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
-  } else {
-    const float s = 2.f * std::sqrt(1.f + z.z - x.x - y.y);
-    q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
-  }
-  return q;
-}
-
 }  // namespace
 
 void ChaseCamera::Bind(Binder<ChaseCamera>& b) {
@@ -53,6 +22,7 @@ void ChaseCamera::Bind(Binder<ChaseCamera>& b) {
       .Field("lookAhead", &ChaseCamera::lookAhead)
       .Field("lookHeight", &ChaseCamera::lookHeight)
       .Field("smoothing", &ChaseCamera::smoothing)
+      .Field("bonnetMode", &ChaseCamera::bonnetMode)
       .Field("distance", &ChaseCamera::distance)
       .Field("height", &ChaseCamera::height)
       .Field("pitchAngle", &ChaseCamera::pitchAngle)
@@ -115,7 +85,8 @@ void ChaseCamera::LateUpdate() {
 
   Transform& self = transform();
   Vec3 position = wanted;
-  if (placed_) {
+  // The bonnet view rides on the car: a lag would leave it behind the car at speed.
+  if (placed_ && static_cast<int>(slot) != bonnetMode) {
     const float catchUp = 1.f - std::exp(-smoothing * engine().time().deltaTime());
     const Vec3 now = self.Position();
     position = now + (wanted - now) * catchUp;
@@ -124,7 +95,7 @@ void ChaseCamera::LateUpdate() {
   self.SetPosition(position);
   const Vec3 look = carPosition + yaw * Vec3{0.f, lookHeight, lookAhead};
   const Quat tilt = Quat::AngleAxis(slot == 0 ? pitchAngle : 0.f, {1.f, 0.f, 0.f});
-  self.SetRotation(LookRotation(look - position, {0.f, 1.f, 0.f}) * tilt);
+  self.SetRotation(Quat::LookRotation(look - position, {0.f, 1.f, 0.f}) * tilt);
 }
 
 void RigAnimation::Bind(Binder<RigAnimation>& b) { b.Field("velocity", &RigAnimation::velocity); }

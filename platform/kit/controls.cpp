@@ -7,30 +7,17 @@ namespace tdk::kit {
 void TouchButton::Bind(Binder<TouchButton>& b) { b.Field("pressed", &TouchButton::pressed); }
 
 void TouchButton::Update() {
-  const Input& input = engine().input();
-  if (input.TouchCount() == 0) return;
-  for (const Touch& touch : input.Touches()) {
-    if (touch.fingerId == finger_) {
-      if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-        pressed = false;
-        finger_ = -1;
-      }
-    } else if (finger_ < 0 && touch.phase == TouchPhase::Began) {
-      // A pedal works with any finger, so the other hand can steer meanwhile.
-      for (GameObject* hit = engine().ui().Raycast(engine(), touch.position); hit != nullptr;
-           hit = hit->Parent()) {
-        if (hit != &gameObject()) continue;
-        pressed = true;
-        finger_ = touch.fingerId;
-        break;
-      }
-    }
-  }
+  // Only a finger going down or lifting changes it: the race flow may press it meanwhile.
+  const bool held = finger_.Follow(engine(), gameObject()) != nullptr;
+  if (held != held_) pressed = held;
+  held_ = held;
 }
 
 void ControlPanel::Bind(Binder<ControlPanel>& b) {
   b.Field("chaseCamera", &ControlPanel::chaseCamera)
       .Field("controlScheme", &ControlPanel::controlScheme)
+      .Field("pauseButton", &ControlPanel::pauseButton)
+      .Field("resumeButton", &ControlPanel::resumeButton)
       .Method("SwitchCamera", &ControlPanel::SwitchCamera)
       .Method("CheckTouchScreen", &ControlPanel::CheckTouchScreen)
       .Method("CheckGyro", &ControlPanel::CheckGyro)
@@ -41,6 +28,22 @@ void ControlPanel::Bind(Binder<ControlPanel>& b) {
 void ControlPanel::Start() {
   // A narrow test world has no store: the authored scheme stands.
   if (const PlayerStore* store = engine().services().store) Apply(store->GetInt(kSchemeKey));
+}
+
+void ControlPanel::Update() {
+  const Input& input = engine().input();
+  if (input.GetKeyDown("C") || input.GetGamepadButtonDown(GamepadButton::Y)) SwitchCamera();
+  if (!input.GetKeyDown(kBackKey) && !input.GetGamepadButtonDown(GamepadButton::Start)) return;
+  auto find = [&](Ref<ui::Button>& button, std::string_view path) {
+    if (!button) {
+      if (GameObject* o = engine().FindByPath(path)) button = o->GetComponent<ui::Button>();
+    }
+    return button.get();
+  };
+  // One press, one step: out of the pause menu when it is open, into it otherwise.
+  ui::Button* resume = find(resumeButton, "Canvas/PauseMenu/Continue");
+  if (resume != nullptr && resume->Press()) return;
+  if (ui::Button* pause = find(pauseButton, "Canvas/Pause")) pause->Press();
 }
 
 void ControlPanel::Apply(int code) {

@@ -4,12 +4,15 @@
 // The motion model behind Vehicle is the kit's own business: nothing here exposes it.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/ui.h"
 #include "platform/kit/car_input.h"
+#include "platform/kit/finger.h"
 #include "platform/kit/route.h"
 
 namespace tdk::kit {
@@ -147,30 +150,35 @@ class AiDriver : public Behaviour<AiDriver> {
 };
 
 class TouchButton;
+class DrivingControls;
 
-/// The player's controller: keyboard and on-screen pedals, or, when `autopilot` is on, the
-/// same steering logic as AiDriver.
+/// The player's controller: keyboard, gamepad and the on-screen controls, or, when
+/// `autopilot` is on, the same steering logic as AiDriver.
 class PlayerDriver : public Behaviour<PlayerDriver> {
  public:
   static constexpr std::string_view kTypeName = "PlayerDriver";
   static void Bind(Binder<PlayerDriver>& b);
-  bool autopilot = false;     ///< drive itself (headless play)
+  bool autopilot = false;     ///< drive itself (headless play); wins over every control
   float cruiseSpeed = 24.f;   ///< autopilot speed, m/s
   Ref<GameObject> waypoints;  ///< as AiDriver
+  float padDeadZone = 0.15f;  ///< share of a gamepad stick's travel that steers nothing
   /// Re-finds its place on the route and its pedals when switched on.
   void OnEnable() override;
-  /// Writes the car's input: the autopilot, or the keyboard (arrows or W-A-S-D, Space for
-  /// the handbrake), the "Horizontal"/"Vertical" axes and the on-screen pedals. A pressed
-  /// handbrake pedal holds the car in either mode.
+  /// Writes the car's input: the autopilot, or the sum of the keyboard (arrows or W-A-S-D,
+  /// Space for the handbrake), the "Horizontal"/"Vertical" axes, the gamepad (left stick
+  /// steers, right trigger gas, left trigger brake, A handbrake), the gas pedal and the
+  /// on-screen scheme. A pressed handbrake pedal holds the car in either mode.
   void FixedUpdate() override;
 
  private:
   TouchButton* Pedal(Ref<TouchButton>& cached, std::string_view tag);
+  CarInput Manual(const TouchButton* gas);
   Route route_;
   RouteProgress progress_;
   Ref<TouchButton> gas_;
   Ref<TouchButton> handbrake_;
-  int pedalSearch_ = 0;  // steps until the next search for a missing pedal
+  Ref<DrivingControls> controls_;
+  int pedalSearch_ = 0;  // steps until the next search for a missing pedal or control
 };
 
 /// An on-screen driving button (gas pedal tagged "gasClick", handbrake tagged "handbrake").
@@ -183,7 +191,50 @@ class TouchButton : public Behaviour<TouchButton> {
   void Update() override;
 
  private:
-  int finger_ = -1;
+  Finger finger_;
+  bool held_ = false;  // a finger holds it (`pressed` may be set apart from fingers)
+};
+
+/// An on-screen steering wheel: a finger that goes down on it turns it round with the drag;
+/// let go, it turns back to the centre.
+class SteeringWheel : public Behaviour<SteeringWheel> {
+ public:
+  static constexpr std::string_view kTypeName = "SteeringWheel";
+  static void Bind(Binder<SteeringWheel>& b);
+  float maxAngle = 180.f;         ///< degrees of wheel turn to full lock, either way
+  float returnSpeed = 540.f;      ///< degrees a second it turns back once let go
+  float angle = 0.f;              ///< degrees turned, + clockwise (to the right)
+  Ref<ui::RectTransform> marker;  ///< a mark at the wheel's top, moved round with it
+  /// -1 full left .. 1 full right.
+  float Steer() const;
+  /// Turns with the finger, or back to the centre.
+  void Update() override;
+  /// Lets go.
+  void OnDisable() override;
+
+ private:
+  Finger finger_;
+  bool gripped_ = false;  // grip_ holds the finger's last angle about the centre
+  float grip_ = 0.f;
+};
+
+/// An on-screen stick: a finger that goes down on it drags the knob up to `radius` from the
+/// centre; let go, it springs back.
+class Joystick : public Behaviour<Joystick> {
+ public:
+  static constexpr std::string_view kTypeName = "Joystick";
+  static void Bind(Binder<Joystick>& b);
+  float radius = 100.f;         ///< canvas units of knob travel to full deflection
+  Vec2 value;                   ///< x right, y up, within the unit circle
+  Ref<ui::RectTransform> knob;  ///< drawn where the finger holds it
+  /// Follows the finger, or springs back.
+  void Update() override;
+  /// Lets go.
+  void OnDisable() override;
+
+ private:
+  void Show();
+  Finger finger_;
 };
 
 /// Spawns the player's car from a list of car templates by index.
@@ -223,6 +274,7 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   float lookAhead = 4.f;   ///< m ahead of the car the camera looks at
   float lookHeight = 1.f;  ///< m above the car the camera looks at
   float smoothing = 6.f;   ///< how fast the camera catches up, per second
+  int bonnetMode = 3;      ///< the mode fixed to the car, with no follow lag (-1: none)
   float distance = 6.5f;   ///< m behind the car in mode 0; set by the orientation at start
   float height = 2.6f;     ///< m above the car in mode 0; likewise
   float pitchAngle = 0.f;  ///< degrees the mode-0 view tilts down past the look at the car
@@ -270,6 +322,11 @@ class ControlPanel : public Behaviour<ControlPanel> {
   static void Bind(Binder<ControlPanel>& b);
   Ref<ChaseCamera> chaseCamera;  ///< found on the object tagged "VHKCam" when unset
   int controlScheme = 0;  ///< mobile controller setting: 0 touch, 1 tilt, 2 wheel, 3 joystick
+  /// The back key presses it; found at "Canvas/Pause" when unset.
+  Ref<ui::Button> pauseButton;
+  /// The back key presses it instead while it is usable (the pause menu is open); found at
+  /// "Canvas/PauseMenu/Continue" when unset.
+  Ref<ui::Button> resumeButton;
 
   /// Store key of the in-race scheme (the game's own setting, apart from the menu's).
   static constexpr std::string_view kSchemeKey = "chosecontrol";
@@ -278,6 +335,9 @@ class ControlPanel : public Behaviour<ControlPanel> {
   void SwitchCamera();
   /// Applies the stored scheme when the engine has a store.
   void Start() override;
+  /// C or a gamepad's Y switches the camera; the back key (Escape) or a gamepad's Start
+  /// resumes from the pause menu when it is open, and pauses otherwise.
+  void Update() override;
   /// Store and apply scheme 0, 1, 2 or 3.
   void CheckTouchScreen() { Choose(0); }
   void CheckGyro() { Choose(1); }
@@ -288,6 +348,29 @@ class ControlPanel : public Behaviour<ControlPanel> {
 
  private:
   void Choose(int code);
+};
+
+/// The on-screen driving controls of the mobile controller setting: shows the widgets of the
+/// scheme the panel has chosen, hides the others, and reads them with the brake pedal.
+class DrivingControls : public Behaviour<DrivingControls> {
+ public:
+  static constexpr std::string_view kTypeName = "DrivingControls";
+  static void Bind(Binder<DrivingControls>& b);
+  Ref<ControlPanel> panel;               ///< its scheme is followed; found above when unset
+  std::vector<Ref<GameObject>> schemes;  ///< each scheme's widgets, by code, shown alone
+  Ref<TouchButton> left;                 ///< scheme 0 steers with these two
+  Ref<TouchButton> right;
+  Ref<SteeringWheel> wheel;  ///< scheme 2
+  Ref<Joystick> stick;       ///< scheme 3: across steers, up is gas, down brakes
+  Ref<TouchButton> brake;    ///< the brake pedal of every scheme
+  int shown = -1;            ///< the scheme whose widgets show; -1 before the first frame
+  /// The held axis scheme 1 steers by: the device's sideways lean, -1 .. 1 (the front end
+  /// feeds it from the tilt sensor, or on a desktop from the mouse or keys).
+  static constexpr std::string_view kTiltAxis = "Tilt";
+  /// What the shown scheme's widgets ask for.
+  CarInput Read() const;
+  /// Shows the widgets of the panel's scheme when it changed.
+  void Update() override;
 };
 
 /// What a replay recorder is doing.
@@ -314,8 +397,9 @@ class DashboardInputs : public Behaviour<DashboardInputs> {
   int search_ = 0;  // frames until the next search for a missing car
 };
 
-/// Records every Vehicle's transform each fixed step from the start of recording and plays
-/// the recording back from its first frame. While it plays, the recorded cars' bodies are
+/// Records every Vehicle's transform and wheels each fixed step from the start of recording
+/// and plays the recording back from its first frame, posing the cars between recorded steps
+/// on frames that fall between them. While it plays, the recorded cars' bodies are
 /// kinematic, so their Vehicles leave them to the recording whatever their drivers ask;
 /// stopping hands them back, standing where the replay left them.
 class ReplayRecorder : public Behaviour<ReplayRecorder> {
@@ -332,29 +416,49 @@ class ReplayRecorder : public Behaviour<ReplayRecorder> {
   bool IsPlaying() const { return playing_; }
   /// Recorded fixed steps.
   int FrameCount() const;
-  /// Frame of the recording being shown during playback.
+  /// Frame of the recording being shown during playback (the earlier one between two).
   int PlaybackFrame() const { return playbackFrame_; }
-  /// Records this step's poses, or shows the next recorded frame.
+  /// Bytes the recording holds.
+  int RecordedBytes() const;
+  /// Records this step's poses, or moves playback on to the next recorded frame.
   void FixedUpdate() override;
+  /// While playing, poses the cars where this frame's time falls between recorded frames.
+  void Update() override;
   /// Hands the cars back to their drivers.
   void OnDisable() override;
 
  private:
-  struct Pose {
-    Ref<GameObject> car;
+  // One car at one step, packed: the position exact, the rest to well under what shows.
+  struct Sample {
     Vec3 position;
-    Quat rotation;
+    std::array<std::int16_t, 4> rotation;     // quaternion × 32767
+    std::array<std::int16_t, 4> steer;        // hundredths of a degree
+    std::array<std::uint16_t, 4> spin;        // 65536ths of a turn
+    std::array<std::int16_t, 4> compression;  // tenths of a millimetre
+  };
+  // A car's samples, one a step from frame `first` on; a car missing from a step (hidden,
+  // destroyed) ends its track, and one coming back starts another.
+  struct Track {
+    Ref<GameObject> car;
+    int first = 0;
+    std::vector<Sample> samples;
   };
   struct Held {
     Ref<Rigidbody> body;
     bool wasKinematic;
   };
-  void ShowFrame(int frame);
+  void Record();
+  double StepsPastFixed() const;
+  void Show(int frame, float between);
   void Release();
-  std::vector<std::vector<Pose>> frames_;
+  std::vector<Track> tracks_;
+  std::vector<std::size_t> open_;  // tracks the last recorded step added to
+  int frameCount_ = 0;
   std::vector<Held> held_;  // the cars' bodies, kinematic while playback poses them
   bool recording_ = false;
   bool playing_ = false;
+  int stepsPlayed_ = 0;  // fixed steps since playback began, wrapping with the recording
+  double phase_ = 0.0;   // steps past the last fixed step when playback began
   int playbackFrame_ = 0;
 };
 

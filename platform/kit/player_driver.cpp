@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/kit/kit.h"
 
@@ -11,7 +12,8 @@ constexpr int kPedalSearchSteps = 25;  // half a second of fixed steps
 void PlayerDriver::Bind(Binder<PlayerDriver>& b) {
   b.Field("autopilot", &PlayerDriver::autopilot)
       .Field("cruiseSpeed", &PlayerDriver::cruiseSpeed)
-      .Field("waypoints", &PlayerDriver::waypoints);
+      .Field("waypoints", &PlayerDriver::waypoints)
+      .Field("padDeadZone", &PlayerDriver::padDeadZone);
 }
 
 void PlayerDriver::OnEnable() {
@@ -33,7 +35,8 @@ void PlayerDriver::FixedUpdate() {
   // every step. A pedal hidden with its canvas still counts: the race end presses it.
   TouchButton* gas = Pedal(gas_, "gasClick");
   TouchButton* handbrake = Pedal(handbrake_, "handbrake");
-  if (gas == nullptr || handbrake == nullptr) {
+  if (!controls_ && pedalSearch_ <= 0) controls_ = engine().FindObjectOfType<DrivingControls>(true);
+  if (gas == nullptr || handbrake == nullptr || !controls_) {
     if (pedalSearch_-- <= 0) pedalSearch_ = kPedalSearchSteps;
   }
 
@@ -41,20 +44,33 @@ void PlayerDriver::FixedUpdate() {
   if (autopilot) {
     if (route_.Refresh(engine(), waypoints.get())) in = Drive(route_, progress_, *car, cruiseSpeed);
   } else {
-    const Input& keys = engine().input();
-    const float vertical = keys.GetAxis("Vertical");
-    const bool up = keys.GetKey("UpArrow") || keys.GetKey("W") || vertical > 0.f;
-    const bool down = keys.GetKey("DownArrow") || keys.GetKey("S") || vertical < 0.f;
-    float steer = keys.GetAxis("Horizontal");
-    if (keys.GetKey("RightArrow") || keys.GetKey("D")) steer += 1.f;
-    if (keys.GetKey("LeftArrow") || keys.GetKey("A")) steer -= 1.f;
-    in.steer = std::clamp(steer, -1.f, 1.f);
-    in.throttle = up || (gas != nullptr && gas->pressed) ? 1.f : 0.f;
-    in.brake = down ? 1.f : 0.f;
-    in.handbrake = keys.GetKey("Space");
+    in = Manual(gas);
   }
   if (handbrake != nullptr && handbrake->pressed) in.handbrake = true;
   car->input = in;
+}
+
+CarInput PlayerDriver::Manual(const TouchButton* gas) {
+  const Input& keys = engine().input();
+  CarInput in = controls_ ? controls_->Read() : CarInput{};
+  const float vertical = keys.GetAxis("Vertical");
+  if (keys.GetKey("UpArrow") || keys.GetKey("W") || vertical > 0.f) in.throttle = 1.f;
+  if (keys.GetKey("DownArrow") || keys.GetKey("S") || vertical < 0.f) in.brake = 1.f;
+  if (gas != nullptr && gas->pressed) in.throttle = 1.f;
+  in.throttle = std::max(in.throttle, keys.GetGamepadAxis(GamepadAxis::RightTrigger));
+  in.brake = std::max(in.brake, keys.GetGamepadAxis(GamepadAxis::LeftTrigger));
+
+  float steer = in.steer + keys.GetAxis("Horizontal");
+  if (keys.GetKey("RightArrow") || keys.GetKey("D")) steer += 1.f;
+  if (keys.GetKey("LeftArrow") || keys.GetKey("A")) steer -= 1.f;
+  // The stick's dead zone comes off its travel, so steering starts from zero past it.
+  const float stick = keys.GetGamepadAxis(GamepadAxis::LeftX);
+  const float live =
+      std::max(std::fabs(stick) - padDeadZone, 0.f) / std::max(1.f - padDeadZone, 1e-3f);
+  steer += std::copysign(live, stick);
+  in.steer = std::clamp(steer, -1.f, 1.f);
+  in.handbrake = keys.GetKey("Space") || keys.GetGamepadButton(GamepadButton::A);
+  return in;
 }
 
 }  // namespace tdk::kit

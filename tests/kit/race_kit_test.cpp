@@ -150,7 +150,9 @@ TEST_F(RaceKit, ReplayPlaysTheRecordedPosesFromTheFirstFrameAndStopsOnTheSecondT
       ASSERT_EQ(recorder->PlaybackFrame(), k);
       const Seen& expected = race[static_cast<std::size_t>(k - 1)];
       EXPECT_EQ(car->transform().Position(), expected.position) << "frame " << k;
-      EXPECT_EQ(car->transform().Rotation(), expected.rotation) << "frame " << k;
+      // Rotations are stored packed, to far under a hundredth of a degree.
+      EXPECT_LT(Quat::Angle(car->transform().Rotation(), expected.rotation), 0.01f)
+          << "frame " << k;
     }
   };
   recorder->TogglePlayback();
