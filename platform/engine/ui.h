@@ -166,7 +166,7 @@ class ActiveSwitch : public Behaviour<ActiveSwitch> {
   void SetActive(bool active);
 };
 
-/// A scrolling area: dragging moves its content.
+/// A scrolling area: dragging, or the mouse wheel over it, moves its content.
 class ScrollRect : public Behaviour<ScrollRect> {
  public:
   static constexpr std::string_view kTypeName = "ScrollRect";
@@ -187,6 +187,8 @@ class EventSystem {
   GameObject* CurrentSelected() const { return selected_.get(); }
   /// Marks the control being pressed.
   void SetSelected(GameObject* object) { selected_ = object; }
+  /// The interface object a finger is down on now, nullptr when none (what draws pressed).
+  GameObject* Pressed() const { return pressed_.get(); }
   /// Topmost interface object under a screen point that takes touches, nullptr if none.
   GameObject* Raycast(Engine& engine, Vec2 screenPoint) const;
   /// True when the screen point is over an interface object (what the cameras test).
@@ -196,7 +198,7 @@ class EventSystem {
   /// True when there is a first touch and it lies off the interface (what a touch-driven
   /// camera needs before it turns).
   bool FirstTouchOffInterface(Engine& engine) const;
-  /// Processes this frame's touches; called by the engine before Update.
+  /// Processes this frame's touches and wheel; called by the engine before Update.
   void Process(Engine& engine);
 
  private:
