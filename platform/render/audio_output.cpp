@@ -96,6 +96,15 @@ int MixVolume(float gain) {
 
 }  // namespace
 
+bool AudioOutput::HasSound(std::string_view clip) {
+  for (const ClipRecipe& recipe : kClips)
+    if (recipe.id == clip) return true;
+  if (!clip.starts_with(kVoicePrefix)) return false;
+  const std::string_view number = clip.substr(kVoicePrefix.size());
+  return !number.empty() && number.size() < 6 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 float AudioOutput::LevelGain(const AudioMixer& mixer, std::string_view level) {
   float db = 0.f;
   if (!mixer.GetFloat(std::string(level), db)) return 1.f;
@@ -160,9 +169,11 @@ struct AudioOutput::Impl {
 };
 
 AudioOutput::Impl::Impl(Engine& e) : engine(e) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine.log().Warning(std::string("No sound, playing silently: ") + SDL_GetError());
+  } else if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     engine.log().Warning(std::string("No sound device, playing silently: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     device = true;
     int frequency = 0, channels = 0;
@@ -209,13 +220,11 @@ AudioOutput::Impl::Sound AudioOutput::Impl::Make(const Samples& samples, Group g
 
 const AudioOutput::Impl::Sound& AudioOutput::Impl::Find(const std::string& clip) {
   if (auto it = sounds.find(clip); it != sounds.end()) return it->second;
-  // Dialogue lines are numbered; each gets its own voice when first heard.
-  if (clip.starts_with(kVoicePrefix)) {
-    const std::string number = clip.substr(kVoicePrefix.size());
-    if (!number.empty() && number.size() < 6 &&
-        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return sounds.emplace(clip, Make(Voice(std::stoi(number)), Group::Effects)).first->second;
-  }
+  // Only dialogue lines are missing from the table: each gets its own voice when first heard.
+  if (HasSound(clip))
+    return sounds
+        .emplace(clip, Make(Voice(std::stoi(clip.substr(kVoicePrefix.size()))), Group::Effects))
+        .first->second;
   if (unknown.insert(clip).second)
     engine.log().Warning("No sound for the clip \"" + clip + "\"; a soft tone stands in");
   return fallback;
@@ -247,6 +256,13 @@ void AudioOutput::Impl::Follow(AudioSource& source, float music, float effects) 
   }
   Tracked& t = *it;
   t.seen = true;
+  // A source without a clip is silent, as a player waiting to be given one.
+  if (source.clip.empty()) {
+    Halt(t);
+    t.playCount = source.playCount;
+    t.clip.clear();
+    return;
+  }
   const Sound& sound = Find(source.clip);
   // The source's own clock ends a one-shot when the sound does.
   source.length = sound.seconds;

@@ -37,6 +37,9 @@ class AudioOutput {
   /// True while tyres squeal.
   bool SquealSounding() const;
 
+  /// True when `clip` has a sound of its own (others play a soft stand-in tone).
+  static bool HasSound(std::string_view clip);
+
   /// Output gain of a named level: 10^(dB/20); silent at or below -80 dB, never above 1,
   /// and 1 for a level never set.
   static float LevelGain(const AudioMixer& mixer, std::string_view level);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "content/build_scenes.h"
+#include "menu/soundManager.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 #include "platform/render/audio_output.h"
@@ -106,10 +107,8 @@ void Capture(void*, Uint8* stream, int bytes) {
 
 class SoundOutput : public HeadlessWorld {
  protected:
-  SoundOutput() : HeadlessWorld("sound") { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  ~SoundOutput() override { output.reset(); }
-
-  void BuildSpeakers() {
+  SoundOutput() : HeadlessWorld("sound") {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     scenes.Add("SOUND", [](Scene& s) {
       auto& shot = s.CreateObject("Shot").AddComponent<AudioSource>();
       shot.clip = "click";
@@ -122,6 +121,8 @@ class SoundOutput : public HeadlessWorld {
       music.loop = true;
       s.CreateObject("Odd").AddComponent<AudioSource>().clip = "no-such-sound";
     });
+  }
+  void BuildSpeakers() {
     Start("SOUND");
     output = std::make_unique<render::AudioOutput>(*engine);
     ASSERT_TRUE(output->HasDevice()) << SDL_GetError();
@@ -180,6 +181,20 @@ TEST_F(SoundOutput, PlayingFollowsEachSource) {
   engine->Destroy(Object("Crowd"));
   Step();
   EXPECT_EQ(output->Starts("crowd"), 3);
+}
+
+TEST_F(SoundOutput, WithoutADeviceTheSourcesStillRunSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Start("SOUND");
+  output = std::make_unique<render::AudioOutput>(*engine);
+  EXPECT_FALSE(output->HasDevice());
+  EXPECT_TRUE(log.Contains("playing silently"));
+  AudioSource& shot = Source("Shot");
+  shot.Play();
+  output->Update();
+  EXPECT_FALSE(output->Sounding(shot));
+  EXPECT_EQ(output->Starts("click"), 1);
+  EXPECT_NEAR(shot.length, 0.03f, 1e-4f) << "its clock still ends with the sound";
 }
 
 TEST_F(SoundOutput, AnUnknownClipPlaysASoftToneAndIsLoggedOnce) {
@@ -266,6 +281,35 @@ class MenuSound : public SoundOutput {
     scenes = BuildScenes();
   }
 };
+
+TEST_F(MenuSound, EveryClipTheScenesUseHasItsOwnSound) {
+  CreateEngine();
+  int sources = 0;
+  for (const SceneRegistry::Entry& scene : scenes.Entries()) {
+    engine->LoadScene(scene.name);
+    Frames(2);
+    engine->ForEachObject(true, [&](GameObject& o) {
+      for (const AudioSource* source : o.GetComponents<AudioSource>()) {
+        ++sources;
+        if (!source->clip.empty()) {
+          EXPECT_TRUE(render::AudioOutput::HasSound(source->clip))
+              << scene.name << ": " << o.Name() << " plays \"" << source->clip << '"';
+        }
+      }
+      // The sound panel hands its clips to its player when pressed.
+      if (const auto* panel = o.GetComponent<soundManager>()) {
+        for (const std::string& clip : {panel->click, panel->engine, panel->race}) {
+          EXPECT_TRUE(render::AudioOutput::HasSound(clip)) << scene.name << ": " << clip;
+        }
+      }
+      return true;
+    });
+  }
+  EXPECT_GT(sources, 5);
+  for (const char* clip : {"voice-0", "voice-12"}) EXPECT_TRUE(render::AudioOutput::HasSound(clip));
+  for (const char* clip : {"", "voice-", "voice-x", "voice-1234567", "menu-orbit-idle"})
+    EXPECT_FALSE(render::AudioOutput::HasSound(clip)) << clip;
+}
 
 TEST_F(MenuSound, TheMenuMusicPlaysOnAcrossSceneLoads) {
   Start("MENU", 3);

@@ -19,6 +19,7 @@
 
 #include "content/assembly.h"
 #include "content/build_scenes.h"
+#include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
 #include "tests/support/headless_world.h"
 
@@ -349,6 +350,24 @@ TEST_F(BuiltMenuPass, TheMenuCanvasIsDrawnInFewCalls) {
   RecordProperty("menu_draw_ms", std::to_string(ms / kRuns));
   std::printf("MENU canvas at 720x1280: %.2f ms a draw, %d draw calls, %d quads\n", ms / kRuns,
               pass->DrawCalls(), pass->Quads());
+}
+
+TEST_F(BuiltMenuPass, TheRacesPedalsLightUpWhileHeld) {
+  Start("ISTANBUL", 3);
+  // The controls show once the intro and the countdown are over.
+  ASSERT_TRUE(RunUntil([&] { return engine->FindWithTag("gasClick") != nullptr; }, 900));
+  GameObject* gas = engine->FindWithTag("gasClick");
+  ASSERT_TRUE(gas->ActiveInHierarchy());
+  auto& pedal = *gas->GetComponent<kit::TouchButton>();
+  const Vec2 at = gas->GetComponent<ui::RectTransform>()->CanvasCenter();
+  const int x = static_cast<int>(360.f + at.x);
+  const int y = static_cast<int>(640.f + at.y);
+  pedal.pressed = false;
+  const Color up = Draw(720, 1280).At(x, y);
+  pedal.pressed = true;
+  const Color held = Draw(720, 1280).At(x, y);
+  EXPECT_GT(Brightness(up), 0) << "the pedal shows over the world";
+  EXPECT_GT(Brightness(held), Brightness(up) + 60);
 }
 
 }  // namespace
