@@ -94,14 +94,25 @@ TEST(SoundLevels, DecibelsScaleTheGainByTenToTheTwentieth) {
   }
 }
 
-// What the device is sent, after every channel is mixed.
+// What the device is sent, after every channel is mixed: its peak, and the rising zero
+// crossings of the left channel.
 std::atomic<int> gPeak{0};
 std::atomic<long> gFrames{0};
+std::atomic<long> gCrossings{0};
 void Capture(void*, Uint8* stream, int bytes) {
+  static std::int16_t last = 0;
   const auto* s = reinterpret_cast<const std::int16_t*>(stream);
   int peak = 0;
-  for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  long crossings = 0;
+  for (int i = 0; i < bytes / 2; ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    if (i % 2 == 0) {
+      crossings += last < 0 && s[i] >= 0 ? 1 : 0;
+      last = s[i];
+    }
+  }
   gPeak.store(std::max(gPeak.load(), peak));
+  gCrossings.fetch_add(crossings);
   gFrames.fetch_add(bytes / 4);
 }
 
@@ -138,9 +149,13 @@ class SoundOutput : public HeadlessWorld {
     while (gFrames.load() - start < kSampleRate / 20) std::this_thread::yield();  // mixed before
     gPeak.store(0);
     const long from = gFrames.load();
+    const long crossed = gCrossings.load();
     while (gFrames.load() - from < kSampleRate * ms / 1000) std::this_thread::yield();
+    crossings = static_cast<double>(gCrossings.load() - crossed) * kSampleRate /
+                static_cast<double>(gFrames.load() - from);
     return gPeak.load();
   }
+  double crossings = 0.0;  // a second, over the last PeakOver
 
   std::unique_ptr<render::AudioOutput> output;
 };
@@ -258,8 +273,17 @@ TEST_F(SoundOutput, ThePlayersCarIsHeardWhileItDrives) {
   Start("ROAD");
   output = std::make_unique<render::AudioOutput>(*engine);
   auto& car = Get<kit::Vehicle>("Car");
-  output->Update();
-  EXPECT_TRUE(output->EngineSounding());
+  Mix_SetPostMix(Capture, nullptr);
+  // The note heard follows the dashboard's revolutions: two pulses a revolution.
+  for (float rpm : {1500.f, 4500.f}) {
+    car.dashboard.rpm = rpm;
+    output->Update();
+    EXPECT_TRUE(output->EngineSounding());
+    PeakOver(100);  // the glide settles
+    PeakOver(400);
+    EXPECT_NEAR(crossings, rpm / 30.f, rpm / 30.f * 0.05f) << rpm;
+  }
+  Mix_SetPostMix(nullptr, nullptr);
   EXPECT_FALSE(output->SquealSounding());
   car.input.handbrake = true;
   output->Update();
