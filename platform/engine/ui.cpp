@@ -90,7 +90,10 @@ void Graphic::Bind(Binder<Graphic>& b) {
 }
 
 void Text::Bind(Binder<Text>& b) {
-  b.Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+  b.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment);
 }
 
 void Image::Bind(Binder<Image>& b) {

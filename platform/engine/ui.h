@@ -70,13 +70,27 @@ class Graphic : public Behaviour<Graphic> {
   bool raycastTarget = true;  ///< takes touches
 };
 
-/// A text label.
+/// Where a text sits in its rectangle, rows top to bottom.
+enum class TextAnchor {
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8
+};
+
+/// A text label; lines wrap at its rectangle's width.
 class Text : public Behaviour<Text, Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Text";
   static void Bind(Binder<Text>& b);
-  std::string text;   ///< what it shows
-  int fontSize = 28;  ///< canvas units
+  std::string text;                                 ///< what it shows
+  int fontSize = 28;                                ///< canvas units
+  TextAnchor alignment = TextAnchor::MiddleCenter;  ///< placement in the rectangle
   Text() { raycastTarget = false; }
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -240,9 +241,10 @@ struct UiPass::Impl {
   void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
   void DrawField(const ui::InputField& field, const Box& box, const Clip& clip, bool dim);
   std::vector<Line> Layout(const std::u32string& text, float k, float maxWidth) const;
-  // Draws `text` at `px` pixels high: centred in `box`, or from its left edge.
+  // Draws `text` at `px` pixels high, placed in `box` as `anchor` says; wrapped at its
+  // width unless it is one line that scrolls (a field's), whose end is given in `endX`.
   void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
-                bool centred, float* endX = nullptr);
+                ui::TextAnchor anchor, float* endX = nullptr);
 };
 
 UiPass::Impl::Impl() {
@@ -355,7 +357,7 @@ void UiPass::Impl::DrawObject(const GameObject& o, const Box& box, const Clip& c
   }
   if (const auto* text = o.GetComponent<ui::Text>(); text != nullptr && text->Enabled()) {
     const Color c = dim ? Greyed(text->color) : text->color;
-    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, true);
+    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, text->alignment);
   }
 }
 
@@ -423,7 +425,8 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   const Clip inside = Intersect(clip, {inner.x0, box.y0, inner.x1 + 2.f, box.y1});
   const float px = box.Height() * 0.5f;
   float endX = inner.x0;
-  DrawText(field.text, px, inner, inside, off ? Greyed(kFieldText) : kFieldText, false, &endX);
+  DrawText(field.text, px, inner, inside, off ? Greyed(kFieldText) : kFieldText,
+           ui::TextAnchor::MiddleLeft, &endX);
   // The caret blinks at the end of the text while the field is being typed in.
   if (selected == &field.gameObject() && !off && std::fmod(now, 1.f) < 0.5f) {
     const float cy = (box.y0 + box.y1) * 0.5f;
@@ -468,24 +471,30 @@ std::vector<Line> UiPass::Impl::Layout(const std::u32string& text, float k, floa
 }
 
 void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, const Clip& clip,
-                            Color color, bool centred, float* endX) {
+                            Color color, ui::TextAnchor anchor, float* endX) {
   if (text.empty() || px <= 0.f || color.a == 0) return;
   const std::u32string codes = DecodeUtf8(text);
   const float k = px / static_cast<float>(FontAtlas::kPixelSize);
-  const std::vector<Line> lines =
-      centred ? Layout(codes, k, box.Width())
-              : std::vector<Line>{{0, codes.size(), 0.f}};  // a field's one line scrolls off
+  const float wrapAt = endX == nullptr ? box.Width() : std::numeric_limits<float>::infinity();
+  const std::vector<Line> lines = Layout(codes, k, wrapAt);
+  const int column = static_cast<int>(anchor) % 3;  // left, centre, right
+  const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
   const float lineHeight = font.LineHeight() * k;
-  const float blockTop =
-      (box.y0 + box.y1) * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
+  const float block = lineHeight * static_cast<float>(lines.size());
+  const float top = row == 0   ? box.y1
+                    : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
+                               : box.y0 + block;
   const float w = static_cast<float>(font.Width());
   const float h = static_cast<float>(font.Height());
-  float baseline = blockTop - font.Ascender() * k;
+  float baseline = top - font.Ascender() * k;
   for (const Line& line : lines) {
     // Lines wholly outside the clip cost nothing.
     if (baseline - lineHeight < static_cast<float>(clip.y1) &&
         baseline + lineHeight > static_cast<float>(clip.y0)) {
-      float pen = centred ? (box.x0 + box.x1) * 0.5f - line.width * k * 0.5f : box.x0;
+      const float width = line.width * k;
+      float pen = column == 0   ? box.x0
+                  : column == 1 ? (box.x0 + box.x1 - width) * 0.5f
+                                : box.x1 - width;
       for (std::size_t i = line.begin; i < line.end; ++i) {
         const Glyph& g = font.Find(codes[i]);
         if (g.width > 0 && g.height > 0) {

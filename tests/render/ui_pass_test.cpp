@@ -221,6 +221,49 @@ TEST_F(InterfacePass, TextMarksOnlyItsRectangle) {
   EXPECT_EQ(Draw().Marked(X(-300), Y(510), X(300), Y(630)), 0) << "an empty text draws nothing";
 }
 
+TEST_F(InterfacePass, TextSitsWhereItsAlignmentSays) {
+  BuildCanvas();
+  // An empty band of the canvas, 150 × 35 pixels.
+  ui::Text& label =
+      UiChild(Object("Canvas"), "Label", {0, -560}, {600, 140}).AddComponent<ui::Text>();
+  label.text = "Ab";
+  label.fontSize = 40;
+  const int x0 = X(-300), x1 = X(300), y0 = Y(-630), y1 = Y(-490);
+  using A = ui::TextAnchor;
+  const struct {
+    A anchor;
+    int column;  // 0 left, 1 centre, 2 right
+    int row;     // 0 upper, 1 middle, 2 lower
+  } cases[] = {{A::UpperLeft, 0, 0},  {A::UpperCenter, 1, 0},  {A::UpperRight, 2, 0},
+               {A::MiddleLeft, 0, 1}, {A::MiddleCenter, 1, 1}, {A::MiddleRight, 2, 1},
+               {A::LowerLeft, 0, 2},  {A::LowerCenter, 1, 2},  {A::LowerRight, 2, 2}};
+  for (const auto& c : cases) {
+    label.alignment = c.anchor;
+    const Picture p = Draw();
+    int left = x1, right = x0, bottom = y1, top = y0;
+    for (int y = std::max(0, y0 - 4); y < std::min(kHeight, y1 + 4); ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (!(p.At(x, y) == kBackground)) {
+          left = std::min(left, x), right = std::max(right, x);
+          bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+    const int anchor = static_cast<int>(c.anchor);
+    ASSERT_LT(left, right) << anchor;
+    EXPECT_GE(left, x0) << anchor;
+    EXPECT_LE(right, x1) << anchor;
+    EXPECT_GE(bottom, y0) << anchor;
+    EXPECT_LE(top, y1) << anchor;
+    const int slackX = 3, slackY = 5;
+    const int midX = (left + right) / 2 - (x0 + x1) / 2;
+    const int midY = (bottom + top) / 2 - (y0 + y1) / 2;
+    // How far the ink is from the edge (or the middle) it should keep to.
+    const int offX[] = {left - x0, std::abs(midX), x1 - right};
+    const int offY[] = {y1 - top, std::abs(midY), bottom - y0};
+    EXPECT_LE(offX[c.column], slackX) << anchor;
+    EXPECT_LE(offY[c.row], slackY) << anchor;
+  }
+}
+
 TEST_F(InterfacePass, ToggleShowsItsTickAndTheFocusedFieldItsCaret) {
   BuildCanvas();
   const auto accent = [](const Picture& p, int x0, int y0, int x1, int y1) {
