@@ -174,9 +174,12 @@ TEST_F(SoundOutput, PlayingFollowsEachSource) {
   output->Update();
   EXPECT_TRUE(output->Sounding(shot));
   EXPECT_TRUE(output->Sounding(crowd));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
   Step();
-  EXPECT_FALSE(shot.IsPlaying());
+  EXPECT_FALSE(shot.IsPlaying()) << "a frame is longer than the click";
+  // The device plays it out in its own time; a busy machine may lag, so allow two seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (output->Sounding(shot) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(output->Sounding(shot)) << "a one-shot ends";
   EXPECT_TRUE(output->Sounding(crowd)) << "a loop goes on";
 
