@@ -362,16 +362,16 @@ TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
   EXPECT_THROW(render::FontAtlas("/nonexistent/font.ttf"), std::runtime_error);
 }
 
-class BuiltMenuPass : public InterfacePass {
+class BuiltScenesPass : public InterfacePass {
  protected:
-  BuiltMenuPass() {
+  BuiltScenesPass() {
     settings =
         Settings::Load(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "settings.json", log);
     scenes = BuildScenes();
   }
 };
 
-TEST_F(BuiltMenuPass, TheMenuCanvasIsDrawnInFewCalls) {
+TEST_F(BuiltScenesPass, TheMenuCanvasIsDrawnInFewCalls) {
   Start("MENU", 3);
   const Picture p = Draw(720, 1280);
   EXPECT_GT(p.Marked(), 720 * 1280 / 20) << "the menu is not blank";
@@ -395,7 +395,7 @@ TEST_F(BuiltMenuPass, TheMenuCanvasIsDrawnInFewCalls) {
               pass->DrawCalls(), pass->Quads());
 }
 
-TEST_F(BuiltMenuPass, TheRacesPedalsLightUpWhileHeld) {
+TEST_F(BuiltScenesPass, TheRacesPedalsLightUpWhileHeld) {
   Start("ISTANBUL", 3);
   // The controls show once the intro and the countdown are over.
   ASSERT_TRUE(RunUntil([&] { return engine->FindWithTag("gasClick") != nullptr; }, 900));
