@@ -353,6 +353,10 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
 
   GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
   UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
+  // The beeps sound each time the countdown shows.
+  auto& beeps = countdown.AddComponent<AudioSource>();
+  beeps.clip = "countdown";
+  beeps.playOnAwake = true;
   countdown.SetActive(false);
 
   GameObject& victory = UiChild(canvas, "Victory", {0.f, 0.f}, {720.f, 900.f});

@@ -158,6 +158,10 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
       people.push_back(&person);
     }
     Assign(crowd.AddComponent<StreetCarsUpgrade>(), "people", ObjectList(people));
+    auto& cheering = crowd.AddComponent<AudioSource>();
+    cheering.clip = "crowd";
+    cheering.loop = true;
+    cheering.playOnAwake = true;
   });
   Each(props, "markings", placer, [&](const Json&, const Spot& spot, int k) {
     GameObject& marking = Put(root, "RoadMarking " + std::to_string(k), spot);

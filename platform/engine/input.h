@@ -80,6 +80,10 @@ class Input {
   void AddAxis(std::string_view name, float delta);
   /// Sets a held axis (steering, throttle) until changed.
   void SetAxis(std::string_view name, float value);
+  /// Where the mouse pointer is, pressed or not (screen pixels): what the wheel scrolls.
+  Vec2 PointerPosition() const { return pointer_; }
+  /// Moves the pointer, as the front end does on each mouse movement.
+  void SetPointerPosition(Vec2 position) { pointer_ = position; }
 
   /// Gamepad axis as last fed (0 with no pad).
   float GetGamepadAxis(GamepadAxis axis) const { return GetAxis(GamepadAxisName(axis)); }
@@ -112,6 +116,7 @@ class Input {
     TouchPhase phase;
   };
   std::vector<Touch> touches_;
+  Vec2 pointer_;
   std::vector<QueuedTouch> queuedTouches_;
   std::unordered_map<std::string, float> frameAxes_;
   std::unordered_map<std::string, float> queuedAxes_;

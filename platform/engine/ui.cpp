@@ -90,7 +90,10 @@ void Graphic::Bind(Binder<Graphic>& b) {
 }
 
 void Text::Bind(Binder<Text>& b) {
-  b.Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+  b.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment);
 }
 
 void Image::Bind(Binder<Image>& b) {
@@ -243,8 +246,11 @@ GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
     o.Walk([&](const GameObject& w) {
       if (!w.ActiveInHierarchy()) return false;
       if (w.Layer() != GameObject::kUiLayer) return true;
-      const auto* graphic = w.GetComponent<Graphic>();
       const auto* rect = w.GetComponent<RectTransform>();
+      // A list shows its content only inside its own rectangle; what scrolled out is hidden.
+      if (rect != nullptr && w.GetComponent<ScrollRect>() != nullptr && !rect->Contains(p))
+        return false;
+      const auto* graphic = w.GetComponent<Graphic>();
       if (graphic != nullptr && rect != nullptr && graphic->raycastTarget &&
           graphic->IsActiveAndEnabled() && rect->Contains(p)) {
         hit = const_cast<GameObject*>(&w);
@@ -277,6 +283,13 @@ void PressWorld(Engine& engine, Vec2 screenPoint) {
 }  // namespace
 
 void EventSystem::Process(Engine& engine) {
+  // A wheel step up brings what lies above into view, so the content moves down.
+  if (const float wheel = engine.input().GetAxis("Mouse ScrollWheel"); wheel != 0.f) {
+    if (ScrollRect* scroll =
+            Handler<ScrollRect>(Raycast(engine, engine.input().PointerPosition()))) {
+      scroll->Scroll({0.f, -wheel * scroll->scrollSensitivity});
+    }
+  }
   for (const Touch& t : engine.input().Touches()) {
     if (t.fingerId != 0) continue;  // the interface follows the first finger only
     switch (t.phase) {

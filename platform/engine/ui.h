@@ -70,13 +70,27 @@ class Graphic : public Behaviour<Graphic> {
   bool raycastTarget = true;  ///< takes touches
 };
 
-/// A text label.
+/// Where a text sits in its rectangle, rows top to bottom.
+enum class TextAnchor {
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8
+};
+
+/// A text label; lines wrap at its rectangle's width.
 class Text : public Behaviour<Text, Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Text";
   static void Bind(Binder<Text>& b);
-  std::string text;   ///< what it shows
-  int fontSize = 28;  ///< canvas units
+  std::string text;                                 ///< what it shows
+  int fontSize = 28;                                ///< canvas units
+  TextAnchor alignment = TextAnchor::MiddleCenter;  ///< placement in the rectangle
   Text() { raycastTarget = false; }
 };
 
@@ -166,7 +180,7 @@ class ActiveSwitch : public Behaviour<ActiveSwitch> {
   void SetActive(bool active);
 };
 
-/// A scrolling area: dragging moves its content.
+/// A scrolling area: dragging, or the mouse wheel over it, moves its content.
 class ScrollRect : public Behaviour<ScrollRect> {
  public:
   static constexpr std::string_view kTypeName = "ScrollRect";
@@ -187,6 +201,8 @@ class EventSystem {
   GameObject* CurrentSelected() const { return selected_.get(); }
   /// Marks the control being pressed.
   void SetSelected(GameObject* object) { selected_ = object; }
+  /// The interface object a finger is down on now, nullptr when none (what draws pressed).
+  GameObject* Pressed() const { return pressed_.get(); }
   /// Topmost interface object under a screen point that takes touches, nullptr if none.
   GameObject* Raycast(Engine& engine, Vec2 screenPoint) const;
   /// True when the screen point is over an interface object (what the cameras test).
@@ -196,7 +212,7 @@ class EventSystem {
   /// True when there is a first touch and it lies off the interface (what a touch-driven
   /// camera needs before it turns).
   bool FirstTouchOffInterface(Engine& engine) const;
-  /// Processes this frame's touches; called by the engine before Update.
+  /// Processes this frame's touches and wheel; called by the engine before Update.
   void Process(Engine& engine);
 
  private:

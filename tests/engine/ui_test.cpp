@@ -137,5 +137,53 @@ TEST_F(Interface, SliderToggleAndInputReportChangesOnly) {
   EXPECT_EQ(input->text, "Çağrı") << "the limit counts characters, not bytes";
 }
 
+TEST_F(Interface, DragsAndTheWheelOverAListScrollItsContent) {
+  GameObject& canvas = *engine->FindByPath("Canvas");
+  GameObject& list = canvas.CreateChild("List");
+  list.SetLayer(GameObject::kUiLayer);
+  auto& area = list.AddComponent<ui::RectTransform>();
+  area.anchoredPosition = {0, -400};
+  area.sizeDelta = {400, 200};
+  auto& scroll = list.AddComponent<ui::ScrollRect>();
+  GameObject& content = list.CreateChild("Content");
+  content.SetLayer(GameObject::kUiLayer);
+  auto& moved = content.AddComponent<ui::RectTransform>();
+  moved.sizeDelta = {400, 2000};
+  scroll.content = &moved;
+  content.AddComponent<ui::Image>();  // the rows take the touches; the list scrolls
+  const Vec2 onList{360, 240};
+  const Vec2 offList{360, 1000};  // over content that scrolled out of view
+
+  struct Case {
+    const char* what;
+    Vec2 pointer;
+    float wheel;    // steps, 0 for a drag
+    Vec2 drag;      // pixels from the pointer
+    float expectY;  // content offset after
+  };
+  const Case cases[] = {
+      {"wheel up over the list", onList, 1.f, {}, -30.f},
+      {"two steps down", onList, -2.f, {}, 60.f},
+      {"wheel off the list", offList, 1.f, {}, 0.f},
+      {"drag up, sideways ignored", onList, 0.f, {50, 70}, 70.f},
+      {"drag starting off the list", offList, 0.f, {0, 70}, 0.f},
+  };
+  for (const Case& c : cases) {
+    moved.anchoredPosition = {};
+    if (c.wheel != 0.f) {
+      engine->input().SetPointerPosition(c.pointer);
+      engine->input().AddAxis("Mouse ScrollWheel", c.wheel);
+      Frames(1);
+    } else {
+      engine->input().QueueTouch(0, c.pointer, TouchPhase::Began);
+      engine->input().QueueTouch(0, c.pointer + c.drag, TouchPhase::Moved);
+      engine->input().QueueTouch(0, c.pointer + c.drag, TouchPhase::Ended);
+      Frames(3);
+    }
+    EXPECT_FLOAT_EQ(moved.anchoredPosition.y, c.expectY) << c.what;
+    EXPECT_FLOAT_EQ(moved.anchoredPosition.x, 0.f) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tdk::test

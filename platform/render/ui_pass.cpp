@@ -1,0 +1,589 @@
+#include "platform/render/ui_pass.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "platform/kit/kit.h"
+#include "platform/render/font_atlas.h"
+
+namespace tdk::render {
+
+namespace {
+
+// What the fragment shader draws in a quad: a flat fill, an atlas glyph, or a shape given
+// by its distance field, so icons need no pictures.
+enum Shape : int {
+  kSolid = 0,
+  kGlyph = 1,
+  kDisc = 2,
+  kRing = 3,
+  kTick = 4,
+  kTriangle = 5,
+  kStar = 6
+};
+
+struct Vertex {
+  float x, y;  // pixels, origin bottom-left
+  float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes
+  Color color;
+  float shape;
+};
+
+struct Box {
+  float x0, y0, x1, y1;
+  float Width() const { return x1 - x0; }
+  float Height() const { return y1 - y0; }
+};
+
+struct Clip {
+  int x0, y0, x1, y1;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  friend bool operator==(const Clip&, const Clip&) = default;
+};
+
+Clip Intersect(const Clip& a, const Box& b) {
+  return {std::max(a.x0, static_cast<int>(std::floor(b.x0))),
+          std::max(a.y0, static_cast<int>(std::floor(b.y0))),
+          std::min(a.x1, static_cast<int>(std::ceil(b.x1))),
+          std::min(a.y1, static_cast<int>(std::ceil(b.y1)))};
+}
+
+// The look of widgets the content left untinted.
+constexpr Color kPanel{24, 30, 52, 235};
+constexpr Color kButton{40, 110, 220, 255};
+constexpr Color kAccent{255, 160, 40, 255};
+constexpr Color kTrack{60, 64, 82, 255};
+constexpr Color kToggleBack{44, 50, 76, 255};
+constexpr Color kFieldBack{238, 238, 244, 255};
+constexpr Color kFieldText{20, 20, 30, 255};
+constexpr Color kPedal{255, 255, 255, 70};
+constexpr Color kPedalHeld{255, 255, 255, 150};
+
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 255.f)); }
+
+Color Scaled(Color c, float f) {
+  return {Channel(c.r * f), Channel(c.g * f), Channel(c.b * f), c.a};
+}
+
+// Greyed: most of the colour's own brightness, little of its hue.
+Color Greyed(Color c) {
+  const float grey = (c.r + c.g + c.b) / 3.f * 0.7f;
+  const auto mix = [&](std::uint8_t v) { return Channel(grey + (v - grey) * 0.25f); };
+  return {mix(c.r), mix(c.g), mix(c.b), Channel(c.a * 0.8f)};
+}
+
+// White is the tint a widget has when its author chose none: it gets the look of its role.
+Color Tinted(Color tint, Color look) {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255)
+    return {look.r, look.g, look.b, Channel(look.a * (tint.a / 255.f))};
+  return tint;
+}
+
+struct SpriteLook {
+  Shape shape;
+  Color color;
+};
+
+// Pictures are drawn from their names: icons as shapes, the rest as a flat colour of
+// their own so two pictures side by side stay apart.
+SpriteLook LookOf(const std::string& sprite, Color role) {
+  if (sprite.empty()) return {kSolid, role};
+  if (sprite == "tick") return {kTick, {255, 255, 255, 255}};
+  if (sprite == "star") return {kStar, {255, 200, 40, 255}};
+  if (sprite == "lock") return {kRing, {150, 150, 160, 255}};
+  if (sprite == "open") return {kRing, {80, 200, 100, 255}};
+  if (sprite == "pointer") return {kTriangle, {230, 50, 50, 255}};
+  if (sprite == "wheel") return {kDisc, {200, 200, 210, 255}};
+  if (sprite == "highlight") return {kSolid, {255, 220, 80, 90}};
+  if (sprite.starts_with("lamp-")) return {kDisc, {255, 170, 30, 255}};
+  static constexpr Color kPictures[] = {{70, 130, 180, 255}, {180, 90, 60, 255},
+                                        {90, 160, 90, 255},  {150, 90, 170, 255},
+                                        {190, 160, 60, 255}, {60, 150, 150, 255}};
+  return {kSolid, kPictures[std::hash<std::string>{}(sprite) % std::size(kPictures)]};
+}
+
+// The square a shape icon sits in, centred in its rectangle.
+Box Square(const Box& b) {
+  const float half = std::min(b.Width(), b.Height()) * 0.5f;
+  const float cx = (b.x0 + b.x1) * 0.5f;
+  const float cy = (b.y0 + b.y1) * 0.5f;
+  return {cx - half, cy - half, cx + half, cy + half};
+}
+
+Box Inset(const Box& b, float by) { return {b.x0 + by, b.y0 + by, b.x1 - by, b.y1 - by}; }
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+  gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vShape = int(aShape + 0.5);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+float segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+void main() {
+  float cover = 1.0;
+  if (vShape == 1) {
+    cover = texture(uAtlas, vUv).r;
+  } else if (vShape >= 2) {
+    vec2 p = vUv * 2.0 - 1.0;
+    float d;
+    if (vShape == 2) {
+      d = length(p) - 1.0;
+    } else if (vShape == 3) {
+      d = abs(length(p) - 0.8) - 0.18;
+    } else if (vShape == 4) {
+      d = min(segment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.5)),
+              segment(p, vec2(-0.15, -0.5), vec2(0.65, 0.55))) - 0.16;
+    } else if (vShape == 5) {
+      d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
+    } else {
+      float a = atan(p.y, p.x) - 1.5708;
+      d = length(p) - (0.45 + 0.55 * pow(0.5 + 0.5 * cos(5.0 * a), 3.0));
+    }
+    cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * cover);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("Interface shader: ") + log);
+  }
+  return shader;
+}
+
+// The nearest button at or above what a finger is down on.
+const GameObject* PressedButton(const GameObject* pressed) {
+  for (const GameObject* p = pressed; p != nullptr; p = p->Parent())
+    if (p->GetComponent<ui::Button>() != nullptr) return p;
+  return nullptr;
+}
+
+struct Line {
+  std::size_t begin, end;  // code points
+  float width;             // atlas pixels
+};
+
+}  // namespace
+
+struct UiPass::Impl {
+  FontAtlas font;
+  GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
+  GLint viewportUniform = -1;
+
+  struct Batch {
+    Clip clip;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Vertex> vertices;
+  std::vector<Batch> batches;
+  int drawCalls = 0;
+  int quads = 0;
+
+  // The frame being drawn.
+  float scale = 1.f;
+  float centerX = 0.f, centerY = 0.f;
+  float now = 0.f;
+  const GameObject* pressedButton = nullptr;
+  const GameObject* selected = nullptr;
+
+  Impl();
+  ~Impl();
+
+  void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f});
+  Box Place(const ui::RectTransform& rect) const;
+  void Visit(const GameObject& o, Clip clip, bool dim);
+  void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
+  void DrawImage(const GameObject& o, const ui::Image& image, const Box& box, const Clip& clip,
+                 bool dim);
+  void DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip, bool dim);
+  void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
+  void DrawField(const ui::InputField& field, const Box& box, const Clip& clip, bool dim);
+  std::vector<Line> Layout(const std::u32string& text, float k, float maxWidth) const;
+  // Draws `text` at `px` pixels high, placed in `box` as `anchor` says; wrapped at its
+  // width unless it is one line that scrolls (a field's), whose end is given in `endX`.
+  void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
+                ui::TextAnchor anchor, float* endX = nullptr);
+};
+
+UiPass::Impl::Impl() {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == 0) throw std::runtime_error("Interface shader did not link");
+  viewportUniform = glGetUniformLocation(program, "uViewport");
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        at(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, shape)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlas);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.Pixels().data());
+  // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+UiPass::Impl::~Impl() {
+  glDeleteTextures(1, &atlas);
+  glDeleteBuffers(1, &vbo);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteProgram(program);
+}
+
+void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv) {
+  if (c.a == 0 || clip.Empty() || b.x1 <= static_cast<float>(clip.x0) ||
+      b.x0 >= static_cast<float>(clip.x1) || b.y1 <= static_cast<float>(clip.y0) ||
+      b.y0 >= static_cast<float>(clip.y1))
+    return;
+  // Quads under one clip share a draw call; a new clip starts the next.
+  if (batches.empty() || !(batches.back().clip == clip))
+    batches.push_back({clip, static_cast<GLint>(vertices.size()), 0});
+  const float s = static_cast<float>(shape);
+  const Vertex bl{b.x0, b.y0, uv.x0, uv.y0, c, s};
+  const Vertex br{b.x1, b.y0, uv.x1, uv.y0, c, s};
+  const Vertex tl{b.x0, b.y1, uv.x0, uv.y1, c, s};
+  const Vertex tr{b.x1, b.y1, uv.x1, uv.y1, c, s};
+  vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
+  batches.back().count += 6;
+  ++quads;
+}
+
+Box UiPass::Impl::Place(const ui::RectTransform& rect) const {
+  const Vec2 c = rect.CanvasCenter();
+  const float x = centerX + c.x * scale;
+  const float y = centerY + c.y * scale;
+  const float hw = rect.sizeDelta.x * scale * 0.5f;
+  const float hh = rect.sizeDelta.y * scale * 0.5f;
+  return {x - hw, y - hh, x + hw, y + hh};
+}
+
+void UiPass::Impl::Visit(const GameObject& o, Clip clip, bool dim) {
+  if (!o.ActiveSelf()) return;
+  const auto* rect = o.GetComponent<ui::RectTransform>();
+  if (o.Layer() == GameObject::kUiLayer && rect != nullptr) {
+    const Box box = Place(*rect);
+    DrawObject(o, box, clip, dim);
+    if (o.GetComponent<ui::ScrollRect>() != nullptr) clip = Intersect(clip, box);
+    if (const auto* s = o.GetComponent<ui::Selectable>())
+      dim = dim || !s->interactable || !s->Enabled();
+  }
+  for (const auto& child : o.Children()) {
+    // A canvas inside a canvas draws in its own turn, by its own sorting order.
+    if (child->GetComponent<ui::Canvas>() == nullptr) Visit(*child, clip, dim);
+  }
+}
+
+void UiPass::Impl::DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim) {
+  if (const auto* slider = o.GetComponent<ui::Slider>()) {
+    if (slider->Enabled()) DrawSlider(*slider, box, clip, dim);
+  } else if (const auto* toggle = o.GetComponent<ui::Toggle>()) {
+    if (toggle->Enabled()) DrawToggle(*toggle, box, clip, dim);
+  } else if (const auto* field = o.GetComponent<ui::InputField>()) {
+    if (field->Enabled()) DrawField(*field, box, clip, dim);
+  } else if (const auto* image = o.GetComponent<ui::Image>()) {
+    if (image->Enabled()) DrawImage(o, *image, box, clip, dim);
+  }
+  if (const auto* text = o.GetComponent<ui::Text>(); text != nullptr && text->Enabled()) {
+    const Color c = dim ? Greyed(text->color) : text->color;
+    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, text->alignment);
+  }
+}
+
+void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const Box& box,
+                             const Clip& clip, bool dim) {
+  Box b = box;
+  if (image.fillAmount < 1.f) b.x1 = b.x0 + b.Width() * std::clamp(image.fillAmount, 0.f, 1.f);
+  if (const auto* button = o.GetComponent<ui::Button>()) {
+    const bool off = dim || !button->interactable || !button->Enabled();
+    Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
+    if (off)
+      face = Greyed(face);
+    else if (pressedButton == &o)
+      face = Scaled(face, 0.62f);
+    // A darker rim and the face inside it.
+    Quad(b, clip, Scaled(face, 0.6f), kSolid);
+    Quad(Inset(b, std::max(1.f, 3.f * scale)), clip, face, kSolid);
+    return;
+  }
+  if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
+    Quad(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal), kSolid);
+    return;
+  }
+  const SpriteLook look = LookOf(image.sprite, kPanel);
+  Color c = Tinted(image.color, look.color);
+  if (dim) c = Greyed(c);
+  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape);
+}
+
+void UiPass::Impl::DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip,
+                              bool dim) {
+  const bool off = dim || !slider.interactable;
+  const float span = slider.maxValue - slider.minValue;
+  const float f = span != 0.f ? std::clamp((slider.value - slider.minValue) / span, 0.f, 1.f) : 0.f;
+  const float knob = std::min(box.Height(), 40.f * scale) * 0.5f;
+  const float cy = (box.y0 + box.y1) * 0.5f;
+  const float half = std::max(1.f, std::min(box.Height() * 0.15f, 6.f * scale));
+  const float x0 = box.x0 + knob;
+  const float x1 = std::max(x0, box.x1 - knob);
+  const float at = x0 + (x1 - x0) * f;
+  const Color fill = off ? Greyed(kAccent) : kAccent;
+  Quad({x0, cy - half, x1, cy + half}, clip, off ? Greyed(kTrack) : kTrack, kSolid);
+  Quad({x0, cy - half, at, cy + half}, clip, fill, kSolid);
+  Quad({at - knob, cy - knob, at + knob, cy + knob}, clip, off ? Greyed(kFieldBack) : kFieldBack,
+       kDisc);
+}
+
+void UiPass::Impl::DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip,
+                              bool dim) {
+  const bool off = dim || !toggle.interactable;
+  Quad(box, clip, off ? Greyed(kToggleBack) : kToggleBack, kSolid);
+  const float side = std::min(box.Height(), box.Width()) * 0.7f;
+  const float pad = (box.Height() - side) * 0.5f;
+  const Box check{box.x0 + pad, box.y0 + pad, box.x0 + pad + side, box.y0 + pad + side};
+  Quad(check, clip, off ? Greyed(kFieldBack) : kFieldBack, kSolid);
+  if (toggle.isOn) Quad(Inset(check, side * 0.1f), clip, off ? Greyed(kAccent) : kAccent, kTick);
+}
+
+void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const Clip& clip,
+                             bool dim) {
+  const bool off = dim || !field.interactable;
+  Quad(box, clip, off ? Greyed(kFieldBack) : kFieldBack, kSolid);
+  const float pad = std::max(2.f, 12.f * scale);
+  const Box inner{box.x0 + pad, box.y0, box.x1 - pad, box.y1};
+  const Clip inside = Intersect(clip, {inner.x0, box.y0, inner.x1 + 2.f, box.y1});
+  const float px = box.Height() * 0.5f;
+  float endX = inner.x0;
+  DrawText(field.text, px, inner, inside, off ? Greyed(kFieldText) : kFieldText,
+           ui::TextAnchor::MiddleLeft, &endX);
+  // The caret blinks at the end of the text while the field is being typed in.
+  if (selected == &field.gameObject() && !off && std::fmod(now, 1.f) < 0.5f) {
+    const float cy = (box.y0 + box.y1) * 0.5f;
+    const float w = std::max(1.f, 2.f * scale);
+    Quad({endX, cy - px * 0.6f, endX + w, cy + px * 0.6f}, inside, kFieldText, kSolid);
+  }
+}
+
+std::vector<Line> UiPass::Impl::Layout(const std::u32string& text, float k, float maxWidth) const {
+  std::vector<Line> lines;
+  const float limit = maxWidth / k;
+  std::size_t begin = 0;
+  float width = 0.f;
+  std::size_t space = std::u32string::npos;  // last space on the line
+  float beforeSpace = 0.f;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\n') {
+      lines.push_back({begin, i, width});
+      begin = i + 1, width = 0.f, space = std::u32string::npos;
+      continue;
+    }
+    const float advance = font.Find(c).advance;
+    if (c != U' ' && width + advance > limit && i > begin) {
+      if (space != std::u32string::npos) {
+        // Break at the last space; what followed it opens the next line.
+        const float spaceAdvance = font.Find(U' ').advance;
+        lines.push_back({begin, space, beforeSpace});
+        width -= beforeSpace + spaceAdvance;
+        begin = space + 1;
+      } else {
+        lines.push_back({begin, i, width});
+        begin = i, width = 0.f;
+      }
+      space = std::u32string::npos;
+    }
+    if (c == U' ') space = i, beforeSpace = width;
+    width += advance;
+  }
+  lines.push_back({begin, text.size(), width});
+  return lines;
+}
+
+void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, const Clip& clip,
+                            Color color, ui::TextAnchor anchor, float* endX) {
+  if (text.empty() || px <= 0.f || color.a == 0) return;
+  const std::u32string codes = DecodeUtf8(text);
+  const float k = px / static_cast<float>(FontAtlas::kPixelSize);
+  const float wrapAt = endX == nullptr ? box.Width() : std::numeric_limits<float>::infinity();
+  const std::vector<Line> lines = Layout(codes, k, wrapAt);
+  const int column = static_cast<int>(anchor) % 3;  // left, centre, right
+  const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
+  const float lineHeight = font.LineHeight() * k;
+  const float block = lineHeight * static_cast<float>(lines.size());
+  const float top = row == 0   ? box.y1
+                    : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
+                               : box.y0 + block;
+  const float w = static_cast<float>(font.Width());
+  const float h = static_cast<float>(font.Height());
+  float baseline = top - font.Ascender() * k;
+  for (const Line& line : lines) {
+    // Lines wholly outside the clip cost nothing.
+    if (baseline - lineHeight < static_cast<float>(clip.y1) &&
+        baseline + lineHeight > static_cast<float>(clip.y0)) {
+      const float width = line.width * k;
+      float pen = column == 0   ? box.x0
+                  : column == 1 ? (box.x0 + box.x1 - width) * 0.5f
+                                : box.x1 - width;
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        const Glyph& g = font.Find(codes[i]);
+        if (g.width > 0 && g.height > 0) {
+          const float x0 = pen + static_cast<float>(g.left) * k;
+          const float y1 = baseline + static_cast<float>(g.top) * k;
+          const Box quad{x0, y1 - static_cast<float>(g.height) * k,
+                         x0 + static_cast<float>(g.width) * k, y1};
+          const Box uv{static_cast<float>(g.x) / w, static_cast<float>(g.y + g.height) / h,
+                       static_cast<float>(g.x + g.width) / w, static_cast<float>(g.y) / h};
+          Quad(quad, clip, color, kGlyph, uv);
+        }
+        pen += g.advance * k;
+      }
+      if (endX != nullptr) *endX = pen;
+    }
+    baseline -= lineHeight;
+  }
+}
+
+UiPass::UiPass() : impl_(std::make_unique<Impl>()) {}
+UiPass::~UiPass() = default;
+
+int UiPass::DrawCalls() const { return impl_->drawCalls; }
+int UiPass::Quads() const { return impl_->quads; }
+
+void UiPass::Draw(tdk::Engine& engine, int width, int height) {
+  Impl& p = *impl_;
+  p.vertices.clear();
+  p.batches.clear();
+  p.drawCalls = 0;
+  p.quads = 0;
+  if (width <= 0 || height <= 0) return;
+  p.centerX = static_cast<float>(width) * 0.5f;
+  p.centerY = static_cast<float>(height) * 0.5f;
+  p.now = engine.time().unscaledTime();
+  p.pressedButton = PressedButton(engine.ui().Pressed());
+  p.selected = engine.ui().CurrentSelected();
+
+  std::vector<const ui::Canvas*> canvases;
+  engine.ForEachObject(false, [&](GameObject& o) {
+    if (const auto* c = o.GetComponent<ui::Canvas>(); c != nullptr && c->IsActiveAndEnabled())
+      canvases.push_back(c);
+    return true;
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  const Clip screen{0, 0, width, height};
+  for (const ui::Canvas* canvas : canvases) {
+    p.scale = canvas->Scale(width, height);
+    const GameObject& root = canvas->gameObject();
+    // The canvas itself covers the screen; its children are placed from its centre.
+    if (const auto* image = root.GetComponent<ui::Image>(); image != nullptr && image->Enabled())
+      p.DrawImage(root, *image, {0.f, 0.f, static_cast<float>(width), static_cast<float>(height)},
+                  screen, false);
+    for (const auto& child : root.Children())
+      if (child->GetComponent<ui::Canvas>() == nullptr) p.Visit(*child, screen, false);
+  }
+  if (p.vertices.empty()) return;
+
+  const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
+  const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+  const GLboolean blend = glIsEnabled(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glUseProgram(p.program);
+  glUniform2f(p.viewportUniform, static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, p.atlas);
+  glBindVertexArray(p.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(Vertex)),
+               p.vertices.data(), GL_STREAM_DRAW);
+  for (const Impl::Batch& b : p.batches) {
+    glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++p.drawCalls;
+  }
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+}
+
+}  // namespace tdk::render

@@ -1,0 +1,417 @@
+// The interface pass drawn into an off-screen GL context and read back: where each widget's
+// colour lands, how its state changes its look, clipping, text, and the built menu.
+
+#include "platform/render/ui_pass.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/assembly.h"
+#include "content/build_scenes.h"
+#include "platform/kit/kit.h"
+#include "platform/render/font_atlas.h"
+#include "tests/support/headless_world.h"
+
+namespace tdk::test {
+namespace {
+
+// A hidden window's GL 3.3 context on SDL's off-screen driver, drawing into a framebuffer
+// of the size asked.
+class GlContext {
+ public:
+  GlContext() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window_ = SDL_CreateWindow("ui", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  }
+  ~GlContext() {
+    if (framebuffer_ != 0) {
+      glDeleteFramebuffers(1, &framebuffer_);
+      glDeleteRenderbuffers(1, &colour_);
+    }
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool Ready() const { return context_ != nullptr; }
+  std::string Error() const { return SDL_GetError(); }
+
+  void Target(int width, int height) {
+    if (framebuffer_ != 0) {
+      glDeleteFramebuffers(1, &framebuffer_);
+      glDeleteRenderbuffers(1, &colour_);
+    }
+    width_ = width;
+    height_ = height;
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  }
+  void Clear() {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  std::vector<Color> Read() const {
+    std::vector<Color> pixels(static_cast<std::size_t>(width_ * height_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GLuint framebuffer_ = 0, colour_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+constexpr Color kBackground{0, 0, 0, 255};
+
+class Picture {
+ public:
+  Picture(std::vector<Color> pixels, int width) : pixels_(std::move(pixels)), width_(width) {}
+  // Pixels from the bottom-left corner, as the screen's origin.
+  Color At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  int Width() const { return width_; }
+  int Height() const { return static_cast<int>(pixels_.size()) / width_; }
+  // Pixels other than the background inside [x0, x1) × [y0, y1).
+  int Marked(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(x, y) == kBackground ? 0 : 1;
+    return n;
+  }
+  int Marked() const { return Marked(0, 0, Width(), Height()); }
+
+ private:
+  std::vector<Color> pixels_;
+  int width_;
+};
+
+bool Bluish(Color c) { return c.b > c.r + 60 && c.b > c.g + 30; }
+int Brightness(Color c) { return c.r + c.g + c.b; }
+
+class InterfacePass : public HeadlessWorld {
+ protected:
+  static constexpr int kWidth = 180;  // a quarter of the reference canvas
+  static constexpr int kHeight = 320;
+
+  InterfacePass() : HeadlessWorld("ui-pass") {}
+
+  void SetUp() override {
+    if (!gl.Ready()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    pass = std::make_unique<render::UiPass>();
+  }
+  void TearDown() override { pass.reset(); }
+
+  // One canvas at the reference size with the widgets the tests look at.
+  void BuildCanvas() {
+    scenes.Add("UI", [this](Scene& s) {
+      GameObject& canvas = s.CreateObject("Canvas");
+      canvas.SetLayer(GameObject::kUiLayer);
+      canvas.AddComponent<ui::Canvas>();
+      UiChild(canvas, "Panel", {-200, 400}, {200, 200}).AddComponent<ui::Image>().color = {200, 30,
+                                                                                           30, 255};
+      GameObject& playObject = UiChild(canvas, "Play", {0, 0}, {400, 160});
+      playObject.AddComponent<ui::Image>();
+      play = &playObject.AddComponent<ui::Button>();
+      GameObject& lockedObject = UiChild(canvas, "Locked", {0, -250}, {400, 160});
+      lockedObject.AddComponent<ui::Image>();
+      locked = &lockedObject.AddComponent<ui::Button>();
+      locked->interactable = false;
+      title = &UiChild(canvas, "Title", {0, 570}, {600, 120}).AddComponent<ui::Text>();
+      title->text = "Torque";
+      title->fontSize = 80;
+      slider = &UiChild(canvas, "Volume", {0, -450}, {500, 60}).AddComponent<ui::Slider>();
+      slider->value = 0.5f;
+      toggle = &UiChild(canvas, "Smoke", {200, 250}, {200, 80}).AddComponent<ui::Toggle>();
+      field = &UiChild(canvas, "Name", {-200, 250}, {240, 80}).AddComponent<ui::InputField>();
+      GameObject& list = UiChild(canvas, "List", {200, 400}, {200, 200});
+      scroll = &list.AddComponent<ui::ScrollRect>();
+      GameObject& content = UiChild(list, "Content", {0, 0}, {200, 1000});
+      scroll->content = content.GetComponent<ui::RectTransform>();
+      // A row above the list's top edge, out of view until the list scrolls.
+      UiChild(content, "Row", {0, 300}, {200, 100}).AddComponent<ui::Image>().color = {30, 220, 30,
+                                                                                       255};
+    });
+    Start("UI");
+  }
+  Picture Draw(int width = kWidth, int height = kHeight) {
+    gl.Target(width, height);
+    gl.Clear();
+    pass->Draw(*engine, width, height);
+    return {gl.Read(), width};
+  }
+
+  GlContext gl;
+  std::unique_ptr<render::UiPass> pass;
+  ui::Button* play = nullptr;
+  ui::Button* locked = nullptr;
+  ui::Text* title = nullptr;
+  ui::Slider* slider = nullptr;
+  ui::Toggle* toggle = nullptr;
+  ui::InputField* field = nullptr;
+  ui::ScrollRect* scroll = nullptr;
+};
+
+// Canvas units to pixels at 180 × 320: a quarter, from the centre (90, 160).
+int X(float canvas) { return static_cast<int>(90.f + canvas * 0.25f); }
+int Y(float canvas) { return static_cast<int>(160.f + canvas * 0.25f); }
+
+TEST_F(InterfacePass, EachWidgetsColourLandsInItsRectangle) {
+  BuildCanvas();
+  const Picture p = Draw();
+  EXPECT_EQ(p.At(X(-200), Y(400)), (Color{200, 30, 30, 255})) << "the panel's own colour";
+  EXPECT_EQ(p.At(X(-200 - 110), Y(400)), kBackground) << "just left of the panel";
+  EXPECT_EQ(p.At(X(-200), Y(400 + 110)), kBackground) << "just above the panel";
+  EXPECT_TRUE(Bluish(p.At(X(0), Y(0)))) << "an untinted button takes the button look";
+  EXPECT_TRUE(Bluish(p.At(X(-190), Y(70))));
+  EXPECT_EQ(p.At(X(-210), Y(0)), kBackground);
+  // The slider at one half: filled (orange) to the left of its knob, track to the right.
+  const Color filled = p.At(X(-120), Y(-450));
+  const Color empty = p.At(X(120), Y(-450));
+  EXPECT_GT(filled.r, filled.b + 100) << "fill";
+  EXPECT_LT(empty.r, 100) << "track";
+}
+
+TEST_F(InterfacePass, ButtonsLookDisabledAndPressed) {
+  BuildCanvas();
+  const Color normal = Draw().At(X(0), Y(0));
+  const Color disabled = Draw().At(X(0), Y(-250));
+  EXPECT_NE(normal, disabled);
+  EXPECT_FALSE(Bluish(disabled)) << "a disabled button is greyed";
+
+  engine->input().QueueTouch(0, {90.f * 4.f, 160.f * 4.f}, TouchPhase::Began);  // screen 720 × 1280
+  Frames(1);
+  ASSERT_EQ(engine->ui().Pressed(), &play->gameObject());
+  const Color pressed = Draw().At(X(0), Y(0));
+  EXPECT_LT(Brightness(pressed), Brightness(normal)) << "held down, the face darkens";
+  EXPECT_TRUE(Bluish(pressed));
+}
+
+TEST_F(InterfacePass, TextMarksOnlyItsRectangle) {
+  BuildCanvas();
+  const Picture p = Draw();
+  // "Torque" at 80 units is 20 pixels high in a 150 × 30 pixel box.
+  const int inside = p.Marked(X(-300), Y(510), X(300), Y(630));
+  EXPECT_GT(inside, 150);
+  EXPECT_EQ(p.Marked(0, Y(630) + 1, kWidth, kHeight), 0) << "nothing above the text";
+  EXPECT_EQ(p.Marked(X(-90), Y(500) + 1, X(300), Y(520)), 0) << "nothing below it";
+
+  title->text.clear();
+  EXPECT_EQ(Draw().Marked(X(-300), Y(510), X(300), Y(630)), 0) << "an empty text draws nothing";
+}
+
+TEST_F(InterfacePass, TextSitsWhereItsAlignmentSays) {
+  BuildCanvas();
+  // An empty band of the canvas, 150 × 35 pixels.
+  ui::Text& label =
+      UiChild(Object("Canvas"), "Label", {0, -560}, {600, 140}).AddComponent<ui::Text>();
+  label.text = "Ab";
+  label.fontSize = 40;
+  const int x0 = X(-300), x1 = X(300), y0 = Y(-630), y1 = Y(-490);
+  using A = ui::TextAnchor;
+  const struct {
+    A anchor;
+    int column;  // 0 left, 1 centre, 2 right
+    int row;     // 0 upper, 1 middle, 2 lower
+  } cases[] = {{A::UpperLeft, 0, 0},  {A::UpperCenter, 1, 0},  {A::UpperRight, 2, 0},
+               {A::MiddleLeft, 0, 1}, {A::MiddleCenter, 1, 1}, {A::MiddleRight, 2, 1},
+               {A::LowerLeft, 0, 2},  {A::LowerCenter, 1, 2},  {A::LowerRight, 2, 2}};
+  for (const auto& c : cases) {
+    label.alignment = c.anchor;
+    const Picture p = Draw();
+    int left = x1, right = x0, bottom = y1, top = y0;
+    for (int y = std::max(0, y0 - 4); y < std::min(kHeight, y1 + 4); ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (!(p.At(x, y) == kBackground)) {
+          left = std::min(left, x), right = std::max(right, x);
+          bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+    const int anchor = static_cast<int>(c.anchor);
+    ASSERT_LT(left, right) << anchor;
+    EXPECT_GE(left, x0) << anchor;
+    EXPECT_LE(right, x1) << anchor;
+    EXPECT_GE(bottom, y0) << anchor;
+    EXPECT_LE(top, y1) << anchor;
+    const int slackX = 3, slackY = 5;
+    const int midX = (left + right) / 2 - (x0 + x1) / 2;
+    const int midY = (bottom + top) / 2 - (y0 + y1) / 2;
+    // How far the ink is from the edge (or the middle) it should keep to.
+    const int offX[] = {left - x0, std::abs(midX), x1 - right};
+    const int offY[] = {y1 - top, std::abs(midY), bottom - y0};
+    EXPECT_LE(offX[c.column], slackX) << anchor;
+    EXPECT_LE(offY[c.row], slackY) << anchor;
+  }
+}
+
+TEST_F(InterfacePass, ToggleShowsItsTickAndTheFocusedFieldItsCaret) {
+  BuildCanvas();
+  const auto accent = [](const Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += p.At(x, y).r > 200 && p.At(x, y).b < 100 ? 1 : 0;
+    return n;
+  };
+  const int box[] = {X(100), Y(210), X(300), Y(290)};
+  EXPECT_EQ(accent(Draw(), box[0], box[1], box[2], box[3]), 0) << "off: no tick";
+  toggle->isOn = true;
+  EXPECT_GT(accent(Draw(), box[0], box[1], box[2], box[3]), 10) << "on: the tick";
+
+  // The field is light; a caret is a dark stroke near its left edge while it has focus.
+  const auto dark = [](const Picture& p) {
+    int n = 0;
+    for (int y = Y(220); y < Y(280); ++y)
+      for (int x = X(-320); x < X(-260); ++x) n += Brightness(p.At(x, y)) < 200 ? 1 : 0;
+    return n;
+  };
+  const int unfocused = dark(Draw());
+  engine->ui().SetSelected(&field->gameObject());
+  const int focused = dark(Draw());
+  EXPECT_GT(focused, unfocused);
+}
+
+TEST_F(InterfacePass, AListClipsItsContentAndDrawsItScrolled) {
+  BuildCanvas();
+  const auto green = [](const Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.Height(); ++y)
+      for (int x = 0; x < p.Width(); ++x) n += p.At(x, y) == Color{30, 220, 30, 255} ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(green(Draw()), 0) << "the row lies above the list, clipped away";
+  scroll->Scroll({0, -250});  // half of the row comes into view
+  const Picture p = Draw();
+  EXPECT_GT(green(p), 200);
+  EXPECT_LT(green(p), 50 * 25 + 60) << "no more than the half inside the list";
+  EXPECT_EQ(p.At(X(200), Y(500) + 2), kBackground) << "nothing over the list's top edge";
+}
+
+TEST_F(InterfacePass, BrokenAndHugeTextsDrawWithoutHarm) {
+  BuildCanvas();
+  const std::string cases[] = {
+      std::string("\xff\xfe Tor\xc3que \xe2\x82", 13),          // stray, cut and truncated bytes
+      std::string("\xed\xa0\x80\xc0\xaf\xf8\x88\x80\x80\x80"),  // surrogate, overlong, 5-byte
+      std::string(10000, 'W'),
+      std::string(2500, ' ') + "ş ğ ı İ",
+  };
+  for (const std::string& text : cases) {
+    title->text = text;
+    const Picture p = Draw();
+    EXPECT_GT(p.Marked(X(-300), Y(510), X(300), Y(630)), 0) << text.size();
+  }
+}
+
+TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
+  using render::DecodeUtf8;
+  using render::kReplacement;
+  const struct {
+    std::string bytes;
+    std::u32string codes;
+  } cases[] = {
+      {"Ab", U"Ab"},
+      {"şğıİ€", U"şğıİ€"},
+      {"\xff"
+       "A",
+       {kReplacement, U'A'}},
+      {"\xc3", {kReplacement}},  // cut at the end
+      {"\xe2\x82"
+       "A",
+       {kReplacement, U'A'}},                               // broken by a new character
+      {"\xc0\xaf", {kReplacement}},                         // overlong '/'
+      {"\xed\xa0\x80", {kReplacement}},                     // a surrogate
+      {"\xf4\x90\x80\x80", {kReplacement}},                 // past U+10FFFF
+      {"\xf0\x9f\x8f\x81", {char32_t{0x1F3C1}}},            // a four-byte sequence
+      {std::string("a\0b", 3), {U'a', char32_t{0}, U'b'}},  // a zero byte is a character
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.codes) << c.bytes;
+}
+
+TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
+  const render::FontAtlas font;
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
+    EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
+  EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(render::kReplacement))
+      << "a letter the font lacks draws as the replacement";
+  const render::Glyph& w = font.Find(U'W');
+  EXPECT_GT(w.width, 0);
+  int covered = 0;
+  for (int y = w.y; y < w.y + w.height; ++y)
+    for (int x = w.x; x < w.x + w.width; ++x)
+      covered += font.Pixels()[static_cast<std::size_t>(y * font.Width() + x)] > 128;
+  EXPECT_GT(covered, w.width * w.height / 8) << "the glyph's pixels are in the atlas";
+  EXPECT_THROW(render::FontAtlas("/nonexistent/font.ttf"), std::runtime_error);
+}
+
+class BuiltScenesPass : public InterfacePass {
+ protected:
+  BuiltScenesPass() {
+    settings =
+        Settings::Load(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "settings.json", log);
+    scenes = BuildScenes();
+  }
+};
+
+TEST_F(BuiltScenesPass, TheMenuCanvasIsDrawnInFewCalls) {
+  Start("MENU", 3);
+  const Picture p = Draw(720, 1280);
+  EXPECT_GT(p.Marked(), 720 * 1280 / 20) << "the menu is not blank";
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < 1280; y += 4)
+    for (int x = 0; x < 720; x += 4) {
+      const Color c = p.At(x, y);
+      colours.insert(std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b);
+    }
+  EXPECT_GT(colours.size(), 5u) << "panels, buttons and text, not one flat fill";
+  EXPECT_LE(pass->DrawCalls(), 8) << pass->Quads() << " quads";
+
+  constexpr int kRuns = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i) pass->Draw(*engine, 720, 1280);
+  glFinish();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  RecordProperty("menu_draw_ms", std::to_string(ms / kRuns));
+  std::printf("MENU canvas at 720x1280: %.2f ms a draw, %d draw calls, %d quads\n", ms / kRuns,
+              pass->DrawCalls(), pass->Quads());
+}
+
+TEST_F(BuiltScenesPass, TheRacesPedalsLightUpWhileHeld) {
+  Start("ISTANBUL", 3);
+  // The controls show once the intro and the countdown are over.
+  ASSERT_TRUE(RunUntil([&] { return engine->FindWithTag("gasClick") != nullptr; }, 900));
+  GameObject* gas = engine->FindWithTag("gasClick");
+  ASSERT_TRUE(gas->ActiveInHierarchy());
+  auto& pedal = *gas->GetComponent<kit::TouchButton>();
+  const Vec2 at = gas->GetComponent<ui::RectTransform>()->CanvasCenter();
+  const int x = static_cast<int>(360.f + at.x);
+  const int y = static_cast<int>(640.f + at.y);
+  pedal.pressed = false;
+  const Color up = Draw(720, 1280).At(x, y);
+  pedal.pressed = true;
+  const Color held = Draw(720, 1280).At(x, y);
+  EXPECT_GT(Brightness(up), 0) << "the pedal shows over the world";
+  EXPECT_GT(Brightness(held), Brightness(up) + 60);
+}
+
+}  // namespace
+}  // namespace tdk::test
