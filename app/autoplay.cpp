@@ -262,7 +262,7 @@ class Autoplayer {
     std::string result;
     while (result.empty()) {
       if (bot_.Time() - start > kRaceSeconds) throw Stuck(scene + " did not end");
-      bot_.Step(30);
+      bot_.Step(3);
       for (const char* panel : kResults) {
         if (bot_.Active(std::string("Canvas/") + panel)) result = panel;
       }

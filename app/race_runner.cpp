@@ -54,7 +54,8 @@ std::optional<int> RaceMapIndex(const std::string& map, int stage, std::string& 
   return it->index;
 }
 
-RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff) {
+RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
+                   const std::function<void(Engine&)>& loaded) {
   Engine& engine = game.engine;
   const MapInfo& map = kMaps[static_cast<std::size_t>(mapIndex)];
   RaceReport report{std::string(map.scene), stage, "", {}, 0.f};
@@ -62,6 +63,7 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff) {
   game.store->Set(keys::stage, stage);
   engine.LoadScene(report.scene);
   game.Step();  // the load takes effect at the end of the frame
+  if (loaded) loaded(engine);
 
   // The replay would take the cars over at the player's finish.
   if (GameObject* canvas = engine.FindByPath("VHK_Canvas")) {
@@ -116,7 +118,7 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff) {
     for (Watched& w : cars) {
       const auto* progress = w.car->GetComponent<NNCar>();
       if (progress == nullptr) continue;
-      w.entry.checkpoints = progress->checkpoints_passed;
+      if (!w.entry.time) w.entry.checkpoints = progress->checkpoints_passed;
       w.entry.driver = progress->DriverName;
       if (!w.entry.time && progress->checkpoints_passed >= needed &&
           Dot(w.car->transform().Position() - finishAt, finishAlong) >= 0.f) {

@@ -2,6 +2,7 @@
 // One headless race of a map and career stage, watched to the last finisher: every car's
 // finishing place and time.
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,8 +36,9 @@ std::optional<int> RaceMapIndex(const std::string& map, int stage, std::string& 
 /// Runs the race of map `mapIndex`, `stage` in `game`: stores the map and stage, loads the scene
 /// and steps until every car has finished, the time limit has ended the race, or `cutoff`
 /// game seconds after the start. The replay is switched off so the rivals race on past the
-/// player's finish.
-RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff = 600.f);
+/// player's finish. `loaded` runs once the scene is loaded, before its first step.
+RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff = 600.f,
+                   const std::function<void(Engine&)>& loaded = {});
 
 /// Prints the report as a table.
 void PrintRace(const RaceReport& report, std::ostream& out);
