@@ -33,8 +33,9 @@ struct Pursuit {
   float watchBase = 8.f;  // m ahead a car looks for slower cars at a standstill
   float watchPerSpeed = 1.2f;
   float carLength = 5.f;       // m either way that counts as alongside
+  float nearRoad = 20.f;       // m from the centre line within which a car counts as on it
   float clearance = 2.6f;      // m between centres across that two cars need
-  float closing = 0.5f;        // m/s slower that makes a car ahead an obstacle
+  float closing = 0.5f;        // m/s faster than the car that takes one ahead out of its way
   float passMargin = 0.6f;     // extra m across when passing
   float edgeMargin = 1.6f;     // m from the road's edge a car's centre keeps
   float laneRate = 3.f;        // m/s across when changing lane
@@ -94,6 +95,40 @@ float CornerRadius(const std::vector<Vec3>& points, int i) {
   // A chord of a circle: chord = 2 R sin(turn / 2).
   const float chord = std::min({inLength, outLength, kPursuit.cornerChordMax});
   return chord / (2.f * halfSine);
+}
+
+// Where a point lies on the road near a driver's place: metres along the route from the
+// waypoint two behind `next`, and metres right of the centre line; `near` when it lies within
+// the few segments round that place.
+struct RoadPlace {
+  float along = 0.f;
+  float across = 0.f;
+  bool near = false;
+};
+
+RoadPlace PlaceOnRoad(const Route& route, int next, Vec3 point, bool loop) {
+  RoadPlace best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  float walked = 0.f;
+  const int n = route.Size();
+  for (int k = next - 2; k < next + 3; ++k) {
+    if (!loop && (k < 0 || k + 1 >= n)) continue;
+    const Vec3 a = route.Point(k);
+    const Vec3 segment = Flat(route.Point(k + 1) - a);
+    const float length = FlatLength(segment);
+    if (length <= 0.f) continue;
+    const Vec3 d = segment * (1.f / length);
+    const Vec3 rel = Flat(point - a);
+    const float t = std::clamp(Dot(rel, d), 0.f, length);
+    const float across = Dot(rel, Vec3{d.z, 0.f, -d.x});
+    const float distance = FlatLength(rel - d * t);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = {walked + t, across, distance < kPursuit.nearRoad};
+    }
+    walked += length;
+  }
+  return best;
 }
 
 // Pure pursuit: the steer that puts the car on the arc through `aim`.
@@ -203,7 +238,8 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   const float v = std::max(speed, 0.f);
   const HandlingTuning& tuning = car.Tuning();
 
-  if (progress.next < 0 || progress.next >= n) progress.next = Place(route, position);
+  const bool placing = progress.next < 0 || progress.next >= n;
+  if (placing) progress.next = Place(route, position);
   // Passing a waypoint's line or coming close to it moves the goal on; a lap at most a step.
   const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * v;
   for (int guard = 0; n > 1 && guard < n; ++guard) {
@@ -222,31 +258,37 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
 
   // The cars in the way: the nearest slower one ahead in the car's path, and whether one
   // runs alongside on either hand (then the car keeps its lane).
+  // Cars are compared by their places along the road and across it, so that one ahead in a
+  // turn is still seen in the car's lane.
   const Vec3 forward = Flat(transform.Forward());
-  const Vec3 right{forward.z, 0.f, -forward.x};
+  const RoadPlace mine = PlaceOnRoad(route, progress.next, position, loop);
+  const float limit = std::max(0.f, pace.roadWidth * 0.5f - kPursuit.edgeMargin);
+  // A car starts in the lane it stands in (its place on the grid).
+  if (placing) progress.lane = std::clamp(mine.across, -limit, limit);
   const float watch = kPursuit.watchBase + kPursuit.watchPerSpeed * v;
   float gap = std::numeric_limits<float>::infinity();
-  float blockerSpeed = 0.f, blockerSide = 0.f;
+  float blockerSpeed = 0.f, blockerSide = 0.f, blockerLane = 0.f;
   bool alongside = false;  // a car beside, or one ahead just clear of the car's lane
   for (const Traffic& other : traffic) {
-    const Vec3 rel = Flat(other.position - position);
-    const float ahead = Dot(rel, forward), side = Dot(rel, right);
+    const RoadPlace theirs = PlaceOnRoad(route, progress.next, other.position, loop);
+    if (!theirs.near) continue;
+    const float ahead = theirs.along - mine.along, side = theirs.across - mine.across;
     const float hold = kPursuit.clearance + kPursuit.passMargin * 2.f;
     if (ahead > -kPursuit.carLength && ahead < watch && std::fabs(side) < hold) alongside = true;
     if (ahead <= 0.f || ahead > watch || std::fabs(side) > kPursuit.clearance) continue;
-    const float theirs = Dot(other.velocity, forward);
-    if (theirs > v - kPursuit.closing || ahead >= gap) continue;
+    const float speedAhead = Dot(other.velocity, forward);
+    if (speedAhead > v + kPursuit.closing || ahead >= gap) continue;  // pulling away
     gap = ahead;
-    blockerSpeed = theirs;
+    blockerSpeed = speedAhead;
     blockerSide = side;
+    blockerLane = theirs.across;
   }
   const bool blocked = gap < std::numeric_limits<float>::infinity();
   // Pass on the side nearer the car's own line that the road has room for.
-  const float limit = std::max(0.f, pace.roadWidth * 0.5f - kPursuit.edgeMargin);
   float laneGoal = alongside ? progress.lane : 0.f;
   bool roomToPass = true;
   if (blocked) {
-    const float theirLane = progress.lane + blockerSide;
+    const float theirLane = blockerLane;
     const float left = theirLane - kPursuit.clearance - kPursuit.passMargin;
     const float rightLane = theirLane + kPursuit.clearance + kPursuit.passMargin;
     const bool leftFits = left >= -limit, rightFits = rightLane <= limit;

@@ -43,6 +43,7 @@ class CareerRaces : public GameWorld, public ::testing::WithParamInterface<int> 
 
 TEST_P(CareerRaces, EveryCarOfEveryStageFinishesHavingCountedEachCheckpointOnce) {
   const int map = GetParam();
+  game_.store->Set(keys::selectCar, 10);  // a car bought early in the career
   int ordered = 0, reversed = 0;
   for (const int stage : kStages) {
     SCOPED_TRACE("stage " + std::to_string(stage));
