@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kRaceSeconds = 600.0;  // the longest a race may take
 constexpr int kMaxCatalogueSteps = 40;  // presses of the garage's arrows in one look round
+constexpr int kDailyCheckFrames = 60;   // frames in the menu before the day's gift is in
 constexpr const char* kResults[] = {"Victory", "Lose", "GameOver"};
 
 // What stopped the bot: the request and the game's answer.
@@ -160,7 +161,9 @@ class Autoplayer {
     if (bot_.Scene() != "MENU") {
       if (!bot_.Until({{"scene", "MENU"}}, 10)) throw Stuck("the main menu did not open");
     }
-    bot_.Step(10);  // the daily check runs on its own; its panels only need closing
+    // The daily check runs on its own within two seconds (the network answers at once); its
+    // panels only need closing.
+    bot_.Step(kDailyCheckFrames);
     for (const char* panel : {"Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel"}) {
       if (bot_.Active(panel)) bot_.Press(std::string(panel) + "/Close");
     }
