@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/driver.h"
+#include "menu/OutOfFuel.h"
 #include "state/map_table.h"
 
 namespace tdk {
@@ -17,6 +18,8 @@ namespace {
 constexpr double kRaceSeconds = 600.0;  // the longest a race may take
 constexpr int kMaxCatalogueSteps = 40;  // presses of the garage's arrows in one look round
 constexpr int kDailyCheckFrames = 60;   // frames in the menu before the day's gift is in
+constexpr double kAdvertSeconds = 3.0;  // an advert's length
+constexpr int kAdvertFrames = 300;      // frames an advert may take to pay
 constexpr const char* kResults[] = {"Victory", "Lose", "GameOver"};
 
 // What stopped the bot: the request and the game's answer.
@@ -120,9 +123,12 @@ class Autoplayer {
   }
 
  private:
-  // No advert interrupts the bot, and the network answers from here, today's date included.
+  // Adverts load at once and run a few seconds; the network answers from here, today's date
+  // included.
   void Prepare() {
-    bot_.Ask({{"op", "sdk"}, {"name", "adverts"}, {"config", {{"failLoads", true}}}});
+    bot_.Ask({{"op", "sdk"},
+              {"name", "adverts"},
+              {"config", {{"loadDelay", 0}, {"showSeconds", kAdvertSeconds}}}});
     bot_.Ask({{"op", "net"}, {"mode", "scripted"}});
     const Settings& settings = bot_.game_.settings;
     bot_.Ask({{"op", "net"}, {"url", settings.GetOr("url", "")}, {"status", 200}, {"body", ""}});
@@ -222,6 +228,19 @@ class Autoplayer {
     bot_.Step(2);
   }
 
+  // An empty tank is bought full by a unit when the dollars allow, else by an advert watched
+  // to its end.
+  void Refuel() {
+    bot_.Step();
+    if (bot_.StoreInt("dollar") >= OutOfFuel::kPrice) {
+      bot_.Press("Canvas/OutOfFuel/FuelBuy");
+    } else {
+      bot_.Press("Canvas/OutOfFuel/Watch");
+    }
+    for (int i = 0; i < kAdvertFrames && bot_.StoreInt("fuel") <= 0; ++i) bot_.Step();
+    if (bot_.StoreInt("fuel") <= 0) throw Stuck("no fuel, and no advert paid for one");
+  }
+
   // The open map with the fewest stages won (the newest map on a tie), its next stage.
   void StartNewestStage() {
     const int level = bot_.StoreInt("currentLevel");
@@ -242,10 +261,10 @@ class Autoplayer {
     bot_.Press("Canvas/MapPanel/Continue");
     bot_.Step();
     bot_.Press(stages + "List/Content/" + std::to_string(stage));
-    bot_.Press(stages + "Start");
-    if (bot_.Active("Canvas/OutOfFuel")) {
-      bot_.Press("Canvas/OutOfFuel/FuelBuy");
-      bot_.Step();
+    const bool empty = bot_.StoreInt("fuel") <= 0;
+    bot_.Press(stages + "Start");  // on an empty tank this opens the fuel panel
+    if (empty) {
+      Refuel();
       bot_.Press(stages + "Start");
     }
     if (!bot_.Until({{"scene", std::string(chosen->scene)}}, 10)) {
