@@ -23,18 +23,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string ShownResult(Engine& engine) {
-  for (const char* path : kResultPanels) {
-    const GameObject* panel = engine.FindByPath(path);
-    if (panel != nullptr && panel->ActiveSelf()) return panel->Name();
-  }
-  return "";
-}
-
 // A car being watched: it has finished once it has counted every checkpoint of the race and
 // crossed the line beyond the last of them.
 struct Watched {
   GameObject* car;
+  const NNCar* progress;
   RaceEntry entry;
 };
 
@@ -95,12 +88,15 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
   const Transform& finish = (lapLine != nullptr ? lapLine : line)->transform();
   const Vec3 finishAt = finish.Position(), finishAlong = finish.Forward();
 
+  std::vector<const GameObject*> panels;
+  for (const char* path : kResultPanels) {
+    if (const GameObject* panel = engine.FindByPath(path)) panels.push_back(panel);
+  }
   std::vector<Watched> cars;
   auto watch = [&](GameObject& car, bool isPlayer, std::string label) {
-    const auto* progress = car.GetComponent<NNCar>();
-    cars.push_back({&car,
-                    {progress != nullptr ? progress->DriverName : "", std::move(label), isPlayer,
-                     std::nullopt, 0}});
+    if (const auto* progress = car.GetComponent<NNCar>()) {
+      cars.push_back({&car, progress, {"", std::move(label), isPlayer, std::nullopt, 0}});
+    }
   };
   const int selected = game.store->Get(keys::selectCar);
   watch(*player, true, "player car " + std::to_string(selected));
@@ -116,8 +112,7 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
     report.raceSeconds = static_cast<float>(now - start);
     bool everyone = true;
     for (Watched& w : cars) {
-      const auto* progress = w.car->GetComponent<NNCar>();
-      if (progress == nullptr) continue;
+      const NNCar* progress = w.progress;
       if (!w.entry.time) w.entry.checkpoints = progress->checkpoints_passed;
       w.entry.driver = progress->DriverName;
       if (!w.entry.time && progress->checkpoints_passed >= needed &&
@@ -126,7 +121,9 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
       }
       everyone = everyone && w.entry.time.has_value();
     }
-    report.result = ShownResult(engine);
+    for (const GameObject* panel : panels) {
+      if (panel->ActiveSelf()) report.result = panel->Name();
+    }
     // Out of time, the player's car stops where it is and the race is over.
     if (everyone || report.result == "GameOver" || report.raceSeconds >= cutoff) break;
     game.Step();

@@ -270,6 +270,8 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   float blockerSpeed = 0.f, blockerSide = 0.f, blockerLane = 0.f;
   bool alongside = false;  // a car beside, or one ahead just clear of the car's lane
   for (const Traffic& other : traffic) {
+    const Vec3 apart = Flat(other.position - position);
+    if (Dot(apart, apart) > (watch + kPursuit.carLength) * (watch + kPursuit.carLength)) continue;
     const RoadPlace theirs = PlaceOnRoad(route, progress.next, other.position, loop);
     if (!theirs.near) continue;
     const float ahead = theirs.along - mine.along, side = theirs.across - mine.across;
