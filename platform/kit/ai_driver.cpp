@@ -21,9 +21,8 @@ void AiDriver::FixedUpdate() {
   if (car == nullptr || !route_.Refresh(engine(), waypoints.get())) return;
   const float dt = engine().time().deltaTime();
   if (Recover(route_, progress_, *car, dt)) ++resets;
-  GatherTraffic(engine(), gameObject(), traffic_);
-  car->input =
-      Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop, traffic_, dt);
+  car->input = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
+                     traffic_.Read(engine(), gameObject()), dt);
 }
 
 }  // namespace tdk::kit

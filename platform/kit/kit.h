@@ -147,7 +147,7 @@ class AiDriver : public Behaviour<AiDriver> {
  private:
   Route route_;
   RouteProgress progress_;
-  std::vector<Traffic> traffic_;
+  TrafficWatch traffic_;
 };
 
 class TouchButton;
@@ -175,7 +175,7 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
   TouchButton* Pedal(Ref<TouchButton>& cached, std::string_view tag);
   Route route_;
   RouteProgress progress_;
-  std::vector<Traffic> traffic_;
+  TrafficWatch traffic_;
   Ref<TouchButton> gas_;
   Ref<TouchButton> handbrake_;
   int pedalSearch_ = 0;  // steps until the next search for a missing pedal

@@ -46,9 +46,8 @@ void PlayerDriver::FixedUpdate() {
       const float dt = engine().time().deltaTime();
       // A held handbrake (the race is over) is no reason to put the car back.
       if (handbrake == nullptr || !handbrake->pressed) Recover(route_, progress_, *car, dt);
-      GatherTraffic(engine(), gameObject(), traffic_);
-      in = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop, traffic_,
-                 dt);
+      in = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
+                 traffic_.Read(engine(), gameObject()), dt);
     }
   } else {
     const Input& keys = engine().input();

@@ -217,13 +217,22 @@ Vec3 Route::Point(int i) const { return points_[static_cast<std::size_t>(Wrap(i,
 
 float Route::TurnRadius(int i) const { return radii_[static_cast<std::size_t>(Wrap(i, Size()))]; }
 
-void GatherTraffic(Engine& engine, const GameObject& self, std::vector<Traffic>& out) {
-  out.clear();
-  engine.physics().ForEachBody([&](Rigidbody& body) {
-    const GameObject& car = body.gameObject();
-    if (&car == &self || car.GetComponent<Vehicle>() == nullptr) return;
-    out.push_back({car.transform().Position(), body.velocity});
-  });
+const std::vector<Traffic>& TrafficWatch::Read(Engine& engine, const GameObject& self) {
+  if (search_-- <= 0) {
+    search_ = kSearchSteps;
+    cars_.clear();
+    engine.physics().ForEachBody([&](Rigidbody& body) {
+      const GameObject& car = body.gameObject();
+      if (&car != &self && car.GetComponent<Vehicle>() != nullptr) cars_.emplace_back(&body);
+    });
+  }
+  now_.clear();
+  for (const Ref<Rigidbody>& car : cars_) {
+    if (const Rigidbody* body = car.get(); body != nullptr && body->IsActiveAndEnabled()) {
+      now_.push_back({body->transform().Position(), body->velocity});
+    }
+  }
+  return now_;
 }
 
 CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,

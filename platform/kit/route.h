@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
 #include "platform/kit/car_input.h"
 
 namespace tdk::kit {
@@ -63,8 +64,18 @@ struct Traffic {
   Vec3 velocity;  ///< world velocity
 };
 
-/// The other cars of the world (every Vehicle but `self`), for the drivers to avoid.
-void GatherTraffic(Engine& engine, const GameObject& self, std::vector<Traffic>& out);
+/// The other cars of the world (every body with a Vehicle but the driver's own), for a driver
+/// to avoid. Which cars there are is looked up once a second; where they are, every step.
+class TrafficWatch {
+ public:
+  /// The other cars as they stand now.
+  const std::vector<Traffic>& Read(Engine& engine, const GameObject& self);
+
+ private:
+  std::vector<Ref<Rigidbody>> cars_;
+  std::vector<Traffic> now_;
+  int search_ = 0;  // fixed steps until the next look for cars
+};
 
 /// Steers toward a point a speed-dependent distance ahead along the route (pure pursuit) and
 /// paces the car so that it can take the sharp turns ahead at the grip its handling gives. A
