@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kResultPanels[] = {"Canvas/Victory", "Canvas/Lose", "Canvas/GameOver"};
 
-bool Career(int stage) { return (stage >= 1 && stage <= 20) || (stage >= 100 && stage <= 102); }
+bool KnownStage(int stage) { return (stage >= 1 && stage <= 20) || (stage >= 100 && stage <= 102); }
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -40,7 +40,7 @@ std::optional<int> RaceMapIndex(const std::string& map, int stage, std::string& 
     error = "unknown map " + map + " (ISTANBUL, NEWYORK, ALBERTA, NUUK, SAHARA or SALVADOR)";
     return std::nullopt;
   }
-  if (!Career(stage)) {
+  if (!KnownStage(stage)) {
     error = "unknown stage " + std::to_string(stage) + " (1 to 20, or 100, 101, 102)";
     return std::nullopt;
   }
