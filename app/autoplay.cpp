@@ -181,7 +181,8 @@ class Autoplayer {
     if (!bot_.Press("Canvas/Milestones/Open")) return;
     bot_.Step();
     const std::string list = "Canvas/Milestones/MilestonePanel/List/Content/";
-    for (const Json& button : bot_.Ask({{"op", "buttons"}})["buttons"]) {
+    const Json answer = bot_.Ask({{"op", "buttons"}});
+    for (const Json& button : answer["buttons"]) {
       const std::string path = button.value("path", "");
       if (path.rfind(list, 0) != 0 || !button.value("interactable", false)) continue;
       if (bot_.Press(path)) bot_.Step();
