@@ -1,13 +1,30 @@
 // torqueduke: the window game by default; --headless runs without a display, for the driver,
 // scripts and automated play.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/race_runner.h"
 #include "content/build_scenes.h"
+
+namespace {
+
+// A race run without a data folder of its own leaves the player's saved game alone.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -17,6 +34,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   tdk::GameOptions run = *options;
+  std::optional<int> raceMap;
+  ScratchFolder scratch;
+  if (run.mode == tdk::GameOptions::Mode::Race) {
+    raceMap = tdk::RaceMapIndex(run.raceMap, run.raceStage, error);
+    if (!raceMap) {
+      std::cerr << "torqueduke: " << error << "\n";
+      return 2;
+    }
+    if (!run.dataDir) {
+      scratch.path = std::filesystem::temp_directory_path() /
+                     ("torqueduke-race-" + std::to_string(std::random_device{}()));
+      run.dataDir = scratch.path;
+    }
+  }
   if (!run.headless) {
     std::cerr << "torqueduke: the window front end is not built yet; starting the headless game\n";
     run.headless = true;
@@ -36,6 +67,10 @@ int main(int argc, char** argv) {
       tdk::Driver driver(game);
       return driver.Run(script, std::cout);
     }
+    case tdk::GameOptions::Mode::Race:
+      tdk::PrintRace(tdk::RunRace(game, *raceMap, run.raceStage), std::cout);
+      return 0;
+    case tdk::GameOptions::Mode::Autoplay: return tdk::Autoplay(game, run.autoplayRaces, std::cout);
     case tdk::GameOptions::Mode::Play: break;
   }
   return game.RunHeadless();

@@ -16,7 +16,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string Usage() {
   return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
          "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n"
-         "                  [--no-autopilot]\n";
+         "                  [--no-autopilot] [--race MAP --stage N | --autoplay N]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -43,6 +43,24 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
       if (!value(v)) return std::nullopt;
       options.mode = GameOptions::Mode::Script;
       options.script = std::string(v);
+    } else if (arg == "--race") {
+      if (!value(v)) return std::nullopt;
+      options.mode = GameOptions::Mode::Race;
+      options.raceMap = std::string(v);
+    } else if (arg == "--stage") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, options.raceStage)) {
+        error = "--stage takes a whole number";
+        return std::nullopt;
+      }
+    } else if (arg == "--autoplay") {
+      if (!value(v)) return std::nullopt;
+      options.mode = GameOptions::Mode::Autoplay;
+      if (!ParseNumber(v, options.autoplayRaces) || options.autoplayRaces < 1 ||
+          options.autoplayRaces > 10000) {
+        error = "--autoplay takes a number of races from 1 to 10000";
+        return std::nullopt;
+      }
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       options.dataDir = std::string(v);
@@ -77,7 +95,11 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
     }
   }
   if (options.mode != GameOptions::Mode::Play && !options.headless) {
-    error = "--driver and --script need --headless";
+    error = "--driver, --script, --race and --autoplay need --headless";
+    return std::nullopt;
+  }
+  if ((options.mode == GameOptions::Mode::Race) != (options.raceStage != 0)) {
+    error = "--race MAP and --stage N go together";
     return std::nullopt;
   }
   return options;

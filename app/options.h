@@ -11,7 +11,7 @@
 namespace tdk {
 
 struct GameOptions {
-  enum class Mode { Play, Driver, Script };
+  enum class Mode { Play, Driver, Script, Race, Autoplay };
   bool headless = false;                                      ///< never open a display
   std::optional<std::filesystem::path> dataDir;               ///< --data-dir
   std::optional<std::uint32_t> seed;                          ///< --seed
@@ -21,6 +21,9 @@ struct GameOptions {
   std::filesystem::path script;                               ///< --script FILE
   std::filesystem::path settingsFile;                         ///< settings.json to read
   bool autopilot = true;  ///< headless: the player's car drives itself (--no-autopilot: off)
+  std::string raceMap;    ///< --race MAP: the map scene of the one race
+  int raceStage = 0;      ///< --stage N: its career stage
+  int autoplayRaces = 0;  ///< --autoplay N: career races the bot plays
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

@@ -2,6 +2,7 @@
 
 #include "content/assembly.h"
 #include "content/race_scene.h"
+#include "content/road.h"
 #include "modes/ArenaController.h"
 #include "modes/carTransformArena.h"
 #include "platform/engine/engine.h"
@@ -12,11 +13,16 @@
 
 namespace tdk {
 
+namespace {
+constexpr float kArenaSize = 600.f;  // metres across the ground
+}
+
 void BuildArenaScene(Scene& scene) {
-  // Open ground, wide enough that the player never runs off it in a session.
-  GameObject& ground = scene.CreateObject("Ground");
-  ground.transform().localScale = {600.f, 1.f, 600.f};
-  ground.AddComponent<Renderer>().material = {"arenaGround", {92, 96, 104, 255}, {}};
+  // Open ground, wide enough that the player never runs off it in a session: a solid slab with
+  // its top at y = 0.
+  GameObject& ground = StaticBox(scene.CreateObject("Arena"), "Ground", {0.f, -0.5f, 0.f}, Quat{},
+                                 {kArenaSize, 1.f, kArenaSize}, "arenaGround");
+  ground.GetComponent<Renderer>()->material.color = {92, 96, 104, 255};
 
   GameObject& start = scene.CreateObject("PlayerTransform");
   start.transform().localPosition = {0.f, 0.f, -20.f};
@@ -30,7 +36,7 @@ void BuildArenaScene(Scene& scene) {
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
   scene.CreateObject("Main Camera").SetTag("MainCamera");
 
-  GameObject& vhk = BuildDrivingCanvas(scene, start, true);
+  GameObject& vhk = BuildDrivingCanvas(scene, start, true, kArenaSize);
   vhk.SetActive(false);
 
   GameObject& arenaObject = scene.CreateObject("ArenaController");

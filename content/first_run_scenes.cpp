@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/assembly.h"
+#include "content/road.h"
 #include "content/track.h"
 #include "menu/TutorialController.h"
 #include "menu/loading.h"
@@ -36,10 +37,6 @@ GameObject& Canvas(Scene& scene) {
 GameObject& Hidden(GameObject& o) {
   o.SetActive(false);
   return o;
-}
-
-Quat Facing(Vec3 heading) {
-  return Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f});
 }
 
 // The lines of the tutorial's dialogue; line 1 shows the player's name over its greeting.
@@ -187,6 +184,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& practice = scene.CreateObject("Practice");
   const auto track = LoadTrack(TrackFolder() / "practice.json", log);
   if (!track) return;
+  BuildRoad(scene, *track);
   GameObject& road = practice.CreateChild("Track");
   GameObject& route = road.CreateChild("Waypoints Container");
   for (std::size_t i = 0; i < track->points.size(); ++i) {
@@ -196,7 +194,9 @@ void BuildTutorialScene(Scene& scene) {
   }
   GameObject& boxes = road.CreateChild("Boxes");
   for (int i = 0; i < tutorialCar::kBoxes; ++i) {
-    const std::size_t at = (2 * static_cast<std::size_t>(i) + 1) % track->points.size();
+    // Spread round the loop, none on the start.
+    const std::size_t at =
+        1 + static_cast<std::size_t>(i) * track->points.size() / tutorialCar::kBoxes;
     GameObject& box = boxes.CreateChild("Box " + std::to_string(i));
     box.SetTag("ttBox");
     box.transform().localPosition = track->points[at] + Vec3{0.f, 1.f, 0.f};

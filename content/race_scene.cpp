@@ -1,12 +1,11 @@
 #include "content/race_scene.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "content/assembly.h"
 #include "content/dashboard.h"
 #include "content/driving_controls.h"
+#include "content/road.h"
 #include "content/track.h"
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
@@ -35,40 +34,41 @@ namespace tdk {
 namespace {
 
 // Car and AI tuning lives in content/data/tuning.json.
+// Metres along the racing line of the first dollar pickup, between pickups, and of the plane.
+constexpr float kFirstPickup = 100.f, kPickupSpacing = 150.f, kPlaneAt = 250.f;
+
 struct Tuning {
-  float aiCruiseBase = 18.f;
+  float aiCruiseBase = 16.f;
   float aiCruisePerPoolIndex = 0.25f;
+  float aiCornerMarginBase = 0.7f;
+  float aiCornerMarginPerPoolIndex = 0.004f;
   float aiTopSpeedMargin = 6.f;
   float playerTopSpeedBase = 30.f;
   float playerTopSpeedPerCar = 0.3f;
-  float autopilotCruise = 26.f;
+  float autopilotCornerMargin = 0.9f;
   int poolSize = 49;
   int catalogueSize = 41;
 };
 
 Tuning LoadTuning(Log& log) {
   Tuning t;
-  std::ifstream in(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "tuning.json");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto json = ParseJson(text.str());
+  const auto json = ReadJsonFile(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "tuning.json");
   if (!json || !json->is_object()) {
     log.Error("content/data/tuning.json is missing or not an object; using built-in tuning");
     return t;
   }
-  t.aiCruiseBase = json->value("aiCruiseBase", t.aiCruiseBase);
-  t.aiCruisePerPoolIndex = json->value("aiCruisePerPoolIndex", t.aiCruisePerPoolIndex);
-  t.aiTopSpeedMargin = json->value("aiTopSpeedMargin", t.aiTopSpeedMargin);
-  t.playerTopSpeedBase = json->value("playerTopSpeedBase", t.playerTopSpeedBase);
-  t.playerTopSpeedPerCar = json->value("playerTopSpeedPerCar", t.playerTopSpeedPerCar);
-  t.autopilotCruise = json->value("autopilotCruise", t.autopilotCruise);
-  t.poolSize = json->value("poolSize", t.poolSize);
-  t.catalogueSize = json->value("catalogueSize", t.catalogueSize);
+  auto read = [&](const char* key, auto& field) { field = json->value(key, field); };
+  read("aiCruiseBase", t.aiCruiseBase);
+  read("aiCruisePerPoolIndex", t.aiCruisePerPoolIndex);
+  read("aiCornerMarginBase", t.aiCornerMarginBase);
+  read("aiCornerMarginPerPoolIndex", t.aiCornerMarginPerPoolIndex);
+  read("aiTopSpeedMargin", t.aiTopSpeedMargin);
+  read("playerTopSpeedBase", t.playerTopSpeedBase);
+  read("playerTopSpeedPerCar", t.playerTopSpeedPerCar);
+  read("autopilotCornerMargin", t.autopilotCornerMargin);
+  read("poolSize", t.poolSize);
+  read("catalogueSize", t.catalogueSize);
   return t;
-}
-
-Quat Facing(Vec3 heading) {
-  return Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f});
 }
 
 GameObject& Place(GameObject& o, Vec3 position, Quat rotation) {
@@ -84,9 +84,10 @@ GameObject& TriggerBox(GameObject& o, Vec3 size) {
   return o;
 }
 
-// The parts every car carries: body, motion, progress, name board. Drivers and progress
-// start switched off; the race start switches on those of the racing copies.
-GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, float cruise,
+// The parts every car carries: body, motion, drivers, progress, name board. Drivers and
+// progress start switched off; the race start switches on those of the racing copies, and
+// the player's copy keeps only its own driver.
+GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, const kit::Pace& pace,
                 bool rival, bool circuit) {
   GameObject& car = parent.CreateChild(name);
   car.AddComponent<Rigidbody>().mass = 1200.f;
@@ -94,9 +95,18 @@ GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, flo
   auto& vehicle = car.AddComponent<kit::Vehicle>();
   vehicle.topSpeed = topSpeed;
   auto& driver = car.AddComponent<kit::AiDriver>();
-  driver.cruiseSpeed = cruise;
+  driver.cruiseSpeed = pace.cruiseSpeed;
+  driver.cornerMargin = pace.cornerMargin;
+  driver.roadWidth = pace.roadWidth;
   driver.loop = circuit;  // past the finish of a point-to-point track, rivals pull up
   driver.SetEnabled(false);
+  if (!rival) {
+    auto& player = car.AddComponent<kit::PlayerDriver>();
+    player.cruiseSpeed = pace.cruiseSpeed;
+    player.cornerMargin = pace.cornerMargin;
+    player.roadWidth = pace.roadWidth;
+    player.loop = circuit;
+  }
   GameObject& board = car.CreateChild("NameBoard");
   board.transform().localPosition = {0.f, 2.5f, 0.f};
   board.AddComponent<ui::Text>();
@@ -138,7 +148,7 @@ const std::vector<RaceMap>& RaceMaps() {
   return maps;
 }
 
-GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit,
+GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit, float roadWidth,
                                std::vector<GameObject*>* playerCars) {
   const Tuning tuning = LoadTuning(scene.GetEngine().log());
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
@@ -149,8 +159,9 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   for (int i = 0; i < tuning.catalogueSize; ++i) {
     const float top =
         tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
-    GameObject& car =
-        Car(garage, "Car " + std::to_string(i), top, tuning.autopilotCruise, false, circuit);
+    // The autopilot drives the car as a good player would: flat out where the road allows.
+    GameObject& car = Car(garage, "Car " + std::to_string(i), top,
+                          {top, tuning.autopilotCornerMargin, roadWidth}, false, circuit);
     car.CreateChild("Blip").SetTag("BlipperCar");
     car.AddComponent<AudioSource>().clip = "dollar";
     car.AddComponent<carController>();
@@ -197,7 +208,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   const Quat startRotation = Facing(startHeading);
   const Vec3 right = Cross({0.f, 1.f, 0.f}, startHeading) * -1.f;
 
-  // The track: checkpoints in driving order, then the finish or the lap line.
+  // The road, then the checkpoints in driving order and the finish or the lap line.
+  BuildRoad(scene, *track);
   GameObject& waypoints = scene.CreateObject("Waypoints Container");
   for (std::size_t i = 0; i < track->points.size(); ++i) {
     GameObject& w = waypoints.CreateChild("Waypoint " + std::to_string(i));
@@ -206,31 +218,25 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     TriggerBox(w, {track->width + 6.f, 8.f, 3.f});
   }
   waypoints.AddComponent<Checkpoints>();
-  if (track->circuit) {
-    GameObject& lap = scene.CreateObject("LapLine");
-    lap.SetTag("lapFinish");
-    Place(lap, track->points[0] + startHeading * 6.f, startRotation);
-    TriggerBox(lap, {track->width + 6.f, 8.f, 3.f});
-  } else {
-    GameObject& finish = scene.CreateObject("Finish");
-    finish.SetTag("Finish");
-    // Just past the last checkpoint, where the drivers' route ends.
-    const Vec3 end = track->Heading(track->points.size() - 1);
-    Place(finish, track->points.back() + end * 4.f, Facing(end));
-    TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
-  }
+  const TrackPose line = track->Finish();
+  GameObject& finish = scene.CreateObject(track->circuit ? "LapLine" : "Finish");
+  finish.SetTag(track->circuit ? "lapFinish" : "Finish");
+  Place(finish, line.position, Facing(line.heading));
+  TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
 
   // Dollar pickups on the racing line, and an object that vanishes when driven into.
   GameObject& pickups = scene.CreateObject("Pickups");
-  for (std::size_t i = 3; i + 1 < track->points.size(); i += 5) {
-    GameObject& dollar = pickups.CreateChild("Dollar " + std::to_string(i));
+  for (float at = kFirstPickup; at < track->Length() - kPickupSpacing; at += kPickupSpacing) {
+    const TrackPose spot = *track->At(at);
+    GameObject& dollar = pickups.CreateChild("Dollar " + std::to_string(pickups.Children().size()));
     dollar.SetTag("fxo_dollar");
-    Place(dollar, track->points[i] + track->Heading(i) * 20.f, Quat{});
+    Place(dollar, spot.position, Quat{});
     TriggerBox(dollar, {3.f, 3.f, 3.f});
   }
   GameObject& plane = scene.CreateObject("Plane");
   plane.SetTag("PlaneDestroy");
-  Place(plane, track->points[6], Facing(track->Heading(6)));
+  const TrackPose planeSpot = *track->At(kPlaneAt);
+  Place(plane, planeSpot.position, Facing(planeSpot.heading));
   TriggerBox(plane, {track->width, 6.f, 2.f});
 
   // The grid behind the start line: the player at the back, six rivals ahead of it.
@@ -251,9 +257,14 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   GameObject& pool = scene.CreateObject("Cars");
   std::vector<GameObject*> poolCars;
   for (int i = 0; i < tuning.poolSize; ++i) {
-    const float cruise = tuning.aiCruiseBase + tuning.aiCruisePerPoolIndex * static_cast<float>(i);
-    poolCars.push_back(&Car(pool, "Car " + std::to_string(i), cruise + tuning.aiTopSpeedMargin,
-                            cruise, true, track->circuit));
+    // Skill rises with the pool index: faster on the straights, bolder in the turns.
+    const float index = static_cast<float>(i);
+    const kit::Pace pace{tuning.aiCruiseBase + tuning.aiCruisePerPoolIndex * index,
+                         tuning.aiCornerMarginBase + tuning.aiCornerMarginPerPoolIndex * index,
+                         track->width};
+    poolCars.push_back(&Car(pool, "Car " + std::to_string(i),
+                            pace.cruiseSpeed + tuning.aiTopSpeedMargin, pace, true,
+                            track->circuit));
   }
   pool.SetActive(false);
   scene.CreateObject("AICars").SetTag("AICars");
@@ -285,7 +296,8 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
       .SetTag("MainCamera");
 
   std::vector<GameObject*> playerCars;
-  GameObject& vhk = BuildDrivingCanvas(scene, playerSpawn, track->circuit, &playerCars);
+  GameObject& vhk =
+      BuildDrivingCanvas(scene, playerSpawn, track->circuit, track->width, &playerCars);
 
   // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
   GameObject& gcObject = scene.CreateObject("GameController");

@@ -26,9 +26,9 @@ int CatalogueSize(Log& log);
 
 /// The kit's driving canvas "VHK_Canvas": its car spawner with the player car templates by
 /// catalogue index (hidden under "Garage", spawned at `spawnPoint`), the control panel, the
-/// replay recorder and the gas and handbrake pedals. `circuit`: the autopilot's route loops.
-/// The templates go to `playerCars` when it is set.
-GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit,
+/// replay recorder and the gas and handbrake pedals. `circuit`: the autopilot's route loops;
+/// `roadWidth`: the metres it may use to pass. The templates go to `playerCars` when it is set.
+GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit, float roadWidth,
                                std::vector<GameObject*>* playerCars = nullptr);
 
 /// The "Pause" button on `canvas` and its "PauseMenu" with "Continue" and "Menu", bound to

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/assembly.h"
+#include "content/road.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/particle_system.h"
@@ -25,17 +26,14 @@ namespace {
 
 constexpr int kCrowdSize = 10;
 constexpr float kRoadside = 10.f;  // metres from the road's edge to the scenery
+constexpr float kTurnBack = 60.f;  // metres past a sprint's finish to the turn-back wall
 
-// Where a prop entry puts its object: `ahead` metres past centre-line point `at`, `side`
-// road half-widths plus the roadside margin across (0: on the road).
+// Where a prop entry puts its object: `at` metres along the racing line from the start,
+// `side` road half-widths plus the roadside margin across (0: on the road).
 struct Spot {
   Vec3 position;
   Quat rotation;
 };
-
-Quat Facing(Vec3 heading) {
-  return Quat::AngleAxis(std::atan2(heading.x, heading.z) * 57.2957795f, {0.f, 1.f, 0.f});
-}
 
 class Placer {
  public:
@@ -45,18 +43,16 @@ class Placer {
   // nullopt (and a content error) when the entry is malformed or names no point of the track.
   std::optional<Spot> At(const Json& entry) const {
     const auto at = Number(entry, "at", -1.f);
-    const auto ahead = Number(entry, "ahead", 0.f);
     const auto side = Number(entry, "side", 0.f);
-    if (!at || !ahead || !side || *at < 0.f || *at >= static_cast<float>(track_.points.size())) {
+    const auto pose = at && side ? track_.At(*at) : std::nullopt;
+    if (!pose) {
       Fault(entry);
       return std::nullopt;
     }
-    const auto i = static_cast<std::size_t>(*at);
-    const Vec3 heading = track_.Heading(i);
-    const Vec3 across = Cross({0.f, 1.f, 0.f}, heading);
+    const Vec3 across = Cross({0.f, 1.f, 0.f}, pose->heading);
     const float out =
         *side == 0.f ? 0.f : *side * (track_.width * 0.5f) + std::copysign(kRoadside, *side);
-    return Spot{track_.points[i] + heading * *ahead + across * out, Facing(heading)};
+    return Spot{pose->position + across * out, Facing(pose->heading)};
   }
   // A member of an entry that must be a number when present; nullopt when it is not.
   static std::optional<float> Number(const Json& entry, const char* key, float absent) {
@@ -172,17 +168,15 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   });
 
   // Over the finish (the lap line on a circuit): a flyer that takes up the first car through.
-  const std::size_t last = track.points.size() - 1;
-  const Vec3 end = track.circuit ? track.Heading(0) : track.Heading(last);
-  const Vec3 line = track.circuit ? track.points[0] + end * 6.f : track.points[last] + end * 4.f;
-  const Quat facing = Facing(end);
-  GameObject& flyer = Put(root, "Firewing", {line + Vec3{0.f, 6.f, 0.f}, facing});
+  const TrackPose line = track.Finish();
+  const Quat facing = Facing(line.heading);
+  GameObject& flyer = Put(root, "Firewing", {line.position + Vec3{0.f, 6.f, 0.f}, facing});
   flyer.SetTag("finishObjCar");
   Box(flyer, {track.width, 14.f, 4.f}, true);
   flyer.AddComponent<firewing>();
   // Past a sprint's finish the road ends in a wall that sends a car back the way it came.
   if (!track.circuit) {
-    GameObject& wall = Put(root, "TurnBack", {track.points[last] + end * 40.f, facing});
+    GameObject& wall = Put(root, "TurnBack", {line.position + line.heading * kTurnBack, facing});
     wall.SetTag("Player");
     Box(wall, {track.width + 6.f, 4.f, 2.f}, false);
     wall.AddComponent<aiCarFailRotate>();

@@ -5,7 +5,10 @@ namespace tdk::kit {
 void AiDriver::Bind(Binder<AiDriver>& b) {
   b.Field("waypoints", &AiDriver::waypoints)
       .Field("cruiseSpeed", &AiDriver::cruiseSpeed)
+      .Field("cornerMargin", &AiDriver::cornerMargin)
+      .Field("roadWidth", &AiDriver::roadWidth)
       .Field("loop", &AiDriver::loop)
+      .Field("resets", &AiDriver::resets)
       .Method("NextWaypoint", &AiDriver::NextWaypoint);
 }
 
@@ -16,7 +19,10 @@ void AiDriver::OnEnable() { progress_ = {}; }
 void AiDriver::FixedUpdate() {
   Vehicle* car = gameObject().GetComponent<Vehicle>();
   if (car == nullptr || !route_.Refresh(engine(), waypoints.get())) return;
-  car->input = Drive(route_, progress_, *car, cruiseSpeed, loop);
+  const float dt = engine().time().deltaTime();
+  if (Recover(route_, progress_, *car, dt)) ++resets;
+  car->input = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
+                     traffic_.Read(engine(), gameObject()), dt);
 }
 
 }  // namespace tdk::kit

@@ -135,18 +135,22 @@ class AiDriver : public Behaviour<AiDriver> {
   static void Bind(Binder<AiDriver>& b);
   Ref<GameObject>
       waypoints;  ///< route container; found by the name "Waypoints Container" when unset
-  float cruiseSpeed = 20.f;  ///< m/s it aims for on straights (tuning: rises with pool index)
+  float cruiseSpeed = 20.f;    ///< m/s it aims for on straights (tuning: rises with pool index)
+  float cornerMargin = 0.85f;  ///< share of the grip it uses in turns (tuning: its skill)
+  float roadWidth = 10.f;      ///< metres of road it may use to pass a slower car
   bool loop = true;  ///< the route is a circuit; on a point-to-point route it stops at the end
+  int resets = 0;    ///< times it was put back on the road after being stuck or turned round
   /// Index (in route order) of the waypoint it drives to; -1 before its first step.
   int NextWaypoint() const { return progress_.next; }
   /// Re-finds its place on the route when switched on.
   void OnEnable() override;
-  /// Steers and paces the car for this step.
+  /// Steers and paces the car for this step, and puts it back on the road when it is lost.
   void FixedUpdate() override;
 
  private:
   Route route_;
   RouteProgress progress_;
+  TrafficWatch traffic_;
 };
 
 class TouchButton;
@@ -158,16 +162,20 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
  public:
   static constexpr std::string_view kTypeName = "PlayerDriver";
   static void Bind(Binder<PlayerDriver>& b);
-  bool autopilot = false;     ///< drive itself (headless play); wins over every control
-  float cruiseSpeed = 24.f;   ///< autopilot speed, m/s
-  Ref<GameObject> waypoints;  ///< as AiDriver
-  float padDeadZone = 0.15f;  ///< share of a gamepad stick's travel that steers nothing
+  bool autopilot = false;      ///< drive itself (headless play); wins over every control
+  float cruiseSpeed = 24.f;    ///< autopilot speed, m/s
+  float cornerMargin = 0.85f;  ///< autopilot: share of the grip it uses in turns
+  float roadWidth = 10.f;      ///< autopilot: metres of road it may use to pass
+  bool loop = true;            ///< autopilot: as AiDriver
+  Ref<GameObject> waypoints;   ///< as AiDriver
+  float padDeadZone = 0.15f;   ///< share of a gamepad stick's travel that steers nothing
   /// Re-finds its place on the route and its pedals when switched on.
   void OnEnable() override;
-  /// Writes the car's input: the autopilot, or the sum of the keyboard (arrows or W-A-S-D,
-  /// Space for the handbrake), the "Horizontal"/"Vertical" axes, the gamepad (left stick
-  /// steers, right trigger gas, left trigger brake, A handbrake), the gas pedal and the
-  /// on-screen scheme. A pressed handbrake pedal holds the car in either mode.
+  /// Writes the car's input: the autopilot (put back on the road when lost), or the sum of
+  /// the keyboard (arrows or W-A-S-D, Space for the handbrake), the "Horizontal"/"Vertical"
+  /// axes, the gamepad (left stick steers, right trigger gas, left trigger brake, A
+  /// handbrake), the gas pedal and the on-screen scheme. A pressed handbrake pedal holds the
+  /// car in either mode.
   void FixedUpdate() override;
 
  private:
@@ -175,6 +183,7 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
   CarInput Manual(const TouchButton* gas);
   Route route_;
   RouteProgress progress_;
+  TrafficWatch traffic_;
   Ref<TouchButton> gas_;
   Ref<TouchButton> handbrake_;
   Ref<DrivingControls> controls_;

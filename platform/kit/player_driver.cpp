@@ -12,6 +12,9 @@ constexpr int kPedalSearchSteps = 25;  // half a second of fixed steps
 void PlayerDriver::Bind(Binder<PlayerDriver>& b) {
   b.Field("autopilot", &PlayerDriver::autopilot)
       .Field("cruiseSpeed", &PlayerDriver::cruiseSpeed)
+      .Field("cornerMargin", &PlayerDriver::cornerMargin)
+      .Field("roadWidth", &PlayerDriver::roadWidth)
+      .Field("loop", &PlayerDriver::loop)
       .Field("waypoints", &PlayerDriver::waypoints)
       .Field("padDeadZone", &PlayerDriver::padDeadZone);
 }
@@ -42,7 +45,13 @@ void PlayerDriver::FixedUpdate() {
 
   CarInput in;
   if (autopilot) {
-    if (route_.Refresh(engine(), waypoints.get())) in = Drive(route_, progress_, *car, cruiseSpeed);
+    if (route_.Refresh(engine(), waypoints.get())) {
+      const float dt = engine().time().deltaTime();
+      // A held handbrake (the race is over) is no reason to put the car back.
+      if (handbrake == nullptr || !handbrake->pressed) Recover(route_, progress_, *car, dt);
+      in = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
+                 traffic_.Read(engine(), gameObject()), dt);
+    }
   } else {
     in = Manual(gas);
   }

@@ -22,7 +22,6 @@ struct Pursuit {
   float reachBase = 3.f;  // m from a waypoint that counts as reaching it
   float reachPerSpeed = 0.15f;
   float cornerChordMax = 20.f;  // a corner between long straights is cut, never taken wide
-  float cornerMargin = 0.85f;   // share of the grip the plan relies on
   float brakeShare = 0.6f;      // share of the brakes the plan relies on
   float planHorizon = 160.f;    // m of route ahead the plan looks at
   float lostAngle = 60.f;       // degrees off the target beyond which it crawls round
@@ -30,6 +29,25 @@ struct Pursuit {
   float throttleGain = 0.5f;  // pedal per m/s of speed error
   float brakeGain = 0.35f;
   float brakeDeadBand = 0.5f;  // m/s over the plan before braking
+  // Traffic.
+  float watchBase = 8.f;  // m ahead a car looks for slower cars at a standstill
+  float watchPerSpeed = 1.2f;
+  float carLength = 5.f;       // m either way that counts as alongside
+  float nearRoad = 20.f;       // m from the centre line within which a car counts as on it
+  float clearance = 2.6f;      // m between centres across that two cars need
+  float closing = 0.5f;        // m/s faster than the car that takes one ahead out of its way
+  float passMargin = 0.6f;     // extra m across when passing
+  float edgeMargin = 1.6f;     // m from the road's edge a car's centre keeps
+  float laneRate = 3.f;        // m/s across when changing lane
+  float followGap = 7.f;       // m behind a car it cannot pass where it takes its pace
+  float followGain = 0.5f;     // m/s faster than that car per m of gap beyond it
+  float pullOverAhead = 12.f;  // m ahead it aims when pulling over past the end
+  float pullOverBrake = 0.5f;  // brake while it pulls over
+  float runOut = 15.f;         // m past the last waypoint before it brakes
+  // Recovery.
+  float stuckSpeed = 1.f;         // m/s below which a car counts as stuck
+  float wrongWayCosine = -0.17f;  // facing more than 100 degrees off the route
+  float lostSeconds = 3.f;        // how long before it is put back
 };
 constexpr Pursuit kPursuit;
 
@@ -79,6 +97,81 @@ float CornerRadius(const std::vector<Vec3>& points, int i) {
   return chord / (2.f * halfSine);
 }
 
+// Where a point lies on the road near a driver's place: metres along the route from the
+// waypoint two behind `next`, and metres right of the centre line; `near` when it lies within
+// the few segments round that place.
+struct RoadPlace {
+  float along = 0.f;
+  float across = 0.f;
+  bool near = false;
+};
+
+RoadPlace PlaceOnRoad(const Route& route, int next, Vec3 point, bool loop) {
+  RoadPlace best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  float walked = 0.f;
+  const int n = route.Size();
+  for (int k = next - 2; k < next + 3; ++k) {
+    if (!loop && (k < 0 || k + 1 >= n)) continue;
+    const Vec3 a = route.Point(k);
+    const Vec3 segment = Flat(route.Point(k + 1) - a);
+    const float length = FlatLength(segment);
+    if (length <= 0.f) continue;
+    const Vec3 d = segment * (1.f / length);
+    const Vec3 rel = Flat(point - a);
+    const float t = std::clamp(Dot(rel, d), 0.f, length);
+    const float across = Dot(rel, Vec3{d.z, 0.f, -d.x});
+    const float distance = FlatLength(rel - d * t);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = {walked + t, across, distance < kPursuit.nearRoad};
+    }
+    walked += length;
+  }
+  return best;
+}
+
+// Pure pursuit: the steer that puts the car on the arc through `aim`.
+float SteerTo(const Vehicle& car, Vec3 aim, float v) {
+  const Transform& transform = car.transform();
+  const Vec3 local = transform.Rotation().Inverse() * (aim - transform.Position());
+  const float distance2 = local.x * local.x + local.z * local.z;
+  if (local.z <= 0.f) return local.x < 0.f ? -1.f : 1.f;  // behind: turn round the short way
+  if (distance2 <= 0.f) return 0.f;
+  // The arc through the aim point has curvature 2 x / d².
+  const float wanted = 2.f * local.x / distance2 * std::max(v, 1.f);  // rad/s
+  const float available = car.TurnRate(std::max(v, 1.f)) * kRadiansPerDegree;
+  return available > 0.f ? std::clamp(wanted / available, -1.f, 1.f) : 0.f;
+}
+
+// Past the end of an open route: pull over to the edge of the road on the car's side, out of
+// the way of those still racing, and stop there.
+CarInput PullOver(const Route& route, RouteProgress& progress, const Vehicle& car,
+                  const Pace& pace) {
+  const int n = route.Size();
+  const Vec3 end = route.Point(n - 1);
+  Vec3 along = Flat(end - route.Point(n - 2));
+  const float length = FlatLength(along);
+  along = length > 0.f ? along * (1.f / length) : Vec3{0.f, 0.f, 1.f};
+  const Vec3 right{along.z, 0.f, -along.x};
+  const Vec3 position = car.transform().Position();
+  const float across = Dot(Flat(position - end), right);
+  if (progress.lane == 0.f) progress.lane = across < 0.f ? -1.f : 1.f;
+  const float edge = std::max(0.f, pace.roadWidth * 0.5f - kPursuit.edgeMargin);
+  const Vec3 aim = position + along * kPursuit.pullOverAhead +
+                   right * (std::copysign(edge, progress.lane) - across);
+  const float v = std::max(car.Speed(), 0.f);
+  CarInput out;
+  out.steer = SteerTo(car, aim, v);
+  // It rolls on well past the last waypoint first, across any line drawn just beyond it.
+  if (Dot(Flat(position - end), along) < kPursuit.runOut) {
+    out.throttle = v < kPursuit.lostSpeed ? 1.f : 0.f;
+  } else {
+    out.brake = v > kPursuit.stuckSpeed ? kPursuit.pullOverBrake : 1.f;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<int> WaypointNumber(std::string_view name) {
@@ -124,32 +217,107 @@ Vec3 Route::Point(int i) const { return points_[static_cast<std::size_t>(Wrap(i,
 
 float Route::TurnRadius(int i) const { return radii_[static_cast<std::size_t>(Wrap(i, Size()))]; }
 
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed,
-               bool loop) {
+const std::vector<Traffic>& TrafficWatch::Read(Engine& engine, const GameObject& self) {
+  if (search_-- <= 0) {
+    search_ = kSearchSteps;
+    cars_.clear();
+    engine.physics().ForEachBody([&](Rigidbody& body) {
+      const GameObject& car = body.gameObject();
+      if (&car != &self && car.GetComponent<Vehicle>() != nullptr) cars_.emplace_back(&body);
+    });
+  }
+  now_.clear();
+  for (const Ref<Rigidbody>& car : cars_) {
+    if (const Rigidbody* body = car.get(); body != nullptr && body->IsActiveAndEnabled()) {
+      now_.push_back({body->transform().Position(), body->velocity});
+    }
+  }
+  return now_;
+}
+
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
+               bool loop, const std::vector<Traffic>& traffic, float dt) {
   const int n = route.Size();
   if (n == 0) return {};
-  if (progress.finished) return {0.f, 0.f, 1.f, false};
+  if (progress.finished)
+    return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 1.f, false};
   const Transform& transform = car.transform();
   const Vec3 position = transform.Position();
   const float speed = car.Speed();
   const float v = std::max(speed, 0.f);
   const HandlingTuning& tuning = car.Tuning();
 
-  if (progress.next < 0 || progress.next >= n) progress.next = Place(route, position);
+  const bool placing = progress.next < 0 || progress.next >= n;
+  if (placing) progress.next = Place(route, position);
   // Passing a waypoint's line or coming close to it moves the goal on; a lap at most a step.
   const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * v;
   for (int guard = 0; n > 1 && guard < n; ++guard) {
     const Vec3 toNext = Flat(route.Point(progress.next) - position);
     const bool passed = Along(route, progress.next, position) >= 1.f;
-    if (!passed && Dot(toNext, toNext) > reach * reach) break;
+    // An open route ends on its last waypoint's line, which the car drives right through.
     if (!loop && progress.next == n - 1) {
+      if (!passed) break;
       progress.finished = true;
-      return {0.f, 0.f, 1.f, false};
+      progress.lane = 0.f;
+      return PullOver(route, progress, car, pace);
     }
+    if (!passed && Dot(toNext, toNext) > reach * reach) break;
     progress.next = Wrap(progress.next + 1, n);
   }
 
-  // The pursuit point: `lookAhead` metres along the route from the car's place on it.
+  // The cars in the way: the nearest slower one ahead in the car's path, and whether one
+  // runs alongside on either hand (then the car keeps its lane).
+  // Cars are compared by their places along the road and across it, so that one ahead in a
+  // turn is still seen in the car's lane.
+  const Vec3 forward = Flat(transform.Forward());
+  const RoadPlace mine = PlaceOnRoad(route, progress.next, position, loop);
+  const float limit = std::max(0.f, pace.roadWidth * 0.5f - kPursuit.edgeMargin);
+  // A car starts in the lane it stands in (its place on the grid).
+  if (placing) progress.lane = std::clamp(mine.across, -limit, limit);
+  const float watch = kPursuit.watchBase + kPursuit.watchPerSpeed * v;
+  float gap = std::numeric_limits<float>::infinity();
+  float blockerSpeed = 0.f, blockerSide = 0.f, blockerLane = 0.f;
+  bool alongside = false;  // a car beside, or one ahead just clear of the car's lane
+  for (const Traffic& other : traffic) {
+    const Vec3 apart = Flat(other.position - position);
+    if (Dot(apart, apart) > (watch + kPursuit.carLength) * (watch + kPursuit.carLength)) continue;
+    const RoadPlace theirs = PlaceOnRoad(route, progress.next, other.position, loop);
+    if (!theirs.near) continue;
+    const float ahead = theirs.along - mine.along, side = theirs.across - mine.across;
+    const float hold = kPursuit.clearance + kPursuit.passMargin * 2.f;
+    if (ahead > -kPursuit.carLength && ahead < watch && std::fabs(side) < hold) alongside = true;
+    if (ahead <= 0.f || ahead > watch || std::fabs(side) > kPursuit.clearance) continue;
+    const float speedAhead = Dot(other.velocity, forward);
+    if (speedAhead > v + kPursuit.closing || ahead >= gap) continue;  // pulling away
+    gap = ahead;
+    blockerSpeed = speedAhead;
+    blockerSide = side;
+    blockerLane = theirs.across;
+  }
+  const bool blocked = gap < std::numeric_limits<float>::infinity();
+  // Pass on the side nearer the car's own line that the road has room for.
+  float laneGoal = alongside ? progress.lane : 0.f;
+  bool roomToPass = true;
+  if (blocked) {
+    const float theirLane = blockerLane;
+    const float left = theirLane - kPursuit.clearance - kPursuit.passMargin;
+    const float rightLane = theirLane + kPursuit.clearance + kPursuit.passMargin;
+    const bool leftFits = left >= -limit, rightFits = rightLane <= limit;
+    roomToPass = leftFits || rightFits;
+    if (leftFits && rightFits) {
+      laneGoal = blockerSide > 0.f ? left : rightLane;
+    } else if (roomToPass) {
+      laneGoal = leftFits ? left : rightLane;
+    } else {
+      laneGoal = progress.lane;
+    }
+  }
+  const float laneStep = kPursuit.laneRate * dt;
+  progress.lane = std::clamp(
+      std::clamp(laneGoal, progress.lane - laneStep, progress.lane + laneStep), -limit, limit);
+
+  // The pursuit point: `lookAhead` metres along the route from the car's place on it, moved
+  // across to the lane.
   const float lookAhead =
       std::min(kPursuit.lookAheadMax, kPursuit.lookAheadBase + kPursuit.lookAheadPerSpeed * v);
   Vec3 from = route.Point(progress.next - 1);
@@ -158,10 +326,12 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
     from = from + (route.Point(progress.next) - from) * t;
   }
   Vec3 aim = route.Point(progress.next);
+  Vec3 along = Flat(aim - from);
   float left = lookAhead;
   for (int k = 0; k < n; ++k) {
     const Vec3 to = route.Point(progress.next + k);
     const float length = FlatLength(to - from);
+    if (length > 0.f) along = Flat(to - from) * (1.f / length);
     if (length >= left) {
       aim = from + (to - from) * (left / length);
       break;
@@ -169,41 +339,73 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
     left -= length;
     from = to;
     aim = to;
+    if (!loop && progress.next + k >= n - 1) break;
   }
+  aim = aim + Vec3{along.z, 0.f, -along.x} * progress.lane;
 
   CarInput out;
-  const Vec3 local = transform.Rotation().Inverse() * (aim - position);
-  const float distance2 = local.x * local.x + local.z * local.z;
-  if (local.z <= 0.f) {
-    out.steer = local.x < 0.f ? -1.f : 1.f;  // the aim is behind: turn round the short way
-  } else if (distance2 > 0.f) {
-    // Pure pursuit: the arc through the aim point has curvature 2 x / d².
-    const float wanted = 2.f * local.x / distance2 * std::max(v, 1.f);  // rad/s
-    const float available = car.TurnRate(std::max(v, 1.f)) * kRadiansPerDegree;
-    out.steer = available > 0.f ? std::clamp(wanted / available, -1.f, 1.f) : 0.f;
-  }
+  out.steer = SteerTo(car, aim, v);
 
   // The speed plan: no faster than each turn ahead allows, given the braking room to it.
-  float target = cruiseSpeed;
-  const float grip = tuning.lateralGrip * kPursuit.cornerMargin;
+  float target = pace.cruiseSpeed;
+  const float grip = tuning.lateralGrip * pace.cornerMargin;
   const float decel = tuning.brakeDecel * kPursuit.brakeShare;
+  auto radius = [&](int i) {
+    // An open route does not turn at its ends.
+    const bool end = !loop && (i <= 0 || i >= n - 1);
+    return end ? std::numeric_limits<float>::infinity() : route.TurnRadius(i);
+  };
   // The turn at the waypoint just passed still holds the car until the next one.
-  target = std::min(target, std::sqrt(grip * route.TurnRadius(progress.next - 1)));
+  target = std::min(target, std::sqrt(grip * radius(progress.next - 1)));
   float ahead = FlatLength(route.Point(progress.next) - position);
   for (int k = 0; k < n && ahead < kPursuit.planHorizon; ++k) {
     const int i = progress.next + k;
-    const float corner = std::sqrt(grip * route.TurnRadius(i));
+    if (!loop && i >= n) break;
+    const float corner = std::sqrt(grip * radius(i));
     target = std::min(target, std::sqrt(corner * corner + 2.f * decel * ahead));
     ahead += FlatLength(route.Point(i + 1) - route.Point(i));
   }
+  const Vec3 local = transform.Rotation().Inverse() * (aim - position);
   const float off = std::fabs(std::atan2(local.x, local.z)) / kRadiansPerDegree;
   if (off > kPursuit.lostAngle) target = std::min(target, kPursuit.lostSpeed);
+  // Behind a car with no room to pass, or still moving over: close up to it no faster than
+  // the gap allows.
+  if (blocked && (!roomToPass || std::fabs(progress.lane - laneGoal) > kPursuit.passMargin)) {
+    const float closing = kPursuit.followGain * std::max(gap - kPursuit.followGap, 0.f);
+    target = std::min(target, std::max(blockerSpeed, 0.f) + closing);
+  }
 
   const float error = target - speed;
   out.throttle = std::clamp(error * kPursuit.throttleGain, 0.f, 1.f);
   if (error < -kPursuit.brakeDeadBand)
     out.brake = std::clamp(-error * kPursuit.brakeGain, 0.f, 1.f);
   return out;
+}
+
+bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt) {
+  const int n = route.Size();
+  if (n < 2 || progress.finished || progress.next < 0) {
+    progress.lost = 0.f;
+    return false;
+  }
+  const Vec3 along = Flat(route.Point(progress.next) - route.Point(progress.next - 1));
+  const Vec3 facing = Flat(car.transform().Forward());
+  const float length = FlatLength(along) * FlatLength(facing);
+  const bool wrongWay = length > 0.f && Dot(along, facing) < kPursuit.wrongWayCosine * length;
+  const bool stuck = std::fabs(car.Speed()) < kPursuit.stuckSpeed;
+  progress.lost = stuck || wrongWay ? progress.lost + dt : 0.f;
+  if (progress.lost < kPursuit.lostSeconds) return false;
+  const int at = std::max(progress.next - 1, 0);
+  const Vec3 place = route.Point(at);
+  const Vec3 heading = Flat(route.Point(at + 1) - place);
+  car.transform().SetPosition(place);
+  car.transform().SetRotation(
+      Quat::AngleAxis(std::atan2(heading.x, heading.z) / kRadiansPerDegree, {0.f, 1.f, 0.f}));
+  car.Stop();
+  progress.next = Wrap(at + 1, n);
+  progress.lane = 0.f;
+  progress.lost = 0.f;
+  return true;
 }
 
 }  // namespace tdk::kit

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
 #include "platform/kit/car_input.h"
 
 namespace tdk::kit {
@@ -46,13 +47,46 @@ class Route {
 struct RouteProgress {
   int next = -1;          ///< waypoint being driven to; -1: not placed yet
   bool finished = false;  ///< an open route's last waypoint is behind the car
+  float lane = 0.f;       ///< metres right of the centre line it drives on (to pass a car)
+  float lost = 0.f;       ///< seconds it has been stuck or facing the wrong way
+};
+
+/// How a driver drives: its skill.
+struct Pace {
+  float cruiseSpeed = 20.f;    ///< m/s it aims for on straights
+  float cornerMargin = 0.85f;  ///< share of the tyres' grip it dares to use in the turns
+  float roadWidth = 10.f;      ///< metres of road it may use to pass
+};
+
+/// Another car on the road, as a driver sees it.
+struct Traffic {
+  Vec3 position;  ///< world position
+  Vec3 velocity;  ///< world velocity
+};
+
+/// The other cars of the world (every body with a Vehicle but the driver's own), for a driver
+/// to avoid. Which cars there are is looked up once a second; where they are, every step.
+class TrafficWatch {
+ public:
+  /// The other cars as they stand now.
+  const std::vector<Traffic>& Read(Engine& engine, const GameObject& self);
+
+ private:
+  std::vector<Ref<Rigidbody>> cars_;
+  std::vector<Traffic> now_;
+  int search_ = 0;  // fixed steps until the next look for cars
 };
 
 /// Steers toward a point a speed-dependent distance ahead along the route (pure pursuit) and
-/// paces the car so that it can take the sharp turns ahead at the grip its handling gives.
-/// A closed route (`loop`) wraps after the last waypoint; on an open one the car brakes to a
-/// stop past it. An empty route leaves the pedals up.
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, float cruiseSpeed,
-               bool loop = true);
+/// paces the car so that it can take the sharp turns ahead at the grip its handling gives. A
+/// slower car ahead is passed on the side with room, or followed when there is none. A closed
+/// route (`loop`) wraps after the last waypoint; on an open one the car brakes to a stop past
+/// it. An empty route leaves the pedals up. `dt` is the step's length.
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
+               bool loop, const std::vector<Traffic>& traffic, float dt);
+
+/// Puts back a car that has been stuck or turned round for a few seconds: on the waypoint it
+/// passed last, facing along the route, standing. True when it did.
+bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt);
 
 }  // namespace tdk::kit

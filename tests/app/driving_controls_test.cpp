@@ -41,7 +41,7 @@ class Controls : public HeadlessWorld {
       GameObject& rig = s.CreateObject("VHKCam");
       rig.SetTag("VHKCam");
       rig.AddComponent<kit::ChaseCamera>();
-      BuildDrivingCanvas(s, spawn, true, nullptr);
+      BuildDrivingCanvas(s, spawn, true, 14.f);
       GameObject& canvas = s.CreateObject("Canvas");
       canvas.SetLayer(GameObject::kUiLayer);
       canvas.AddComponent<ui::Canvas>();

@@ -23,8 +23,8 @@ class TrackPropsData : public HeadlessWorld {
     });
   }
   void Write(const std::string& props) {
-    std::ofstream(file_) << R"({"name": "TEST", "kind": "sprint", "width": 10,
-        "points": [[0, 0], [0, 50], [0, 100]], "props": )"
+    std::ofstream(file_) << R"({"name": "TEST", "kind": "sprint", "width": 10, "start": [0, 0],
+        "segments": [{"straight": 100}], "props": )"
                          << props << "}";
   }
   std::filesystem::path file_ = dir / "track.json";
@@ -38,11 +38,10 @@ TEST_F(TrackPropsData, MalformedEntriesAreLoggedAndSkipped) {
     std::size_t trucks;
   };
   const Case cases[] = {
-      {R"({"pads": [{"at": 1, "ahead": 10}], "trucks": [{"at": 0, "side": 1, "speed": 5}]})", 0, 1,
-       1},
-      {R"({"pads": [{"at": 3}, {"at": -1}, {"at": "one"}, {"at": 1, "ahead": "far"}, 7]})", 5, 0,
+      {R"({"pads": [{"at": 10}], "trucks": [{"at": 0, "side": 1, "speed": 5}]})", 0, 1, 1},
+      {R"({"pads": [{"at": 101}, {"at": -1}, {"at": "one"}, {"at": 10, "side": "left"}, 7]})", 5, 0,
        0},
-      {R"({"pads": [{"at": 0}], "trucks": [{"at": 1, "speed": "fast"}]})", 1, 1, 1},
+      {R"({"pads": [{"at": 100}], "trucks": [{"at": 50, "speed": "fast"}]})", 1, 1, 1},
       {R"({"pads": "everywhere"})", 0, 0, 0},
       {R"([1, 2])", 0, 0, 0},
   };

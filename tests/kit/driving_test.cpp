@@ -58,8 +58,10 @@ TEST_F(Driving, OnAnOpenRouteTheAiPullsUpPastTheLastWaypoint) {
   Start("Track");
   Frames(60 * 50, kStep);
   ASSERT_FALSE(gates->gates.empty());
-  EXPECT_LE(gates->gates.size(), static_cast<std::size_t>(waypointCount))
+  // It rolls on a little past the last waypoint (here across gate 0 again) and stops there.
+  EXPECT_LE(gates->gates.size(), static_cast<std::size_t>(waypointCount + 1))
       << "it does not start a second lap";
+  EXPECT_NE(gates->gates.back(), 1);
   EXPECT_NEAR(vehicle->Speed(), 0.f, 0.1f);
 }
 
