@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -58,9 +60,11 @@ std::string TextOf(int n) { return "v" + std::to_string(n) + std::string(n % 400
 
 // What the game has acknowledged, and what was on its way when the kill came.
 struct Model {
-  int count = 0;                 // last acknowledged counter
-  std::optional<int> sentCount;  // counter written but not acknowledged
-  std::set<int> cars;            // catalogue positions bought since the last acknowledged reset
+  // The counter n whose values each of the three keys holds, as acknowledged, and the one
+  // on its way: the text, the float and the counter itself are written in that order.
+  std::array<int, 3> values{};
+  std::array<std::optional<int>, 3> sentValues;
+  std::set<int> cars;  // catalogue positions bought since the last acknowledged reset
   std::optional<int> sentCar;
   bool sentCarReset = false;
   std::set<int> claims;  // levels claimed since the last acknowledged clear
@@ -68,7 +72,7 @@ struct Model {
   bool sentClear = false;
 
   void ClearInFlight() {
-    sentCount.reset();
+    sentValues = {};
     sentCar.reset();
     sentCarReset = false;
     sentClaim.reset();
@@ -196,19 +200,26 @@ class CrashRun {
   // The restarted game reads back what was acknowledged and carries on from it.
   bool Check() {
     if (!Ask({{"op", "net"}, {"mode", "scripted"}})) return false;
-    const auto count = Ask(StoreGet(kCountKey, "int"));
     const auto text = Ask(StoreGet(kTextKey, "text"));
     const auto half = Ask(StoreGet(kFloatKey, "float"));
+    const auto count = Ask(StoreGet(kCountKey, "int"));
     if (!count || !text || !half) return false;
-    const int n = (*count)["value"].get<int>();
-    const bool known = n == model_.count || (model_.sentCount && n == *model_.sentCount);
-    if (!known)
-      Lost("counter " + std::to_string(model_.count) + " (read " + std::to_string(n) + ")");
-    if ((*text)["value"] != (n == 0 ? "" : TextOf(n)))
-      Lost("the text written with counter " + std::to_string(n));
-    if ((*half)["value"].get<double>() != n * 0.5)
-      Lost("the float written with counter " + std::to_string(n));
-    model_.count = n;
+    // The counter each value was written with; -1 for a value no write ever made.
+    const std::string t = (*text)["value"].get<std::string>();
+    const int fromText = t.empty() ? 0 : std::atoi(t.c_str() + 1);
+    const double h = (*half)["value"].get<double>();
+    const std::array<int, 3> read = {
+        t.empty() || TextOf(fromText) == t ? fromText : -1,
+        h == static_cast<int>(h * 2) * 0.5 ? static_cast<int>(h * 2) : -1,
+        (*count)["value"].get<int>()};
+    const char* names[] = {kTextKey, kFloatKey, kCountKey};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      if (read[i] != model_.values[i] && read[i] != model_.sentValues[i]) {
+        Lost(std::string(names[i]) + " of counter " + std::to_string(model_.values[i]) + " (read " +
+             std::to_string(read[i]) + ")");
+      }
+      if (read[i] >= 0) model_.values[i] = read[i];
+    }
     // What was in flight either happened or did not; the files tell which, and they count.
     if (model_.sentCar && Owned(*model_.sentCar)) model_.cars.insert(*model_.sentCar);
     if (model_.sentCarReset) {
@@ -252,15 +263,16 @@ class CrashRun {
   }
 
   bool WriteValues() {
-    const int n = model_.count + 1;
-    model_.sentCount = n;
-    if (!Ask(StoreSet(kTextKey, "text", TextOf(n))) || !Ask(StoreSet(kFloatKey, "float", n * 0.5)))
-      return false;
-    // The counter goes last: once it is acknowledged, all three are.
-    if (!Ask(StoreSet(kCountKey, "int", n))) return false;
-    model_.count = n;
-    model_.sentCount.reset();
-    ++tally.acknowledged;
+    const int n = *std::max_element(model_.values.begin(), model_.values.end()) + 1;
+    const Json writes[] = {StoreSet(kTextKey, "text", TextOf(n)),
+                           StoreSet(kFloatKey, "float", n * 0.5), StoreSet(kCountKey, "int", n)};
+    for (std::size_t i = 0; i < model_.values.size(); ++i) {
+      model_.sentValues[i] = n;
+      if (!Ask(writes[i])) return false;
+      model_.values[i] = n;
+      model_.sentValues[i].reset();
+      ++tally.acknowledged;
+    }
     return true;
   }
 
