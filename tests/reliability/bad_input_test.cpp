@@ -72,6 +72,7 @@ class BadInput : public ::testing::Test {
   }
 
   fs::path dir_ = MakeTempFolder("bad-input");
+  Log game_log_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Driver> driver_;
 };
@@ -255,6 +256,24 @@ TEST_F(BadInput, NamesAndPlatesWithControlCharactersOrTenThousandCharactersStayI
   for (std::string line; std::getline(log, line);) {
     EXPECT_EQ(line.front(), '[') << line;
     for (const char ch : line) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << line;
+  }
+}
+
+TEST_F(BadInput, AddressSettingsOfAnotherSchemeFallBackToTheAuthoredAddresses) {
+  const char* names[] = {"url",         "urlDate",   "instagramPage",
+                         "youtubePage", "storePage", "shareContentUrl"};
+  const Settings authored =
+      Settings::Load(fs::path(TDK_CONTENT_DIR) / "data" / "settings.json", game_log_);
+  for (const char* name : names) {
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "--help"}) {
+      SCOPED_TRACE(std::string(name) + "=" + bad);
+      GameOptions options = HeadlessOptions(dir_, 1);
+      options.settings = {{name, bad}};
+      Game game(options, BuildScenes());
+      EXPECT_EQ(game.settings.Get(name), authored.Get(name));
+      EXPECT_TRUE(game.log.Contains(std::string("Setting ") + name +
+                                    " is not an http or https address; using https://"));
+    }
   }
 }
 
