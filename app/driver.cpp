@@ -119,6 +119,20 @@ Json ToJson(const Value& v) {
       v.data);
 }
 
+// One line without its newline; only the first kMaxLine + 1 bytes are kept, so a line that
+// never ends cannot fill the memory and is still refused as too long.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* input = in.rdbuf();
+  bool any = false;
+  for (int c = input->sbumpc(); c != std::char_traits<char>::eof(); c = input->sbumpc()) {
+    if (c == '\n') return true;
+    any = true;
+    if (line.size() <= Driver::kMaxLine) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
 }  // namespace
 
 Driver::Driver(Game& game) : game_(game) {
@@ -199,7 +213,7 @@ std::string Driver::Handle(std::string_view line) {
 
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!finished_ && std::getline(in, line)) {
+  while (!finished_ && ReadLine(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << Handle(line) << '\n' << std::flush;
   }

@@ -5,6 +5,10 @@
 #include <random>
 #include <thread>
 
+#include "economy/DailyReward.h"
+#include "menu/menu.h"
+#include "services/SocialManager.h"
+
 namespace tdk {
 
 namespace {
@@ -12,6 +16,11 @@ namespace {
 Settings LoadSettings(const GameOptions& options, Log& log) {
   Settings settings = Settings::Load(options.settingsFile, log);
   for (const auto& [name, value] : options.settings) settings.Set(name, value);
+  for (const std::string_view address :
+       {DailyReward::kUrlSetting, DailyReward::kUrlDateSetting, menu::kInstagramPage,
+        menu::kYoutubePage, menu::kStorePage, SocialManager::kShareUrlSetting}) {
+    settings.RequireAddress(address, log);
+  }
   return settings;
 }
 

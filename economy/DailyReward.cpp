@@ -185,15 +185,21 @@ Routine DailyReward::CheckDate() {
   co_await request;
   const WebResponse& response = request->Response();
   if (response.networkError) co_return;
-  const std::size_t at = response.body.find(kDateMarker);
-  if (at == std::string::npos) co_return;
-  const std::string_view rest = std::string_view(response.body).substr(at + kDateMarker.size());
-  if (rest.size() < kDateLength) co_return;
+  const std::optional<std::string_view> date = DateInReply(response.body);
+  if (!date) co_return;
+  sDate = *date;
+  engine().log().Info(sDate);
+}
+
+std::optional<std::string_view> DailyReward::DateInReply(std::string_view body) {
+  const std::size_t at = body.find(kDateMarker);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = body.substr(at + kDateMarker.size());
+  if (rest.size() < kDateLength) return std::nullopt;
   // Ten characters that are no date are as unusable as a missing marker: the last date holds.
   const std::string_view date = rest.substr(0, kDateLength);
-  if (!ReadDate(date)) co_return;
-  sDate = date;
-  engine().log().Info(sDate);
+  if (!ReadDate(date)) return std::nullopt;
+  return date;
 }
 
 void DailyReward::Connected() { SetShown(netkopuk, false); }

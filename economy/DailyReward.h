@@ -55,6 +55,9 @@ class DailyReward : public Behaviour<DailyReward> {
   /// Days since 1970-01-01 of a date in the form yyyy-mm-dd, optionally followed by a time
   /// (" 00:00:00" or "T..."); nullopt when it is no calendar date.
   static std::optional<long> ReadDate(std::string_view text);
+  /// The ten-character date that follows the world-time reply's `datetime":"` marker; nullopt
+  /// when the marker is missing or what follows is no calendar date.
+  static std::optional<std::string_view> DateInReply(std::string_view body);
 
  private:
   void Gift();

@@ -52,6 +52,12 @@ std::optional<std::string> DataFolder::Read(std::string_view name) const {
   if (!path) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   if (!in) return std::nullopt;
+  std::error_code ec;
+  if (const auto size = fs::file_size(*path, ec); !ec && size > kMaxReadBytes) {
+    log_.Error(path->string() + " holds " + std::to_string(size) + " bytes, more than any file " +
+               "of the game; not read");
+    return std::nullopt;
+  }
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) return std::nullopt;
@@ -65,7 +71,10 @@ bool DataFolder::Write(std::string_view name, std::string_view text) const {
     return false;
   }
   const fs::path temp = path->string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A leftover of a killed run goes first; a new file of our own, never a link someone left
+  // under that name, takes the text.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     log_.Error("Cannot write " + path->string());
     return false;

@@ -2,6 +2,7 @@
 // The persistent data folder: save files by the names the game gives them, written so that a
 // crash leaves either the old or the new content, never half a file.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +29,11 @@ class DataFolder {
   std::optional<std::filesystem::path> Resolve(std::string_view name) const;
   /// True when the named file exists.
   bool Exists(std::string_view name) const;
-  /// Whole content of the named file; nullopt when missing or unreadable.
+  /// Largest file Read takes: far above any save file, far below what would exhaust memory.
+  static constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
+
+  /// Whole content of the named file; nullopt when missing, unreadable or over
+  /// kMaxReadBytes (logged).
   std::optional<std::string> Read(std::string_view name) const;
   /// Replaces the named file's content atomically (temporary file, flush, rename).
   bool Write(std::string_view name, std::string_view text) const;

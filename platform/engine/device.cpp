@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -38,13 +39,21 @@ bool IsWebAddress(std::string_view url) {
 }
 
 bool LaunchDesktopOpener(const std::string& url) {
+  // The opener takes an argument starting with "-" as an option of its own.
+  if (!IsWebAddress(url)) return false;
+  // Openers still running at the last launch; each is reaped once it has ended, so no
+  // zombie outlives the next launch.
+  static std::vector<pid_t> running;
+  std::erase_if(running, [](pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) != 0;
+  });
   // Arguments go straight to the program: no shell ever sees the address.
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  running.push_back(pid);
   return true;
 }
 

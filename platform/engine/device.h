@@ -81,7 +81,8 @@ class Application {
   std::vector<std::int64_t> gcSlices_;
 };
 
-/// Launches the desktop's opener (xdg-open) for `url` directly, without a shell.
+/// Launches the desktop's opener (xdg-open) for an http(s) `url` directly, without a shell,
+/// and reaps the openers it started before that have ended. Frame thread only.
 bool LaunchDesktopOpener(const std::string& url);
 /// True for http:// and https:// addresses.
 bool IsWebAddress(std::string_view url);

@@ -11,10 +11,22 @@ namespace tdk {
 /// A JSON document whose objects keep member order.
 using Json = nlohmann::ordered_json;
 
-/// Parses text; nullopt when it is not JSON (never throws).
+/// Deepest nesting ParseJson accepts; the game's documents nest a few levels.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses text; nullopt when it is not JSON or nests deeper than kMaxJsonDepth (never
+/// throws). A megabyte of "[" would otherwise become a million nested arrays in memory.
 inline std::optional<Json> ParseJson(std::string_view text) {
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return std::nullopt;
+  bool tooDeep = false;
+  const auto limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    if (depth >= kMaxJsonDepth &&
+        (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
+      tooDeep = true;
+    }
+    return !tooDeep;
+  };
+  Json parsed = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
+  if (tooDeep || parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
 

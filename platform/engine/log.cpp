@@ -15,17 +15,38 @@ Log::~Log() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    }
+  }
+  return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
   lines_.push_back({level, std::string(text)});
-  const std::string_view name = LevelName(level);
-  if (echo_) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                 static_cast<int>(text.size()), text.data());
-  }
+  if (!echo_ && file_ == nullptr) return;
+  // Text from outside (a push message, a typed name) must not start a line of its own.
+  const std::string line = "[" + std::string(LevelName(level)) + "] " + OneLine(text) + "\n";
+  if (echo_) std::fputs(line.c_str(), stderr);
   if (file_ != nullptr) {
-    std::fprintf(file_, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                 static_cast<int>(text.size()), text.data());
+    std::fputs(line.c_str(), file_);
     std::fflush(file_);
   }
 }

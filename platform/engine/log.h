@@ -16,6 +16,9 @@ enum class LogLevel { Info, Warning, Error };
 /// Name of a level as the driver and game.log print it ("info", "warning", "error").
 std::string_view LevelName(LogLevel level);
 
+/// `text` as one printable line: control characters become escapes (\n, \r, \t, \xNN).
+std::string OneLine(std::string_view text);
+
 /// One captured line of the log.
 struct LogLine {
   LogLevel level;    ///< severity

@@ -289,7 +289,10 @@ void Physics::FindContacts() {
     }
     return true;
   });
-  for (const auto& [body, volume] : overlaps_) {
+  for (const auto& overlap : overlaps_) {
+    // Named copies: clang 14 cannot capture a structured binding in the lambda below.
+    GameObject* const body = overlap.first;
+    GameObject* const volume = overlap.second;
     const bool known = std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
       return c.step == steps_ && c.body.get() == body && c.volume.get() == volume;
     });

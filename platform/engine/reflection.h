@@ -335,7 +335,14 @@ struct FieldInfo {
 template <BoundRecord S>
 struct Codec<S> {
   static constexpr bool kHoldsRefs = true;  // conservative: records may hold handles
-  static const std::vector<FieldInfo>& Fields();
+  static const std::vector<FieldInfo>& Fields() {
+    static const std::vector<FieldInfo> fields = [] {
+      RecordBinder<S> b;
+      S::Bind(b);
+      return b.Take();
+    }();
+    return fields;
+  }
   static Value ToValue(const S& s) {
     Value::Record out;
     for (const FieldInfo& f : Fields()) out.push_back({f.name, f.get(&s)});
@@ -393,16 +400,6 @@ class RecordBinder {
  private:
   std::vector<FieldInfo> fields_;
 };
-
-template <BoundRecord S>
-const std::vector<FieldInfo>& Codec<S>::Fields() {
-  static const std::vector<FieldInfo> fields = [] {
-    RecordBinder<S> b;
-    S::Bind(b);
-    return b.Take();
-  }();
-  return fields;
-}
 
 /// The outcome of calling an operation by name.
 struct CallResult {

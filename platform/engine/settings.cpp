@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
 namespace tdk {
@@ -21,7 +22,8 @@ Settings Settings::Load(const std::filesystem::path& file, Log& log) {
     log.Error("Settings file " + file.string() + " is not a JSON object; using defaults");
     return settings;
   }
-  settings.values_ = std::move(*parsed);
+  settings.values_ = *parsed;
+  settings.file_ = std::move(*parsed);
   return settings;
 }
 
@@ -38,6 +40,24 @@ std::optional<std::string> Settings::Get(std::string_view name) const {
 
 std::string Settings::GetOr(std::string_view name, std::string_view fallback) const {
   return Get(name).value_or(std::string(fallback));
+}
+
+bool Settings::RequireAddress(std::string_view name, Log& log) {
+  const std::optional<std::string> value = Get(name);
+  if (!value || IsWebAddress(*value)) return true;
+  const std::string key(name);
+  const auto authored = file_.find(key);
+  const std::string fallback =
+      authored != file_.end() && authored->is_string() ? authored->get<std::string>() : "";
+  // The refused value itself stays out of the log: it is outside input.
+  if (IsWebAddress(fallback)) {
+    values_[key] = fallback;
+    log.Error("Setting " + key + " is not an http or https address; using " + fallback);
+  } else {
+    values_.erase(key);
+    log.Error("Setting " + key + " is not an http or https address; it is left unset");
+  }
+  return false;
 }
 
 }  // namespace tdk

@@ -26,9 +26,14 @@ class Settings {
   std::string GetOr(std::string_view name, std::string_view fallback) const;
   /// All settings as JSON.
   const Json& All() const { return values_; }
+  /// Makes sure the setting `name`, if set, is an http or https address: any other value is
+  /// refused with a log line and replaced by the settings file's value, or removed when that
+  /// is no such address either. False when the value was refused.
+  bool RequireAddress(std::string_view name, Log& log);
 
  private:
   Json values_ = Json::object();
+  Json file_ = Json::object();  // as the settings file gave them, before any override
 };
 
 }  // namespace tdk

@@ -22,19 +22,26 @@ struct Value {
 
   Data data;  ///< the held alternative
 
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : data(b) {}
-  Value(int i) : data(std::int64_t{i}) {}
-  Value(std::int64_t i) : data(i) {}
+  // The constructors are defined below RecordField: a record of an incomplete type cannot be
+  // made, copied or destroyed, and clang checks that where they are declared.
+  Value();
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+  ~Value();
+  Value(std::nullptr_t);
+  Value(bool b);
+  Value(int i);
+  Value(std::int64_t i);
   Value(float f);
-  Value(double d) : data(d) {}
-  Value(std::string s) : data(std::move(s)) {}
-  Value(const char* s) : data(std::string(s)) {}
-  Value(GameObject* o) : data(o) {}
-  Value(Component* c) : data(c) {}
-  Value(List l) : data(std::move(l)) {}
-  Value(Record r) : data(std::move(r)) {}
+  Value(double d);
+  Value(std::string s);
+  Value(const char* s);
+  Value(GameObject* o);
+  Value(Component* c);
+  Value(List l);
+  Value(Record r);
 
   /// True for the empty value (also an empty reference).
   bool IsNull() const;
@@ -65,5 +72,23 @@ struct RecordField {
   Value value;       ///< member value
   friend bool operator==(const RecordField& a, const RecordField& b) = default;
 };
+
+inline Value::Value() = default;
+inline Value::Value(const Value&) = default;
+inline Value::Value(Value&&) noexcept = default;
+inline Value& Value::operator=(const Value&) = default;
+inline Value& Value::operator=(Value&&) noexcept = default;
+inline Value::~Value() = default;
+inline Value::Value(Record r) : data(std::move(r)) {}
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool b) : data(b) {}
+inline Value::Value(int i) : data(std::int64_t{i}) {}
+inline Value::Value(std::int64_t i) : data(i) {}
+inline Value::Value(double d) : data(d) {}
+inline Value::Value(std::string s) : data(std::move(s)) {}
+inline Value::Value(const char* s) : data(std::string(s)) {}
+inline Value::Value(GameObject* o) : data(o) {}
+inline Value::Value(Component* c) : data(c) {}
+inline Value::Value(List l) : data(std::move(l)) {}
 
 }  // namespace tdk

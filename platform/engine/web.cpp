@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
 namespace tdk {
@@ -23,19 +23,6 @@ constexpr const char* kStoppedReason = "web service stopped";
 bool CurlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
-}
-
-// Checked before libcurl sees the address, so no other scheme can ever run,
-// whatever protocols this libcurl build was made with.
-bool AllowedScheme(std::string_view url) {
-  const auto startsWith = [url](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
 }
 
 WebResponse NetworkError(std::string reason) {
@@ -251,7 +238,9 @@ std::shared_ptr<WebRequest> Web::Get(std::string url) {
         {request, it != scripts_.end() ? it->second : NetworkError("no scripted answer")});
     return request;
   }
-  if (!AllowedScheme(url)) {
+  // Checked before libcurl sees the address, so no other scheme can ever run, whatever
+  // protocols this libcurl build was made with.
+  if (!IsWebAddress(url)) {
     ready_.push_back({request, NetworkError("scheme not allowed")});
     return request;
   }

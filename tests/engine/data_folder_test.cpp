@@ -1,0 +1,97 @@
+// The data folder keeps every file the game names inside it, replaces files whole, refuses
+// to read what no save file could be, and writes with the user's default permissions.
+
+#include "platform/engine/data_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/log.h"
+#include "tests/support/headless_world.h"
+
+namespace tdk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  DataFolderTest() { log.SetEcho(false); }
+  ~DataFolderTest() override { fs::remove_all(base); }
+
+  fs::path base = MakeTempFolder("folder");
+  fs::path root = base / "data";
+  Log log;
+  DataFolder files{root, log};
+};
+
+TEST_F(DataFolderTest, NamesThatWouldLeaveTheFolderAreRefused) {
+  const struct {
+    std::string name;
+    bool inside;
+  } cases[] = {
+      {"/TorqueDukeData.json", true},
+      {"game.log", true},
+      {"..", false},
+      {"/..", false},
+      {"../escape.json", false},
+      {"/etc/passwd", false},
+      {"sub/file.json", false},
+      {"a\\b", false},
+      {std::string("nul\0.json", 9), false},
+      {"", false},
+      {".", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = files.Resolve(c.name);
+    EXPECT_EQ(path.has_value(), c.inside);
+    if (path) {
+      EXPECT_EQ(path->parent_path(), root);
+    }
+    EXPECT_EQ(files.Write(c.name, "x"), c.inside);
+  }
+  // Nothing was written beside the folder or above it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 1);
+  EXPECT_FALSE(fs::exists(base / "escape.json"));
+}
+
+TEST_F(DataFolderTest, AFileLargerThanAnySaveIsNotReadAndSaysSo) {
+  {
+    std::ofstream big(root / "big.json", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(DataFolder::kMaxReadBytes));
+    big.put('}');
+  }
+  EXPECT_FALSE(files.Read("big.json"));
+  EXPECT_TRUE(log.Contains("big.json holds 16777217 bytes, more than any file of the game"));
+  ASSERT_TRUE(files.Write("small.json", "{}"));
+  EXPECT_EQ(files.Read("small.json"), "{}");
+}
+
+TEST_F(DataFolderTest, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {
+  const fs::path outside = base / "outside.txt";
+  std::ofstream(outside) << "untouched";
+  fs::create_symlink(outside, root / "save.json.tmp");
+  ASSERT_TRUE(files.Write("save.json", "new"));
+  EXPECT_EQ(files.Read("save.json"), "new");
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  EXPECT_FALSE(fs::is_symlink(root / "save.json"));
+}
+
+TEST_F(DataFolderTest, FilesGetTheUsersDefaultPermissions) {
+  const mode_t old = ::umask(027);
+  const bool written = files.Write("perm.json", "{}");
+  ::umask(old);
+  ASSERT_TRUE(written);
+  struct stat st {};
+  ASSERT_EQ(::stat((root / "perm.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace tdk::test
