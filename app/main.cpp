@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/front_end.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "content/build_scenes.h"
@@ -16,11 +17,7 @@ int main(int argc, char** argv) {
     std::cerr << "torqueduke: " << error << "\n" << tdk::Usage();
     return 2;
   }
-  tdk::GameOptions run = *options;
-  if (!run.headless) {
-    std::cerr << "torqueduke: the window front end is not built yet; starting the headless game\n";
-    run.headless = true;
-  }
+  const tdk::GameOptions& run = *options;
   tdk::Game game(run, tdk::BuildScenes());
   switch (run.mode) {
     case tdk::GameOptions::Mode::Driver: {
@@ -36,7 +33,8 @@ int main(int argc, char** argv) {
       tdk::Driver driver(game);
       return driver.Run(script, std::cout);
     }
+    case tdk::GameOptions::Mode::Screenshot: return tdk::CaptureScreenshot(game, run);
     case tdk::GameOptions::Mode::Play: break;
   }
-  return game.RunHeadless();
+  return run.headless ? game.RunHeadless() : tdk::RunWindow(game, run);
 }

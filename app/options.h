@@ -11,7 +11,7 @@
 namespace tdk {
 
 struct GameOptions {
-  enum class Mode { Play, Driver, Script };
+  enum class Mode { Play, Driver, Script, Screenshot };
   bool headless = false;                                      ///< never open a display
   std::optional<std::filesystem::path> dataDir;               ///< --data-dir
   std::optional<std::uint32_t> seed;                          ///< --seed
@@ -21,6 +21,14 @@ struct GameOptions {
   std::filesystem::path script;                               ///< --script FILE
   std::filesystem::path settingsFile;                         ///< settings.json to read
   bool autopilot = true;  ///< headless: the player's car drives itself (--no-autopilot: off)
+  /// --screenshot FILE [--scene NAME] [--after SECONDS] [--size WxH]: one picture, no display.
+  struct Shot {
+    std::filesystem::path file;  ///< PNG written
+    std::string scene;           ///< scene loaded first; empty: the first of the build
+    float after = 0.f;           ///< seconds of game time played before the picture
+    int width = 450;             ///< pixels
+    int height = 800;
+  } shot;
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

@@ -1,0 +1,104 @@
+#include "app/front_end.h"
+
+#include <cmath>
+
+#include "content/track.h"
+#include "platform/render/frontend.h"
+#include "platform/render/png_file.h"
+
+namespace tdk {
+
+namespace {
+
+// Exit status of a capture that found no GL context at all (the tests skip on it).
+constexpr int kNoContext = 3;
+
+std::optional<render::ThemeBook> Themes(Log& log) {
+  std::string error;
+  auto themes = render::ThemeBook::Load(
+      std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
+  if (!themes) log.Error("Themes: " + error);
+  return themes;
+}
+
+render::RoadSource Roads(Log& log) {
+  return [&log](const std::string& file) -> std::optional<render::RoadLine> {
+    const auto track = LoadTrack(TrackFolder() / file, log);
+    if (!track) return std::nullopt;
+    return render::RoadLine{track->points, track->width, track->circuit};
+  };
+}
+
+std::unique_ptr<render::Window> OpenWindow(const GameOptions& options, bool hidden,
+                                           std::string& error) {
+  render::WindowOptions window;
+  window.width = options.shot.width;
+  window.height = options.shot.height;
+  window.hidden = hidden;
+  return render::Window::Open(window, error);
+}
+
+std::unique_ptr<render::Frontend> OpenFrontend(Game& game, std::unique_ptr<render::Window> window,
+                                               std::string& error) {
+  auto themes = Themes(game.log);
+  if (!themes) {
+    error = "the themes cannot be read";
+    return nullptr;
+  }
+  return render::Frontend::Open(game.engine, std::move(window), std::move(*themes), Roads(game.log),
+                                error);
+}
+
+}  // namespace
+
+int RunWindow(Game& game, const GameOptions& options) {
+  std::string error;
+  auto window = OpenWindow(options, false, error);
+  auto frontend = window ? OpenFrontend(game, std::move(window), error) : nullptr;
+  if (!frontend) {
+    game.log.Error("Window: " + error);
+    return 1;
+  }
+  const auto& entries = game.engine.Scenes().Entries();
+  if (entries.empty()) {
+    game.log.Error("The build has no scenes to run");
+    return 1;
+  }
+  game.engine.LoadScene(entries.front().name);
+  return frontend->Run();
+}
+
+int CaptureScreenshot(Game& game, const GameOptions& options) {
+  std::string error;
+  auto window = OpenWindow(options, true, error);
+  if (!window) {
+    game.log.Error("Screenshot: " + error);
+    return kNoContext;
+  }
+  auto frontend = OpenFrontend(game, std::move(window), error);
+  if (!frontend) {
+    game.log.Error("Screenshot: " + error);
+    return 1;
+  }
+  game.log.Info("Screenshot: OpenGL " + frontend->Describe());
+  const auto& entries = game.engine.Scenes().Entries();
+  const std::string scene =
+      options.shot.scene.empty() && !entries.empty() ? entries.front().name : options.shot.scene;
+  if (!game.engine.LoadScene(scene)) return 1;
+  frontend->DrawOffscreen(options.shot.width, options.shot.height);
+  // Only the last two frames draw: the last one blurs against the one before it.
+  const long frames = std::max(2L, std::lround(options.shot.after / game.FrameTime()) + 1);
+  for (long i = 0; i < frames; ++i) {
+    frontend->SetDrawing(i + 2 >= frames);
+    game.Step();
+  }
+  if (!render::WritePng(options.shot.file, options.shot.width, options.shot.height,
+                        frontend->ReadPixels(), error)) {
+    game.log.Error("Screenshot: " + error);
+    return 1;
+  }
+  game.log.Info("Screenshot: " + options.shot.file.string() + " of " + scene);
+  return 0;
+}
+
+}  // namespace tdk
