@@ -11,7 +11,7 @@ namespace tdk::render {
 class CarModel {
  public:
   /// Wheel centres in the car's axes: front left, front right, rear left, rear right.
-  static constexpr float kWheelRadius = 0.34f;
+  static constexpr float kWheelRadius = 0.33f;  // as the kit rolls them
   static constexpr std::array<Vec3, 4> kWheelCentres{
       Vec3{-0.86f, kWheelRadius, 1.35f}, Vec3{0.86f, kWheelRadius, 1.35f},
       Vec3{-0.86f, kWheelRadius, -1.35f}, Vec3{0.86f, kWheelRadius, -1.35f}};

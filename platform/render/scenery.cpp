@@ -7,6 +7,9 @@ namespace tdk::render {
 
 namespace {
 
+// Metres the widest item other than a dune reaches from where it stands.
+constexpr float kItemReach = 12.f;
+
 // A small repeatable generator: scenery must look the same on every run.
 class Dice {
  public:
@@ -44,8 +47,9 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
          0.5f;
 }
 
-// One item of a style, standing at `at` and facing `facing` (unit, flat).
-void StyleItem(MeshBuilder& b, const Theme& theme, Dice& dice, Vec3 at, Vec3 facing) {
+// One item of a style, standing at `at` and facing `facing` (unit, flat), reaching no more
+// than `room` metres from `at`.
+void StyleItem(MeshBuilder& b, const Theme& theme, Dice& dice, Vec3 at, Vec3 facing, float room) {
   const float yaw = std::atan2(facing.x, facing.z) * 57.2957795f;
   b.SetPlacement(Mat4::Pose(at, Quat::AngleAxis(yaw, {0.f, 1.f, 0.f})));
   const Rgb colour = theme.palette.empty() ? theme.prop : dice.Pick(theme.palette);
@@ -103,7 +107,7 @@ void StyleItem(MeshBuilder& b, const Theme& theme, Dice& dice, Vec3 at, Vec3 fac
                    {0.25f, 0.5f, 0.2f});
       }
     } else {
-      const float r = dice.Range(14.f, 40.f);
+      const float r = std::min(dice.Range(14.f, 40.f), room);
       b.Dome({}, r, r * dice.Range(0.18f, 0.35f), 14, Mix(theme.ground, colour, 0.5f));
     }
   } else if (style == "houses") {
@@ -213,8 +217,9 @@ void Road(MeshBuilder& b, const Theme& theme, Dice& dice, const RoadLine& road,
         const float offset = clear + 6.f + 22.f * static_cast<float>(row) + dice.Range(0.f, 10.f);
         const Vec3 at =
             samples[i] + r * (s * offset) + Flat(Vec3{r.z, 0.f, -r.x}) * dice.Range(-4.f, 4.f);
-        if (DistanceToRoad(at, samples) < clear + 4.f) continue;
-        StyleItem(b, theme, dice, at, r * -s);
+        const float room = DistanceToRoad(at, samples) - clear;
+        if (room < kItemReach) continue;
+        StyleItem(b, theme, dice, at, r * -s, room);
       }
     }
   }
@@ -269,7 +274,7 @@ MeshBuilder BuildScenery(const Theme& theme, const std::optional<RoadLine>& road
         6.2831853f * (static_cast<float>(i) + dice.Range(0.f, 0.6f)) / static_cast<float>(count);
     const float radius = theme.style == "garage" ? 12.f : dice.Range(45.f, 110.f);
     const Vec3 at{std::sin(a) * radius, 0.f, std::cos(a) * radius};
-    StyleItem(b, theme, dice, at, Flat(at * -1.f));
+    StyleItem(b, theme, dice, at, Flat(at * -1.f), radius * 0.5f);
   }
   return b;
 }
