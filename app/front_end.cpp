@@ -13,22 +13,6 @@ namespace {
 // Exit status of a capture that found no GL context at all (the tests skip on it).
 constexpr int kNoContext = 3;
 
-std::optional<render::ThemeBook> Themes(Log& log) {
-  std::string error;
-  auto themes = render::ThemeBook::Load(
-      std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
-  if (!themes) log.Error("Themes: " + error);
-  return themes;
-}
-
-render::RoadSource Roads(Log& log) {
-  return [&log](const std::string& file) -> std::optional<render::RoadLine> {
-    const auto track = LoadTrack(TrackFolder() / file, log);
-    if (!track) return std::nullopt;
-    return render::RoadLine{track->points, track->width, track->circuit};
-  };
-}
-
 std::unique_ptr<render::Window> OpenWindow(const GameOptions& options, bool hidden,
                                            std::string& error) {
   render::WindowOptions window;
@@ -40,16 +24,32 @@ std::unique_ptr<render::Window> OpenWindow(const GameOptions& options, bool hidd
 
 std::unique_ptr<render::Frontend> OpenFrontend(Game& game, std::unique_ptr<render::Window> window,
                                                std::string& error) {
-  auto themes = Themes(game.log);
+  auto themes = LoadThemes(game.log);
   if (!themes) {
     error = "the themes cannot be read";
     return nullptr;
   }
-  return render::Frontend::Open(game.engine, std::move(window), std::move(*themes), Roads(game.log),
-                                error);
+  return render::Frontend::Open(game.engine, std::move(window), std::move(*themes),
+                                SceneRoads(game.log), error);
 }
 
 }  // namespace
+
+std::optional<render::ThemeBook> LoadThemes(Log& log) {
+  std::string error;
+  auto themes = render::ThemeBook::Load(
+      std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
+  if (!themes) log.Error("Themes: " + error);
+  return themes;
+}
+
+render::RoadSource SceneRoads(Log& log) {
+  return [&log](const std::string& file) -> std::optional<render::RoadLine> {
+    const auto track = LoadTrack(TrackFolder() / file, log);
+    if (!track) return std::nullopt;
+    return render::RoadLine{track->points, track->width, track->circuit};
+  };
+}
 
 int RunWindow(Game& game, const GameOptions& options) {
   std::string error;

@@ -45,6 +45,8 @@ class MeshBuilder {
   /// A cylinder lying along the x axis (wheels), centred on `centre`.
   void Wheel(Vec3 centre, float radius, float width, int sides, Rgb tyre, Rgb hub);
 
+  /// A corner as it is, past the placement (for splitting built meshes).
+  void Append(const Vertex& v) { vertices_.push_back(v); }
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   bool Empty() const { return vertices_.empty(); }
 

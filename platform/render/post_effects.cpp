@@ -60,6 +60,7 @@ uniform float uOcclusion;
 uniform float uBlur;
 uniform float uVignette;
 uniform float uAspect;
+uniform vec2 uSize;
 vec3 Shade(vec2 uv) {
   vec3 c = texture(uColor, uv).rgb;
   float ao = texture(uAo, uv).r;
@@ -79,7 +80,8 @@ void main() {
     if (len > 0.04) motion *= 0.04 / len;
   }
   vec3 c = vec3(0.0);
-  int taps = uBlur > 0.0 ? 8 : 1;
+  // Under half a pixel of motion one sample is the same picture.
+  int taps = length(motion * uSize) > 0.5 ? 8 : 1;
   for (int i = 0; i < taps; ++i) {
     float t = taps > 1 ? float(i) / float(taps - 1) - 0.5 : 0.0;
     c += Shade(vUv - motion * t);
@@ -187,6 +189,7 @@ void PostEffects::Finish(GLuint target, const PostSettings& settings, const Post
   composite_->Set("uBlur", settings.motionBlur);
   composite_->Set("uVignette", settings.vignette);
   composite_->Set("uAspect", static_cast<float>(width_) / static_cast<float>(height_));
+  composite_->Set("uSize", static_cast<float>(width_), static_cast<float>(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
 }

@@ -99,6 +99,54 @@ std::uint32_t Hash(std::string_view s) {
   return h;
 }
 
+// Scenery is cut into square patches this many metres wide, so what is out of view is skipped.
+constexpr float kChunk = 96.f;
+
+// True when the box from `low` to `high` lies wholly outside one side of the view.
+bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 p{(k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z};
+    const Mat4& m = viewProjection;
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+      c[r] = m.at(r, 0) * p.x + m.at(r, 1) * p.y + m.at(r, 2) * p.z + m.at(r, 3);
+    outside[0] += c[0] < -c[3];
+    outside[1] += c[0] > c[3];
+    outside[2] += c[1] < -c[3];
+    outside[3] += c[1] > c[3];
+    outside[4] += c[2] < -c[3];
+    outside[5] += c[2] > c[3];
+  }
+  for (int side : outside)
+    if (side == 8) return true;
+  return false;
+}
+
+// Splits the scenery's triangles into patches by where they stand.
+std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> Patches(const MeshBuilder& built) {
+  std::map<std::pair<int, int>, std::size_t> index;
+  std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> out;
+  const auto& v = built.Vertices();
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+    const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
+    const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
+    const std::pair<int, int> cell{static_cast<int>(std::floor(cx / kChunk)),
+                                   static_cast<int>(std::floor(cz / kChunk))};
+    auto [it, fresh] = index.emplace(cell, out.size());
+    if (fresh) out.push_back({MeshBuilder(), {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}}});
+    auto& [patch, bounds] = out[it->second];
+    for (std::size_t k = i; k < i + 3; ++k) {
+      patch.Append(v[k]);
+      bounds.first = {std::min(bounds.first.x, v[k].px), std::min(bounds.first.y, v[k].py),
+                      std::min(bounds.first.z, v[k].pz)};
+      bounds.second = {std::max(bounds.second.x, v[k].px), std::max(bounds.second.y, v[k].py),
+                       std::max(bounds.second.z, v[k].pz)};
+    }
+  }
+  return out;
+}
+
 Mat4 FlipZ() {
   Mat4 m;
   m.at(2, 2) = -1.f;
@@ -149,7 +197,9 @@ void WorldRenderer::Prepare(const Scene& scene, std::int64_t loads) {
   theme_ = &themes_.For(scene.Name());
   const std::optional<RoadLine> road =
       roads_ && !theme_->track.empty() ? roads_(theme_->track) : std::nullopt;
-  scenery_ = Mesh(BuildScenery(*theme_, road, Hash(scene.Name())));
+  scenery_.clear();
+  for (auto& [patch, bounds] : Patches(BuildScenery(*theme_, road, Hash(scene.Name()))))
+    scenery_.push_back({Mesh(patch), bounds.first, bounds.second});
   hasPrevious_ = false;  // a new scene is a cut: nothing to blur against
 }
 
@@ -277,7 +327,11 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   }
   Prepare(*scene, engine.SceneLoads());
   const Theme& theme = *theme_;
-  const View view = FindView(engine);
+  View view = FindView(engine);
+  // Past where the fog hides everything there is nothing to draw.
+  if (theme.fogDensity > 0.f)
+    view.farPlane =
+        std::min(view.farPlane, std::max(view.nearPlane + 1.f, 4.6f / theme.fogDensity));
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 projection = Mat4::Perspective(view.fov, aspect, view.nearPlane, view.farPlane);
   const Mat4 viewProjection =
@@ -288,16 +342,6 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  sky_->Use();
-  sky_->Set("uInvViewProj", viewProjection.Inverse());
-  sky_->Set("uSky", Vec3{theme.sky.r, theme.sky.g, theme.sky.b});
-  sky_->Set("uHorizon", Vec3{theme.horizon.r, theme.horizon.g, theme.horizon.b});
-  sky_->Set("uFog", Vec3{theme.fog.r, theme.fog.g, theme.fog.b});
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -317,8 +361,24 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
     mesh.Draw();
     ++stats_.drawCalls;
   };
-  submit(scenery_, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+  for (const Chunk& chunk : scenery_) {
+    if (OutOfView(viewProjection, chunk.low, chunk.high)) continue;
+    submit(chunk.mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+    ++stats_.sceneryChunks;
+  }
   for (const Item& item : items_) submit(*item.mesh, item.model, item.tint, item.emissive);
+
+  // The sky last, only where nothing was drawn, so its pixels are shaded once.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  sky_->Use();
+  sky_->Set("uInvViewProj", viewProjection.Inverse());
+  sky_->Set("uSky", Vec3{theme.sky.r, theme.sky.g, theme.sky.b});
+  sky_->Set("uHorizon", Vec3{theme.horizon.r, theme.horizon.g, theme.horizon.b});
+  sky_->Set("uFog", Vec3{theme.fog.r, theme.fog.g, theme.fog.b});
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 
   PostSettings settings;
   const auto* volume = engine.FindObjectOfType<PostProcessVolume>();

@@ -30,10 +30,11 @@ using RoadSource = std::function<std::optional<RoadLine>(const std::string& trac
 
 /// What one frame drew, for tests and the frame-time figures.
 struct FrameStats {
-  int cars = 0;       ///< car models
-  int shapes = 0;     ///< named shapes and boxes
-  int drawCalls = 0;  ///< meshes submitted
-  bool post = false;  ///< a post-processing volume was in force
+  int cars = 0;           ///< car models
+  int shapes = 0;         ///< named shapes and boxes
+  int drawCalls = 0;      ///< meshes submitted
+  int sceneryChunks = 0;  ///< patches of scenery in view
+  bool post = false;      ///< a post-processing volume was in force
 };
 
 class WorldRenderer {
@@ -61,6 +62,10 @@ class WorldRenderer {
     Rgb tint;
     Rgb emissive{0.f, 0.f, 0.f};
   };
+  struct Chunk {  // a patch of the scenery with its bounds, skipped when out of view
+    Mesh mesh;
+    Vec3 low, high;
+  };
   struct View {
     Vec3 position;
     Quat rotation;
@@ -80,7 +85,7 @@ class WorldRenderer {
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
   std::map<std::string, Mesh> shapes_;
-  Mesh scenery_;
+  std::vector<Chunk> scenery_;
   const Theme* theme_ = nullptr;
   const Scene* scene_ = nullptr;
   std::int64_t sceneLoads_ = -1;
