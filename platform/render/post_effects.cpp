@@ -29,7 +29,7 @@ float Linear(float d) {
   return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
 }
 void main() {
-  float centre = Linear(texture(uDepth, vUv).r);
+  float centre = Linear(textureLod(uDepth, vUv, 0.0).r);
   if (centre > uFar * 0.9) { fragColor = vec4(1.0); return; }
   float radius = 0.9;
   float pixels = clamp(radius * uFocal / centre, 2.0, 40.0);
@@ -39,7 +39,7 @@ void main() {
     float t = (float(i) + 0.5) / float(kTaps);
     float a = float(i) * 2.3999632;
     vec2 offset = vec2(cos(a), sin(a)) * pixels * sqrt(t) * uTexel;
-    float s = Linear(texture(uDepth, vUv + offset).r);
+    float s = Linear(textureLod(uDepth, vUv + offset, 0.0).r);
     float diff = centre - s;
     occluded += step(0.06, diff) * (1.0 - smoothstep(radius, radius * 3.0, diff));
   }
@@ -61,35 +61,36 @@ uniform float uBlur;
 uniform float uVignette;
 uniform float uAspect;
 uniform vec2 uSize;
+// Explicit level-0 reads: the software renderer has no cheap derivatives inside a loop.
 vec3 Shade(vec2 uv) {
-  vec3 c = texture(uColor, uv).rgb;
-  float ao = texture(uAo, uv).r;
-  return c * mix(1.0, ao, uOcclusion);
+  vec3 c = textureLod(uColor, uv, 0.0).rgb;
+  if (uOcclusion > 0.0) c *= mix(1.0, textureLod(uAo, uv, 0.0).r, uOcclusion);
+  return c;
 }
 void main() {
-  vec2 motion = vec2(0.0);
+  vec3 c = Shade(vUv);
   if (uBlur > 0.0) {
     // Where this pixel's point was on the last frame's screen.
-    float d = texture(uDepth, vUv).r;
+    float d = textureLod(uDepth, vUv, 0.0).r;
     vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
     world /= world.w;
     vec4 before = uPrevViewProj * world;
     vec2 was = before.xy / before.w * 0.5 + 0.5;
-    motion = (vUv - was) * uBlur;
+    vec2 motion = (vUv - was) * uBlur;
     float len = length(motion);
     if (len > 0.04) motion *= 0.04 / len;
+    // Under half a pixel of motion the one sample is the same picture.
+    if (length(motion * uSize) > 0.5) {
+      c = vec3(0.0);
+      for (int i = 0; i < 8; ++i) c += Shade(vUv - motion * (float(i) / 7.0 - 0.5));
+      c /= 8.0;
+    }
   }
-  vec3 c = vec3(0.0);
-  // Under half a pixel of motion one sample is the same picture.
-  int taps = length(motion * uSize) > 0.5 ? 8 : 1;
-  for (int i = 0; i < taps; ++i) {
-    float t = taps > 1 ? float(i) / float(taps - 1) - 0.5 : 0.0;
-    c += Shade(vUv - motion * t);
+  if (uVignette > 0.0) {
+    vec2 centred = (vUv - 0.5) * vec2(uAspect, 1.0);
+    float r = length(centred) / length(vec2(uAspect, 1.0) * 0.5);
+    c *= 1.0 - uVignette * 0.75 * smoothstep(0.45, 1.05, r);
   }
-  c /= float(taps);
-  vec2 centred = (vUv - 0.5) * vec2(uAspect, 1.0);
-  float r = length(centred) / length(vec2(uAspect, 1.0) * 0.5);
-  c *= 1.0 - uVignette * 0.75 * smoothstep(0.45, 1.05, r);
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -133,7 +134,8 @@ void PostEffects::Resize(int width, int height) {
   ReleaseTargets();
   width_ = width;
   height_ = height;
-  colour_ = Texture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+  // Read at its own pixels: nearest is exact, and far cheaper on a software renderer.
+  colour_ = Texture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
   depth_ =
       Texture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
   glGenFramebuffers(1, &sceneFbo_);

@@ -61,29 +61,29 @@ void main() {
 }
 )";
 
+// The view ray of each corner, worked out per corner and blended across the screen.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
 precision highp float;
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = dir.y;
-  vec3 c = up > 0.0 ? mix(uHorizon, uSky, pow(clamp(up, 0.0, 1.0), 0.6)) : uFog;
+  float up = normalize(vRay).y;
+  vec3 c = up > 0.0 ? mix(uHorizon, uSky, sqrt(up)) : uFog;
   fragColor = vec4(c, 1.0);
 }
 )";
