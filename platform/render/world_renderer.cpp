@@ -348,7 +348,8 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   world_->Use();
   world_->Set("uViewProj", viewProjection);
   world_->Set("uCamera", view.position);
-  const Vec3 sun{0.38f, 0.82f, 0.42f};
+  // From behind the cameras, which mostly look along +z.
+  const Vec3 sun{0.4f, 0.8f, -0.45f};
   world_->Set("uSun", sun * (1.f / sun.Length()));
   world_->Set("uSky", Vec3{theme.sky.r, theme.sky.g, theme.sky.b});
   world_->Set("uGround", Vec3{theme.ground.r, theme.ground.g, theme.ground.b});
