@@ -1,5 +1,7 @@
 #include "platform/render/world_renderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/engine/camera.h"
@@ -131,8 +133,14 @@ std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> Patches(const MeshBui
   for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
     const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
     const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
-    const std::pair<int, int> cell{static_cast<int>(std::floor(cx / kChunk)),
-                                   static_cast<int>(std::floor(cz / kChunk))};
+    const float span =
+        std::max({std::fabs(v[i].px - v[i + 1].px), std::fabs(v[i].px - v[i + 2].px),
+                  std::fabs(v[i].pz - v[i + 1].pz), std::fabs(v[i].pz - v[i + 2].pz)});
+    // Triangles wider than a patch (the ground) go in a patch of their own.
+    const std::pair<int, int> cell = span > kChunk
+                                         ? std::pair{INT_MAX, INT_MAX}
+                                         : std::pair{static_cast<int>(std::floor(cx / kChunk)),
+                                                     static_cast<int>(std::floor(cz / kChunk))};
     auto [it, fresh] = index.emplace(cell, out.size());
     if (fresh) out.push_back({MeshBuilder(), {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}}});
     auto& [patch, bounds] = out[it->second];
@@ -362,12 +370,24 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
     mesh.Draw();
     ++stats_.drawCalls;
   };
+  // Near to far, so hidden pixels fail the depth test before they are shaded: the objects,
+  // then the patches by distance, the ground's wide patch last.
+  for (const Item& item : items_) submit(*item.mesh, item.model, item.tint, item.emissive);
+  visible_.clear();
   for (const Chunk& chunk : scenery_) {
     if (OutOfView(viewProjection, chunk.low, chunk.high)) continue;
-    submit(chunk.mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+    const Vec3 centre = (chunk.low + chunk.high) * 0.5f;
+    const Vec3 size = chunk.high - chunk.low;
+    const float order =
+        std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - view.position).Length();
+    visible_.emplace_back(order, &chunk);
+  }
+  std::sort(visible_.begin(), visible_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, chunk] : visible_) {
+    submit(chunk->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
     ++stats_.sceneryChunks;
   }
-  for (const Item& item : items_) submit(*item.mesh, item.model, item.tint, item.emissive);
 
   // The sky last, only where nothing was drawn, so its pixels are shaded once.
   glDepthFunc(GL_LEQUAL);

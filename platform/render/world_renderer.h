@@ -90,6 +90,7 @@ class WorldRenderer {
   const Scene* scene_ = nullptr;
   std::int64_t sceneLoads_ = -1;
   std::vector<Item> items_;
+  std::vector<std::pair<float, const Chunk*>> visible_;  // this frame's patches, in draw order
   Mat4 previousViewProjection_;
   bool hasPrevious_ = false;
   unsigned skyVao_ = 0;
