@@ -128,6 +128,8 @@ int Frontend::Run() {
   engine_.log().Info("Window: OpenGL " + Describe());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const auto begin = last;
+  long frames = 0;
   while (!engine_.application().QuitRequested()) {
     ApplyScreen();
     if (!Pump()) break;
@@ -140,6 +142,7 @@ int Frontend::Run() {
     const auto start = Clock::now();
     engine_.Frame(std::chrono::duration<float>(start - last).count());
     last = start;
+    ++frames;
     for (const auto& task : tasks_) task();
     window_->Swap();
     if (engine_.screen().vSyncCount <= 0) {
@@ -149,6 +152,9 @@ int Frontend::Run() {
                                                 std::chrono::duration<double>(1.0 / rate)));
     }
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  engine_.log().Info("Window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) +
+                     " s");
   return 0;
 }
 

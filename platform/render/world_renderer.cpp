@@ -346,7 +346,26 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
       projection * FlipZ() * Mat4::InversePose(view.position, view.rotation);
   Collect(engine);
 
-  post_->BeginWorld(width, height);
+  PostSettings settings;
+  const auto* volume = engine.FindObjectOfType<PostProcessVolume>();
+  if (volume != nullptr && volume->IsActiveAndEnabled()) {
+    const float w = std::clamp(volume->weight, 0.f, 1.f);
+    auto strength = [w](const EffectSetting& e) {
+      return e.active ? std::clamp(e.intensity, 0.f, 1.f) * w : 0.f;
+    };
+    settings = {strength(volume->ambientOcclusion), strength(volume->motionBlur),
+                strength(volume->vignette)};
+    stats_.post = true;
+  }
+  // With every effect off the world goes straight into the target: no pass to pay for.
+  const bool screenPasses =
+      settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
+  if (screenPasses) {
+    post_->BeginWorld(width, height);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -401,20 +420,11 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
 
-  PostSettings settings;
-  const auto* volume = engine.FindObjectOfType<PostProcessVolume>();
-  if (volume != nullptr && volume->IsActiveAndEnabled()) {
-    const float w = std::clamp(volume->weight, 0.f, 1.f);
-    auto strength = [w](const EffectSetting& e) {
-      return e.active ? std::clamp(e.intensity, 0.f, 1.f) * w : 0.f;
-    };
-    settings = {strength(volume->ambientOcclusion), strength(volume->motionBlur),
-                strength(volume->vignette)};
-    stats_.post = true;
+  if (screenPasses) {
+    PostCamera camera{viewProjection, hasPrevious_ ? previousViewProjection_ : viewProjection,
+                      view.nearPlane, view.farPlane, view.fov};
+    post_->Finish(target, settings, camera);
   }
-  PostCamera camera{viewProjection, hasPrevious_ ? previousViewProjection_ : viewProjection,
-                    view.nearPlane, view.farPlane, view.fov};
-  post_->Finish(target, settings, camera);
   previousViewProjection_ = viewProjection;
   hasPrevious_ = true;
   glBindVertexArray(0);
