@@ -10,10 +10,21 @@ namespace {
 
 TEST(KeyName, NamesKeysAsTheGameReadsThem) {
   const std::pair<SDL_Keycode, const char*> cases[] = {
-      {SDLK_a, "A"},           {SDLK_w, "W"},         {SDLK_z, "Z"},          {SDLK_0, "Alpha0"},
-      {SDLK_7, "Alpha7"},      {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}, {SDLK_UP, "UpArrow"},
-      {SDLK_DOWN, "DownArrow"}, {SDLK_LEFT, "LeftArrow"}, {SDLK_RIGHT, "RightArrow"},
-      {SDLK_RETURN, "Return"}, {SDLK_F1, "F1"},       {SDLK_F12, "F12"},      {SDLK_LSHIFT, "LeftShift"},
+      {SDLK_a, "A"},
+      {SDLK_w, "W"},
+      {SDLK_z, "Z"},
+      {SDLK_0, "Alpha0"},
+      {SDLK_7, "Alpha7"},
+      {SDLK_SPACE, "Space"},
+      {SDLK_ESCAPE, "Escape"},
+      {SDLK_UP, "UpArrow"},
+      {SDLK_DOWN, "DownArrow"},
+      {SDLK_LEFT, "LeftArrow"},
+      {SDLK_RIGHT, "RightArrow"},
+      {SDLK_RETURN, "Return"},
+      {SDLK_F1, "F1"},
+      {SDLK_F12, "F12"},
+      {SDLK_LSHIFT, "LeftShift"},
       {SDLK_CAPSLOCK, ""},
   };
   for (const auto& [key, name] : cases) EXPECT_EQ(KeyName(key), name) << SDL_GetKeyName(key);
@@ -105,7 +116,7 @@ TEST_F(InputCaptureTest, TheWheelScrollsAndKeysGoDownOnceAndUp) {
   Feed(wheel);
   Feed(Key(SDL_KEYDOWN, SDLK_ESCAPE));
   Feed(Key(SDL_KEYDOWN, SDLK_ESCAPE, 1));  // the keyboard's repeat is no new press
-  Feed(Key(SDL_KEYDOWN, SDLK_CAPSLOCK));  // no name: ignored
+  Feed(Key(SDL_KEYDOWN, SDLK_CAPSLOCK));   // no name: ignored
   Frame();
   EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.2f);
   EXPECT_TRUE(input.GetKeyDown("Escape"));

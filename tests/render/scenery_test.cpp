@@ -28,7 +28,8 @@ TEST(SmoothRoad, PassesThroughTheAuthoredPointsAndClosesALoop) {
     EXPECT_LT(best, 1e-3f);
   }
   EXPECT_EQ(samples.back(), sprint.points.back());
-  for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_LE(FlatDistance(samples[i - 1], samples[i]), 12.f);
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    EXPECT_LE(FlatDistance(samples[i - 1], samples[i]), 12.f);
 
   RoadLine loop = sprint;
   loop.loop = true;
@@ -43,15 +44,16 @@ TEST(BuildScenery, TheSameSeedBuildsTheSameScenery) {
   const RoadLine road{{{0, 0, 0}, {0, 0, 100}, {60, 0, 160}}, 12.f, false};
   const auto a = BuildScenery(theme, road, 5), b = BuildScenery(theme, road, 5);
   ASSERT_EQ(a.Vertices().size(), b.Vertices().size());
-  EXPECT_EQ(0, std::memcmp(a.Vertices().data(), b.Vertices().data(), a.Vertices().size() * sizeof(Vertex)));
+  EXPECT_EQ(0, std::memcmp(a.Vertices().data(), b.Vertices().data(),
+                           a.Vertices().size() * sizeof(Vertex)));
   EXPECT_NE(BuildScenery(theme, road, 6).Vertices().size(), 0u);
 }
 
 TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
   Log log;
   log.SetEcho(false);
-  const char* tracks[] = {"istanbul.json", "newyork.json", "alberta.json", "nuuk.json",
-                          "sahara.json", "salvador.json", "practice.json"};
+  const char* tracks[] = {"istanbul.json", "newyork.json",  "alberta.json", "nuuk.json",
+                          "sahara.json",   "salvador.json", "practice.json"};
   const char* styles[] = {"domes", "towers", "forest", "snow", "dunes", "houses"};
   for (const char* file : tracks) {
     const auto track = LoadTrack(TrackFolder() / file, log);
@@ -68,7 +70,8 @@ TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
       for (const Vertex& v : built.Vertices()) {
         if (v.py <= 1.f) continue;
         float nearest = 1e9f;
-        for (const Vec3& s : samples) nearest = std::min(nearest, FlatDistance({v.px, v.py, v.pz}, s));
+        for (const Vec3& s : samples)
+          nearest = std::min(nearest, FlatDistance({v.px, v.py, v.pz}, s));
         if (nearest < track->width * 0.5f + 2.f) ++over;
       }
       EXPECT_EQ(over, 0);

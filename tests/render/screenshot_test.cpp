@@ -61,12 +61,13 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the game to capture `scene` after `after` seconds into `file`; returns its exit status.
 int Capture(const std::filesystem::path& dataDir, const std::string& scene, float after,
-            const std::filesystem::path& file, const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
+            const std::filesystem::path& file,
+            const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
   const std::string command =
-      prefix + " " + Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") + " --seed 7 --data-dir " +
-      Quote(dataDir.string()) + " --screenshot " + Quote(file.string()) + " --scene " +
-      Quote(scene) + " --after " + std::to_string(after) + " --size " + std::to_string(kWidth) +
-      "x" + std::to_string(kHeight) + " 2>/dev/null";
+      prefix + " " + Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
+      " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " + Quote(file.string()) +
+      " --scene " + Quote(scene) + " --after " + std::to_string(after) + " --size " +
+      std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -94,8 +95,9 @@ TEST_F(ScreenshotTest, EveryScenePicturesSomethingAndTheMapsDiffer) {
     std::string scene;
     float after;
   };
-  const std::vector<std::string> maps = {"ISTANBUL", "NEWYORK", "ALBERTA", "NUUK", "SAHARA", "SALVADOR"};
-  std::vector<Shot> shots = {{"Boot", 1.f},  {"character", 1.f}, {"tutorial", 6.f}, {"MENU", 2.f},
+  const std::vector<std::string> maps = {"ISTANBUL", "NEWYORK", "ALBERTA",
+                                         "NUUK",     "SAHARA",  "SALVADOR"};
+  std::vector<Shot> shots = {{"Boot", 1.f},   {"character", 1.f}, {"tutorial", 6.f}, {"MENU", 2.f},
                              {"GARAGE", 2.f}, {"Win", 2.f},       {"ARENA", 8.f}};
   for (const std::string& map : maps) {
     shots.push_back({map, 1.f});   // the countdown
@@ -107,7 +109,8 @@ TEST_F(ScreenshotTest, EveryScenePicturesSomethingAndTheMapsDiffer) {
   };
   for (const Shot& s : shots)
     runs.push_back(std::async(std::launch::async, [&, s] {
-      return Capture(dir / ("data-" + s.scene + std::to_string(s.after)), s.scene, s.after, fileOf(s));
+      return Capture(dir / ("data-" + s.scene + std::to_string(s.after)), s.scene, s.after,
+                     fileOf(s));
     }));
   std::map<std::string, Picture> racing;
   for (std::size_t i = 0; i < shots.size(); ++i) {
@@ -152,8 +155,10 @@ TEST_F(ScreenshotTest, FailuresWriteNoPicture) {
 }
 
 TEST_F(ScreenshotTest, CapturesUnderXvfb) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  const int status = Capture(dir / "x", "SAHARA", 3.f, dir / "x.png", "SDL_VIDEODRIVER=x11 xvfb-run -a");
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  const int status =
+      Capture(dir / "x", "SAHARA", 3.f, dir / "x.png", "SDL_VIDEODRIVER=x11 xvfb-run -a");
   if (status == kNoContext) GTEST_SKIP() << "no OpenGL 3.3 context under Xvfb";
   ASSERT_EQ(status, 0);
   EXPECT_GT(Variance(*ReadPng(dir / "x.png")), 60.0);

@@ -27,7 +27,8 @@ TEST(ThemeBook, RejectsMalformedThemes) {
       {R"({"default": 3})", "default is not an object"},
       {R"({"scenes": {"A": {"sky": [1, 2]}}})", "scenes.A.sky is not an [r, g, b] colour"},
       {R"({"scenes": {"A": {"fog": "grey"}}})", "scenes.A.fog is not an [r, g, b] colour"},
-      {R"({"scenes": {"A": {"fogDensity": -1}}})", "scenes.A.fogDensity is not a number of at least 0"},
+      {R"({"scenes": {"A": {"fogDensity": -1}}})",
+       "scenes.A.fogDensity is not a number of at least 0"},
       {R"({"scenes": {"A": {"style": 4}}})", "scenes.A.style is not a text"},
       {R"({"scenes": {"A": {"palette": [[1, 2, 3], 5]}}})",
        "scenes.A.palette holds something other than [r, g, b] colours"},
@@ -67,7 +68,8 @@ TEST(ThemeBook, ScenesNameOnlyWhatDiffersFromTheDefault) {
 
 TEST(ThemeBook, TheGameThemesDrawEachMapOnItsOwnRoadInItsOwnStyle) {
   std::string error;
-  const auto book = ThemeBook::Load(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
+  const auto book =
+      ThemeBook::Load(std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
   ASSERT_TRUE(book.has_value()) << error;
   std::set<std::string> styles;
   for (const RaceMap& map : RaceMaps()) {

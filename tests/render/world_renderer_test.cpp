@@ -140,7 +140,8 @@ TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
   Effects(false, false, true);
   const Picture vignette = Draw();
   EXPECT_LT(Brightness(vignette, 0, 0, 8), Brightness(plain, 0, 0, 8) - 5.0);  // darker corner
-  EXPECT_NEAR(Brightness(vignette, kW / 2 - 4, kH / 2 - 4, 8), Brightness(plain, kW / 2 - 4, kH / 2 - 4, 8), 2.0);
+  EXPECT_NEAR(Brightness(vignette, kW / 2 - 4, kH / 2 - 4, 8),
+              Brightness(plain, kW / 2 - 4, kH / 2 - 4, 8), 2.0);
 
   Effects(true, false, false);
   const Picture occluded = Draw();
