@@ -10,7 +10,8 @@
 namespace tdk::render {
 
 namespace {
-// A screen with no frame rate of its own set runs at this one.
+// A screen with no frame rate of its own set runs at this one, as does a display that does
+// not tell its refresh.
 constexpr int kDefaultFrameRate = 60;
 
 bool Landscape(ScreenOrientation o) {
@@ -145,12 +146,16 @@ int Frontend::Run() {
     ++frames;
     for (const auto& task : tasks_) task();
     window_->Swap();
-    if (engine_.screen().vSyncCount <= 0) {
-      const int rate = engine_.screen().targetFrameRate > 0 ? engine_.screen().targetFrameRate
-                                                            : kDefaultFrameRate;
-      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(1.0 / rate)));
-    }
+    // Without vertical sync the sleep keeps to the frame rate asked for. With it the swap
+    // waits on a real display; the sleep, a little short of the refresh so it never makes a
+    // frame miss one, holds a display where nothing waits (a virtual one) near its refresh.
+    const Screen& screen = engine_.screen();
+    const bool vsync = screen.vSyncCount > 0;
+    const double period =
+        vsync ? 0.9 / window_->RefreshRate(kDefaultFrameRate)
+              : 1.0 / (screen.targetFrameRate > 0 ? screen.targetFrameRate : kDefaultFrameRate);
+    std::this_thread::sleep_until(
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   engine_.log().Info("Window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) +

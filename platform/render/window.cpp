@@ -69,6 +69,12 @@ void Window::SetLandscape(bool landscape) {
   if ((w > h) != landscape && w != h) SDL_SetWindowSize(window_, h, w);
 }
 
+int Window::RefreshRate(int fallback) const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return fallback;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : fallback;
+}
+
 std::string Window::Describe() const {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -36,6 +36,8 @@ class Window {
   bool FullScreen() const;
   /// Turns a windowed window to landscape or portrait by swapping its sides.
   void SetLandscape(bool landscape);
+  /// Refreshes a second of the display the window is on; `fallback` when it does not say.
+  int RefreshRate(int fallback) const;
   /// The GL context's version and renderer, for the log.
   std::string Describe() const;
 
