@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 
 #include "content/track.h"
 #include "platform/engine/log.h"
@@ -59,7 +61,13 @@ TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
     const auto track = LoadTrack(TrackFolder() / file, log);
     ASSERT_TRUE(track.has_value()) << file;
     const RoadLine road{track->points, track->width, track->circuit};
-    const auto samples = SmoothRoad(road, 6.f);
+    // The road's samples by 32 m cells, so a point is checked against its neighbours only.
+    std::map<std::pair<int, int>, std::vector<Vec3>> cells;
+    const auto cellOf = [](float x, float z) {
+      return std::pair{static_cast<int>(std::floor(x / 32.f)),
+                       static_cast<int>(std::floor(z / 32.f))};
+    };
+    for (const Vec3& s : SmoothRoad(road, 4.f)) cells[cellOf(s.x, s.z)].push_back(s);
     for (const char* style : styles) {
       SCOPED_TRACE(std::string(file) + " " + style);
       Theme theme;
@@ -70,8 +78,14 @@ TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
       for (const Vertex& v : built.Vertices()) {
         if (v.py <= 1.f) continue;
         float nearest = 1e9f;
-        for (const Vec3& s : samples)
-          nearest = std::min(nearest, FlatDistance({v.px, v.py, v.pz}, s));
+        const auto [cx, cz] = cellOf(v.px, v.pz);
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dz = -1; dz <= 1; ++dz) {
+            const auto it = cells.find({cx + dx, cz + dz});
+            if (it == cells.end()) continue;
+            for (const Vec3& s : it->second)
+              nearest = std::min(nearest, FlatDistance({v.px, v.py, v.pz}, s));
+          }
         if (nearest < track->width * 0.5f + 2.f) ++over;
       }
       EXPECT_EQ(over, 0);

@@ -60,14 +60,17 @@ double Difference(const Picture& a, const Picture& b) {
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the game to capture `scene` after `after` seconds into `file`; returns its exit status.
+// In a sanitized build the game's leak check is off: Mesa's driver unloads itself with
+// allocations outstanding. The renderer's own tests keep the check, in their process.
 int Capture(const std::filesystem::path& dataDir, const std::string& scene, float after,
             const std::filesystem::path& file,
             const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
-  const std::string command =
-      prefix + " " + Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
-      " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " + Quote(file.string()) +
-      " --scene " + Quote(scene) + " --after " + std::to_string(after) + " --size " +
-      std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>/dev/null";
+  const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + prefix + " " +
+                              Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
+                              " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " +
+                              Quote(file.string()) + " --scene " + Quote(scene) + " --after " +
+                              std::to_string(after) + " --size " + std::to_string(kWidth) + "x" +
+                              std::to_string(kHeight) + " 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
