@@ -47,6 +47,9 @@ void DrawnFrames(benchmark::State& state, const char* scene, float seconds, int 
     glFinish();  // the software renderer's threads have drawn the frame
   }
   state.counters["cars"] = frontend->Stats().cars;
+  state.counters["shapes"] = frontend->Stats().shapes;
+  state.counters["draws"] = frontend->Stats().drawCalls;
+  state.counters["patches"] = frontend->Stats().sceneryChunks;
   state.counters["post"] = frontend->Stats().post ? 1 : 0;
   state.SetLabel(frontend->Describe());
 }

@@ -67,7 +67,6 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
 
   void Draw() const;
-  std::size_t VertexCount() const { return static_cast<std::size_t>(count_); }
 
  private:
   void Release();

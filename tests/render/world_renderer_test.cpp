@@ -115,6 +115,10 @@ TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
   Effects(false, false, false);
   const Picture p = Draw();
   EXPECT_EQ(frontend->Stats().cars, 1);
+  // The car is its shell, trim, lamps, four wheels; the still scenery adds its patches.
+  EXPECT_EQ(frontend->Stats().shapes, 0);
+  EXPECT_GT(frontend->Stats().sceneryChunks, 0);
+  EXPECT_EQ(frontend->Stats().drawCalls, 7 + frontend->Stats().sceneryChunks);
   EXPECT_TRUE(frontend->Stats().post);
   // The middle of the picture is the car's red shell.
   const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
