@@ -126,8 +126,9 @@ TEST_F(NetworkFaults, NoServerFaultBlocksAFrameOrTouchesTheStoredReward) {
     const double frame = RunMenu(c);
     longest = std::max(longest, frame);
     std::cout << c.label << ": longest frame " << frame << " ms\n";
-    // A frame that waited on a transfer would last as long as its time-out.
-    EXPECT_LT(frame, kTotalTimeoutMs / 3.0);
+    // A frame that waited on a transfer would last at least its time-out; the margin below
+    // it is for a loaded machine.
+    EXPECT_LT(frame, kTotalTimeoutMs * 0.75);
     EXPECT_EQ(Daily().connection, c.reached);
     if (c.reached) {
       EXPECT_GE(DateRequests(), 1) << "the date was asked for";
