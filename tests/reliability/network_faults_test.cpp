@@ -75,13 +75,15 @@ class NetworkFaults : public ::testing::Test {
     double longest = 0;
     const auto start = Clock::now();
     // Enough frames for a date request to start (one probe in thirteen asks for the date)
-    // and enough time for the slow ones to run out; where a gift is due, until it came (a
-    // loaded machine answers late), within a generous bound.
+    // and enough time for the slow ones to run out; where the date must be asked for or a
+    // gift is due, until that happened (a loaded machine answers late), within a generous
+    // bound.
     auto running = [&](int frame) {
       const auto elapsed = Clock::now() - start;
       if (frame < 520 || elapsed < milliseconds(2 * kTotalTimeoutMs)) return true;
-      return fault.gift && store.Get(keys::PlayDateOld) == kLastGift &&
-             elapsed < std::chrono::seconds(10);
+      const bool waiting = (fault.reached && DateRequests() == 0) ||
+                           (fault.gift && store.Get(keys::PlayDateOld) == kLastGift);
+      return waiting && elapsed < std::chrono::seconds(10);
     };
     for (int frame = 0; running(frame); ++frame) {
       const auto before = Clock::now();
