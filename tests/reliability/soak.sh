@@ -31,17 +31,30 @@ fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
+# A store write or a network request holds a descriptor (and maybe a thread) for a moment, so
+# threads and descriptors are the fewest seen over a few reads a little apart; a leak stays.
 sample() {
-  local pid=$1 label=$2 hwm rss threads fds
-  if ! kill -STOP "$pid" 2>/dev/null || ! grep -q '^VmHWM:' "/proc/$pid/status"; then
-    echo "$label: the game had ended before the sample" >&2
-    return 1
-  fi
-  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-  threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
-  fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 | wc -l)
-  kill -CONT "$pid"
+  local pid=$1 label=$2 hwm="" rss threads fds t f i
+  for i in 1 2 3 4 5; do
+    if ! kill -STOP "$pid" 2>/dev/null || ! grep -q '^VmHWM:' "/proc/$pid/status"; then
+      [ "$i" -gt 1 ] && break
+      echo "$label: the game had ended before the sample" >&2
+      return 1
+    fi
+    if [ -z "$hwm" ]; then
+      hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+      rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+    fi
+    t=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
+    f=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 | wc -l)
+    if [ "$i" -eq 1 ] || [ "$t" -lt "$threads" ]; then threads=$t; fi
+    if [ "$i" -eq 1 ] || [ "$f" -lt "$fds" ]; then
+      fds=$f
+      find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 -printf '  %f -> %l\n' | sort -n >"$dir/fds-$label"
+    fi
+    kill -CONT "$pid"
+    [ "$i" -eq 5 ] || sleep 0.02
+  done
   printf '%s\tpeak RSS %s kB\tRSS %s kB\tthreads %s\topen fds %s\n' "$label" "$hwm" "$rss" \
     "$threads" "$fds" >&2
   echo "$hwm $rss $threads $fds"
@@ -107,7 +120,13 @@ fail() {
   failed=1
 }
 [ "$threads2" -le "$threads1" ] || fail "threads grew from $threads1 to $threads2"
-[ "$fds2" -le "$fds1" ] || fail "open file descriptors grew from $fds1 to $fds2"
+if [ "$fds2" -gt "$fds1" ]; then
+  fail "open file descriptors grew from $fds1 to $fds2"
+  for label in "after race $at" "after race $races"; do
+    echo "$label:" >&2
+    cat "$dir/fds-$label" >&2
+  done
+fi
 if [ "$sanitized" -eq 0 ]; then
   [ "$((hwm2 * 10))" -le "$((hwm1 * 11))" ] ||
     fail "peak RSS grew more than 10 %: $hwm1 kB after race $at, $hwm2 kB after race $races"
