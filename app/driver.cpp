@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/button_lookup.h"
 #include "app/service_sdks.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
@@ -474,22 +475,7 @@ Json Driver::Dispatch(const Json& request) {
     } else {
       const std::string binding = NeedText(request, "binding");
       const std::string name = request.contains("name") ? NeedText(request, "name") : "";
-      // A usable match wins over a hidden one with the same binding.
-      ui::Button* hidden = nullptr;
-      engine.ForEachObject(true, [&](GameObject& o) {
-        auto* b = o.GetComponent<ui::Button>();
-        if (b == nullptr || (!name.empty() && o.Name() != name)) return true;
-        for (const ui::Binding& bind : b->onClick) {
-          if (ui::BindingName(bind) != binding) continue;
-          if (b->IsUsable()) {
-            button = b;
-            return false;
-          }
-          if (hidden == nullptr) hidden = b;
-        }
-        return true;
-      });
-      if (button == nullptr) button = hidden;
+      button = FindBoundButton(engine, binding, name);
       if (button == nullptr) throw Refusal("no button bound to " + binding);
     }
     ok["pressed"] = button->Press();

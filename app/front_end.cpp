@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/button_lookup.h"
 #include "content/track.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/frontend.h"
@@ -110,10 +111,21 @@ int CaptureScreenshot(Game& game, const GameOptions& options) {
   frontend->DrawOffscreen(options.shot.width, options.shot.height);
   // Only the last two frames draw: the last one blurs against the one before it.
   const long frames = std::max(2L, std::lround(options.shot.after / game.FrameTime()) + 1);
-  for (long i = 0; i < frames; ++i) {
-    frontend->SetDrawing(i + 2 >= frames);
+  frontend->SetDrawing(false);
+  for (long i = 0; i + 2 < frames; ++i) game.Step();
+  // Each press as the driver's, with a frame for what it opened to take its place.
+  for (const std::string& name : options.shot.presses) {
+    ui::Button* button = FindButton(game.engine, name);
+    if (button == nullptr || !button->Press()) {
+      game.log.Error("Screenshot: " + (button == nullptr
+                                           ? "no button " + name
+                                           : "the button " + name + " cannot be pressed now"));
+      return 1;
+    }
     game.Step();
   }
+  frontend->SetDrawing(true);
+  for (int i = 0; i < 2; ++i) game.Step();
   if (!render::WritePng(options.shot.file, options.shot.width, options.shot.height,
                         frontend->ReadPixels(), error)) {
     game.log.Error("Screenshot: " + error);

@@ -17,8 +17,9 @@ render::RoadSource SceneRoads(Log& log);
 int RunWindow(Game& game, const GameOptions& options);
 
 /// Loads `options.shot.scene`, plays `options.shot.after` seconds of game time in fixed
-/// frames and writes the picture; 0 on success, 3 when no GL context can be created at all,
-/// 1 on any other failure (unknown scene, a shader that does not build, a file not written).
+/// frames, presses `options.shot.presses` in turn and writes the picture; 0 on success, 3
+/// when no GL context can be created at all, 1 on any other failure (unknown scene, a button
+/// not found or not usable, a shader that does not build, a file not written).
 int CaptureScreenshot(Game& game, const GameOptions& options);
 
 }  // namespace tdk

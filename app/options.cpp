@@ -17,7 +17,8 @@ std::string Usage() {
   return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
          "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n"
          "                  [--no-autopilot] [--race MAP --stage N | --autoplay N]\n"
-         "       torqueduke --screenshot FILE.png [--scene NAME] [--after SECONDS] [--size WxH]\n";
+         "       torqueduke --screenshot FILE.png [--scene NAME] [--after SECONDS]\n"
+         "                  [--press NAME]... [--size WxH]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -96,6 +97,9 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
         error = "--after takes seconds from 0 to 3600";
         return std::nullopt;
       }
+    } else if (arg == "--press") {
+      if (!value(v)) return std::nullopt;
+      options.shot.presses.emplace_back(v);
     } else if (arg == "--size") {
       if (!value(v)) return std::nullopt;
       const std::size_t x = v.find('x');
@@ -118,9 +122,9 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
       return std::nullopt;
     }
   }
-  if ((!options.shot.scene.empty() || options.shot.after > 0.f) &&
+  if ((!options.shot.scene.empty() || options.shot.after > 0.f || !options.shot.presses.empty()) &&
       options.mode != GameOptions::Mode::Screenshot) {
-    error = "--scene and --after go with --screenshot";
+    error = "--scene, --after and --press go with --screenshot";
     return std::nullopt;
   }
   if (options.mode != GameOptions::Mode::Play && options.mode != GameOptions::Mode::Screenshot &&

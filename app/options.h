@@ -24,12 +24,14 @@ struct GameOptions {
   std::string raceMap;    ///< --race MAP: the map scene of the one race
   int raceStage = 0;      ///< --stage N: its career stage
   int autoplayRaces = 0;  ///< --autoplay N: career races the bot plays
-  /// --screenshot FILE [--scene NAME] [--after SECONDS] [--size WxH]: one picture, no display.
+  /// --screenshot FILE [--scene NAME] [--after SECONDS] [--press NAME]... [--size WxH]: one
+  /// picture, no display.
   struct Shot {
-    std::filesystem::path file;  ///< PNG written
-    std::string scene;           ///< scene loaded first; empty: the first of the build
-    float after = 0.f;           ///< seconds of game time played before the picture
-    int width = 450;             ///< pixels
+    std::filesystem::path file;        ///< PNG written
+    std::string scene;                 ///< scene loaded first; empty: the first of the build
+    float after = 0.f;                 ///< seconds of game time played before the picture
+    std::vector<std::string> presses;  ///< buttons pressed in turn after those seconds
+    int width = 450;                   ///< pixels
     int height = 800;
   } shot;
 };

@@ -159,9 +159,9 @@ void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
 
 // The settings: control scheme ticks, effect switches, orientation, display presets,
 // languages, the car's effect toggles and the way to the sound panel.
-void BuildSettings(MenuParts& parts, Scene& scene, GameObject& soundPanel, GameObject& ratePanel) {
+void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObject& soundPanel,
+                   GameObject& ratePanel) {
   menu& m = parts.m;
-  GameObject& settings = Panel(parts.canvas, "Settings", {720.f, 1280.f}, false);
   Heading(settings, "settings", {0.f, 580.f});
 
   GameObject& controls = UiChild(settings, "Controls", {0.f, 440.f}, {700.f, 160.f});
@@ -374,6 +374,9 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "rewButtons", ObjectList({&instagram.gameObject(), &youtube.gameObject()}));
   CloseButton(player, {0.f, -300.f});
 
+  // Before the panels it opens, which so show over it and take the taps.
+  GameObject& settings = Panel(canvas, "Settings", {720.f, 1280.f}, false);
+
   GameObject& rate = Panel(canvas, "RatePanel", {600.f, 400.f}, false);
   UiText(rate, "Text", {0.f, 80.f}, "Enjoying Torque Duke? Rate us!");
   UiButton(rate, "Rate", {-150.f, -80.f}, m, "RateApp");
@@ -387,8 +390,7 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "QuitPanel", Value(&quit));
 
   GameObject& soundPanel = BuildSoundPanel(canvas);
-  BuildSettings(parts, scene, soundPanel, rate);
-  GameObject& settings = *canvas.FindChild("Settings");
+  BuildSettings(parts, scene, settings, soundPanel, rate);
   Assign(carEffect, "ts", Value(settings.FindChild("CarEffects")->FindChild("Neon")));
   Assign(carEffect, "tf", Value(settings.FindChild("CarEffects")->FindChild("Smoke")));
 

@@ -46,8 +46,9 @@ MeshBuilder Lamps() {
 
 MeshBuilder Plate() {
   MeshBuilder b;
-  b.Box({}, {0.56f, 0.14f, 0.02f}, {0.1f, 0.12f, 0.4f});  // the frame
-  b.Box({0.f, 0.f, -0.012f}, {0.5f, 0.11f, 0.01f}, {0.96f, 0.96f, 0.94f});
+  b.Box({}, {0.62f, 0.17f, 0.02f}, {0.1f, 0.12f, 0.4f});  // the frame
+  b.Box({0.f, 0.f, CarModel::kPlateFace.z + 0.005f},
+        {CarModel::kPlateFaceWidth, CarModel::kPlateFaceHeight, 0.01f}, {0.96f, 0.96f, 0.94f});
   return b;
 }
 

@@ -16,6 +16,11 @@ class CarModel {
       Vec3{-0.86f, kWheelRadius, 1.35f}, Vec3{0.86f, kWheelRadius, 1.35f},
       Vec3{-0.86f, kWheelRadius, -1.35f}, Vec3{0.86f, kWheelRadius, -1.35f}};
 
+  /// The plate's white face in the plate's own axes: its centre, on the side facing -z,
+  /// and its size.
+  static constexpr Vec3 kPlateFace{0.f, 0.f, -0.017f};
+  static constexpr float kPlateFaceWidth = 0.56f, kPlateFaceHeight = 0.135f;
+
   CarModel();
   Mesh paint;       ///< drawn in the car's colour (white vertices, tinted)
   Mesh trim;        ///< glass, bumpers, lamps' housings

@@ -29,7 +29,8 @@ enum Shape : int {
   kRing = 3,
   kTick = 4,
   kTriangle = 5,
-  kStar = 6
+  kStar = 6,
+  kSteering = 7
 };
 
 struct Vertex {
@@ -104,6 +105,7 @@ SpriteLook LookOf(const std::string& sprite, Color role) {
   if (sprite == "open") return {kRing, {80, 200, 100, 255}};
   if (sprite == "pointer") return {kTriangle, {230, 50, 50, 255}};
   if (sprite == "wheel") return {kDisc, {200, 200, 210, 255}};
+  if (sprite == "control-Wheel") return {kSteering, {225, 225, 235, 255}};
   if (sprite == "highlight") return {kSolid, {255, 220, 80, 90}};
   if (sprite.starts_with("lamp-")) return {kDisc, {255, 170, 30, 255}};
   static constexpr Color kPictures[] = {{70, 130, 180, 255}, {180, 90, 60, 255},
@@ -165,9 +167,14 @@ void main() {
               segment(p, vec2(-0.15, -0.5), vec2(0.65, 0.55))) - 0.16;
     } else if (vShape == 5) {
       d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
-    } else {
+    } else if (vShape == 6) {
       float a = atan(p.y, p.x) - 1.5708;
       d = length(p) - (0.45 + 0.55 * pow(0.5 + 0.5 * cos(5.0 * a), 3.0));
+    } else {
+      // A steering wheel: the rim, a hub, spokes to either side and one down.
+      d = min(min(abs(length(p) - 0.82) - 0.12, length(p) - 0.26),
+              min(segment(p, vec2(-0.8, 0.0), vec2(0.8, 0.0)),
+                  segment(p, vec2(0.0, 0.0), vec2(0.0, -0.8))) - 0.1);
     }
     cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
   }
@@ -214,7 +221,9 @@ struct UiPass::Impl {
   Impl();
   ~Impl();
 
-  void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f});
+  // `turn`: degrees clockwise about the box's centre.
+  void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
+            float turn = 0.f);
   Box Place(const ui::RectTransform& rect) const;
   void Visit(const GameObject& o, Clip clip, bool dim);
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
@@ -273,19 +282,31 @@ UiPass::Impl::~Impl() {
   glDeleteVertexArrays(1, &vao);
 }
 
-void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv) {
-  if (c.a == 0 || clip.Empty() || b.x1 <= static_cast<float>(clip.x0) ||
-      b.x0 >= static_cast<float>(clip.x1) || b.y1 <= static_cast<float>(clip.y0) ||
-      b.y0 >= static_cast<float>(clip.y1))
+void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv, float turn) {
+  const float cx = (b.x0 + b.x1) * 0.5f, cy = (b.y0 + b.y1) * 0.5f;
+  const float radians = turn * 0.0174532925f;
+  const float cosine = turn == 0.f ? 1.f : std::cos(radians);
+  const float sine = turn == 0.f ? 0.f : std::sin(radians);
+  const float hw = b.Width() * 0.5f, hh = b.Height() * 0.5f;
+  // What a turned quad covers reaches past its box.
+  const float reachX = std::abs(hw * cosine) + std::abs(hh * sine);
+  const float reachY = std::abs(hw * sine) + std::abs(hh * cosine);
+  if (c.a == 0 || clip.Empty() || cx + reachX <= static_cast<float>(clip.x0) ||
+      cx - reachX >= static_cast<float>(clip.x1) || cy + reachY <= static_cast<float>(clip.y0) ||
+      cy - reachY >= static_cast<float>(clip.y1))
     return;
   // Quads under one clip share a draw call; a new clip starts the next.
   if (batches.empty() || !(batches.back().clip == clip))
     batches.push_back({clip, static_cast<GLint>(vertices.size()), 0});
   const float s = static_cast<float>(shape);
-  const Vertex bl{b.x0, b.y0, uv.x0, uv.y0, c, s};
-  const Vertex br{b.x1, b.y0, uv.x1, uv.y0, c, s};
-  const Vertex tl{b.x0, b.y1, uv.x0, uv.y1, c, s};
-  const Vertex tr{b.x1, b.y1, uv.x1, uv.y1, c, s};
+  // Screen y points up, so clockwise takes the top towards +x.
+  const auto corner = [&](float dx, float dy, float u, float v) {
+    return Vertex{cx + dx * cosine + dy * sine, cy - dx * sine + dy * cosine, u, v, c, s};
+  };
+  const Vertex bl = corner(-hw, -hh, uv.x0, uv.y0);
+  const Vertex br = corner(hw, -hh, uv.x1, uv.y0);
+  const Vertex tl = corner(-hw, hh, uv.x0, uv.y1);
+  const Vertex tr = corner(hw, hh, uv.x1, uv.y1);
   vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
   batches.back().count += 6;
   ++quads;
@@ -355,7 +376,9 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   const SpriteLook look = LookOf(image.sprite, kPanel);
   Color c = Tinted(image.color, look.color);
   if (dim) c = Greyed(c);
-  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape);
+  const auto* wheel = o.GetComponent<kit::SteeringWheel>();
+  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f},
+       wheel != nullptr ? wheel->angle : 0.f);
 }
 
 void UiPass::Impl::DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip,

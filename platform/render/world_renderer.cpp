@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/showroom.h"
 #include "platform/render/shapes.h"
@@ -181,6 +183,12 @@ WorldRenderer::WorldRenderer(ThemeBook themes, RoadSource roads)
   if (!world_->Ok()) error_ = "world shader: " + world_->Error();
   if (!sky_->Ok()) error_ += "sky shader: " + sky_->Error();
   if (!post_->Ok()) error_ += post_->Error();
+  try {
+    letters_ = std::make_unique<PlateLettering>();
+    if (!letters_->Ok()) error_ += "plate shader: " + letters_->Error();
+  } catch (const std::runtime_error& e) {
+    error_ += std::string("plates: ") + e.what();
+  }
   glGenVertexArrays(1, &skyVao_);
 }
 
@@ -252,7 +260,22 @@ void WorldRenderer::AddCar(const GameObject& car, Rgb paint) {
   }
   if (const GameObject* plate = car.FindChild("Plate")) {
     const WorldPose at = plate->transform().World();
-    items_.push_back({&car_->plate, Mat4::Pose(at.position, at.rotation, at.scale), white});
+    const Mat4 rear = Mat4::Pose(at.position, at.rotation, at.scale);
+    items_.push_back({&car_->plate, rear, white});
+    // The front plate is the rear one turned round to the other end of the car.
+    const Transform& local = plate->transform();
+    const Mat4 front =
+        body * Mat4::Pose({-local.localPosition.x, local.localPosition.y, -local.localPosition.z},
+                          Quat::AngleAxis(180.f, {0.f, 1.f, 0.f}) * local.localRotation,
+                          local.localScale);
+    items_.push_back({&car_->plate, front, white});
+    const auto* text = plate->GetComponent<ui::Text>();
+    if (text != nullptr && text->Enabled() && plate->ActiveSelf()) {
+      const Mat4 face = Mat4::Pose(CarModel::kPlateFace, {},
+                                   {CarModel::kPlateFaceWidth, CarModel::kPlateFaceHeight, 1.f});
+      letters_->Add(text->text, rear * face);
+      letters_->Add(text->text, front * face);
+    }
   }
   ++stats_.cars;
 }
@@ -407,6 +430,10 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
     submit(chunk->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
     ++stats_.sceneryChunks;
   }
+  stats_.drawCalls += letters_->Draw(viewProjection, view.position,
+                                     {{theme.fog.r, theme.fog.g, theme.fog.b}, theme.fogDensity});
+  stats_.letteredPlates = letters_->Lettered();
+  stats_.platePictures = letters_->Made();
 
   // The sky last, only where nothing was drawn, so its pixels are shaded once.
   glDepthFunc(GL_LEQUAL);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/car_model.h"
+#include "platform/render/plate_lettering.h"
 #include "platform/render/post_effects.h"
 #include "platform/render/scenery.h"
 #include "platform/render/shader.h"
@@ -30,11 +31,13 @@ using RoadSource = std::function<std::optional<RoadLine>(const std::string& trac
 
 /// What one frame drew, for tests and the frame-time figures.
 struct FrameStats {
-  int cars = 0;           ///< car models
-  int shapes = 0;         ///< named shapes and boxes
-  int drawCalls = 0;      ///< meshes submitted
-  int sceneryChunks = 0;  ///< patches of scenery in view
-  bool post = false;      ///< a post-processing volume was in force
+  int cars = 0;            ///< car models
+  int shapes = 0;          ///< named shapes and boxes
+  int drawCalls = 0;       ///< meshes submitted
+  int sceneryChunks = 0;   ///< patches of scenery in view
+  bool post = false;       ///< a post-processing volume was in force
+  int letteredPlates = 0;  ///< plates showing their text
+  int platePictures = 0;   ///< plate texts set into pictures (a text shown before costs none)
 };
 
 class WorldRenderer {
@@ -84,6 +87,7 @@ class WorldRenderer {
   std::unique_ptr<Shader> world_, sky_;
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
+  std::unique_ptr<PlateLettering> letters_;
   std::map<std::string, Mesh> shapes_;
   std::vector<Chunk> scenery_;
   const Theme* theme_ = nullptr;

@@ -134,5 +134,38 @@ TEST_F(MenuScene, TheSoundPanelDrivesTheMixerAndStoresItsSlidersWhenClosed) {
   EXPECT_FLOAT_EQ(Store().Get(keys::sfxVolume), 1.f);
 }
 
+TEST_F(MenuScene, APanelOpenedFromTheSettingsShowsOverThemAndTakesTheTap) {
+  Store().Set(keys::firstlogin_menu, 1);  // no greeting over the menu
+  Open();
+  const struct {
+    const char* opener;
+    const char* panel;
+    const char* control;  // on the panel, where the settings' own controls lie under it
+  } cases[] = {
+      {"Canvas/Settings/Sound", "Canvas/SoundPanel", "Canvas/SoundPanel/Close"},
+      {"Canvas/Settings/RateUs", "Canvas/RatePanel", "Canvas/RatePanel/Later"},
+  };
+  const Screen& screen = game_.engine.screen();
+  const float scale =
+      Object("Canvas").GetComponent<ui::Canvas>()->Scale(screen.width, screen.height);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    ASSERT_TRUE(Press("Canvas/Home/Settings"));
+    ASSERT_TRUE(Press(c.opener));
+    Frames(1);
+    const Vec2 centre = Object(c.control).GetComponent<ui::RectTransform>()->CanvasCenter();
+    const Vec2 at{static_cast<float>(screen.width) / 2.f + centre.x * scale,
+                  static_cast<float>(screen.height) / 2.f + centre.y * scale};
+    EXPECT_EQ(game_.engine.ui().Raycast(game_.engine, at), &Object(c.control));
+    game_.engine.input().QueueTouch(0, at, TouchPhase::Began);
+    Frames(1);
+    game_.engine.input().QueueTouch(0, at, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_FALSE(Object(c.panel).ActiveSelf()) << "its control took the tap";
+    EXPECT_TRUE(Object("Canvas/Settings").ActiveSelf());
+    ASSERT_TRUE(Press("Canvas/Settings/Close"));
+  }
+}
+
 }  // namespace
 }  // namespace tdk::test

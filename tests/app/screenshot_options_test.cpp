@@ -14,15 +14,18 @@ std::optional<GameOptions> Parse(std::vector<const char*> args, std::string& err
   return ParseOptions(static_cast<int>(args.size()), args.data(), error);
 }
 
-TEST(ScreenshotOptions, SetTheFileSceneTimeAndSize) {
+TEST(ScreenshotOptions, SetTheFileSceneTimePressesAndSize) {
   std::string error;
-  const auto o = Parse(
-      {"--screenshot", "a.png", "--scene", "NUUK", "--after", "2.5", "--size", "180x320"}, error);
+  const auto o = Parse({"--screenshot", "a.png", "--scene", "NUUK", "--after", "2.5", "--press",
+                        "Canvas/Home/Race", "--size", "180x320", "--press", "menu.ContinueStage"},
+                       error);
   ASSERT_TRUE(o.has_value()) << error;
   EXPECT_EQ(o->mode, GameOptions::Mode::Screenshot);
   EXPECT_EQ(o->shot.file, "a.png");
   EXPECT_EQ(o->shot.scene, "NUUK");
   EXPECT_FLOAT_EQ(o->shot.after, 2.5f);
+  EXPECT_EQ(o->shot.presses, (std::vector<std::string>{"Canvas/Home/Race", "menu.ContinueStage"}))
+      << "in the order given";
   EXPECT_EQ(o->shot.width, 180);
   EXPECT_EQ(o->shot.height, 320);
   const auto plain = Parse({"--screenshot", "b.png"}, error);
@@ -30,6 +33,7 @@ TEST(ScreenshotOptions, SetTheFileSceneTimeAndSize) {
   EXPECT_EQ(plain->shot.scene, "");  // the first scene of the build
   EXPECT_EQ(plain->shot.width, 450);
   EXPECT_EQ(plain->shot.height, 800);
+  EXPECT_TRUE(plain->shot.presses.empty());
   const auto window = Parse({"--size", "720x1280"}, error);  // the window's size
   ASSERT_TRUE(window.has_value()) << error;
   EXPECT_EQ(window->mode, GameOptions::Mode::Play);
@@ -50,8 +54,10 @@ TEST(ScreenshotOptions, RefuseBadValues) {
       {{"--screenshot", "a.png", "--size", "8x8"}, "--size takes WxH, each from 16 to 4096"},
       {{"--screenshot", "a.png", "--size", "100x99999"}, "--size takes WxH, each from 16 to 4096"},
       {{"--screenshot", "a.png", "--size", "axb"}, "--size takes WxH, each from 16 to 4096"},
-      {{"--scene", "MENU"}, "--scene and --after go with --screenshot"},
-      {{"--headless", "--after", "3"}, "--scene and --after go with --screenshot"},
+      {{"--screenshot", "a.png", "--press"}, "--press needs a value"},
+      {{"--scene", "MENU"}, "--scene, --after and --press go with --screenshot"},
+      {{"--headless", "--after", "3"}, "--scene, --after and --press go with --screenshot"},
+      {{"--press", "Canvas/Home/Race"}, "--scene, --after and --press go with --screenshot"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -59,18 +59,21 @@ double Difference(const Picture& a, const Picture& b) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-// Runs the game to capture `scene` after `after` seconds into `file`; returns its exit status.
-// In a sanitized build the game's leak check is off: Mesa's driver unloads itself with
-// allocations outstanding. The renderer's own tests keep the check, in their process.
+// Runs the game to capture `scene` after `after` seconds and `presses` into `file`; returns its
+// exit status. In a sanitized build the game's leak check is off: Mesa's driver unloads itself
+// with allocations outstanding. The renderer's own tests keep the check, in their process.
 int Capture(const std::filesystem::path& dataDir, const std::string& scene, float after,
             const std::filesystem::path& file,
-            const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
-  const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + prefix + " " +
-                              Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
-                              " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " +
-                              Quote(file.string()) + " --scene " + Quote(scene) + " --after " +
-                              std::to_string(after) + " --size " + std::to_string(kWidth) + "x" +
-                              std::to_string(kHeight) + " 2>/dev/null";
+            const std::string& prefix = "SDL_VIDEODRIVER=offscreen",
+            const std::vector<std::string>& presses = {}) {
+  std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + prefix + " " +
+                        Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
+                        " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " +
+                        Quote(file.string()) + " --scene " + Quote(scene) + " --after " +
+                        std::to_string(after) + " --size " + std::to_string(kWidth) + "x" +
+                        std::to_string(kHeight);
+  for (const std::string& name : presses) command += " --press " + Quote(name);
+  command += " 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -132,6 +135,57 @@ TEST_F(ScreenshotTest, EveryScenePicturesSomethingAndTheMapsDiffer) {
           << maps[a] << " looks like " << maps[b];
 }
 
+TEST_F(ScreenshotTest, TheMenuPicturesEachOfItsPanelsAndEachLooksItsOwn) {
+  if (!HaveContext()) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (offscreen SDL)";
+  using Presses = std::vector<std::string>;
+  // The first day's greeting and gift stand over the menu until closed.
+  const Presses gift = {"Canvas/FirstLoginPanel/Close", "Canvas/FuelRewardPanel/Close"};
+  auto after = [&](const Presses& more) {
+    Presses all = gift;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const struct {
+    std::string panel;
+    Presses presses;
+  } shots[] = {
+      {"the day's gift", {}},
+      {"home", gift},
+      {"map choice", after({"Canvas/Home/Race"})},
+      {"stages", after({"Canvas/Home/Race", "menu.ContinueStage"})},
+      {"level too low",
+       after({"Canvas/Home/Race", "Canvas/MapPanel/Girdi0", "menu.ContinueStage"})},
+      {"settings", after({"Canvas/Home/Settings"})},
+      {"sound", after({"Canvas/Home/Settings", "Canvas/Settings/Sound"})},
+      {"rating", after({"Canvas/Home/Settings", "Canvas/Settings/RateUs"})},
+      {"profile", after({"Canvas/Home/Profile"})},
+      {"social", after({"Canvas/Home/Profile", "Canvas/Profile/Social"})},
+      {"milestones", after({"Canvas/Milestones/Open"})},
+      {"prize wheel", after({"Canvas/WheelButton"})},
+      {"advert for dollars", after({"Canvas/WatchButton"})},
+  };
+  std::vector<std::future<int>> runs;
+  for (std::size_t i = 0; i < std::size(shots); ++i)
+    runs.push_back(std::async(std::launch::async, [&, i] {
+      const std::string n = std::to_string(i);
+      return Capture(dir / ("data-" + n), "MENU", 2.f, dir / ("panel-" + n + ".png"),
+                     "SDL_VIDEODRIVER=offscreen", shots[i].presses);
+    }));
+  std::vector<Picture> pictures;
+  for (std::size_t i = 0; i < std::size(shots); ++i) {
+    SCOPED_TRACE(shots[i].panel);
+    ASSERT_EQ(runs[i].get(), 0);
+    const auto picture = ReadPng(dir / ("panel-" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(Variance(*picture), 60.0) << "a blank picture";
+    pictures.push_back(*picture);
+  }
+  for (std::size_t a = 0; a < pictures.size(); ++a)
+    for (std::size_t b = a + 1; b < pictures.size(); ++b)
+      EXPECT_GT(Difference(pictures[a], pictures[b]), 2.0)
+          << shots[a].panel << " looks like " << shots[b].panel;
+}
+
 TEST_F(ScreenshotTest, TheSameRunCapturesTheSamePicture) {
   if (!HaveContext()) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (offscreen SDL)";
   ASSERT_EQ(Capture(dir / "a", "ALBERTA", 5.f, dir / "a.png"), 0);
@@ -145,14 +199,18 @@ TEST_F(ScreenshotTest, FailuresWriteNoPicture) {
     const char* what;
     std::string scene;
     std::filesystem::path file;
+    std::vector<std::string> presses;
   };
   const Case cases[] = {
-      {"an unknown scene", "NOWHERE", dir / "nowhere.png"},
-      {"a folder that does not exist", "MENU", dir / "missing" / "menu.png"},
+      {"an unknown scene", "NOWHERE", dir / "nowhere.png", {}},
+      {"a folder that does not exist", "MENU", dir / "missing" / "menu.png", {}},
+      {"a button that is not there", "MENU", dir / "nobutton.png", {"Canvas/Home/Nothing"}},
+      {"a button on a hidden panel", "MENU", dir / "hidden.png", {"Canvas/MapPanel/Continue"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Capture(dir / "data", c.scene, 0.f, c.file), 1);
+    EXPECT_EQ(Capture(dir / "data", c.scene, 0.f, c.file, "SDL_VIDEODRIVER=offscreen", c.presses),
+              1);
     EXPECT_FALSE(std::filesystem::exists(c.file));
   }
 }

@@ -324,6 +324,42 @@ TEST_F(InterfacePass, BrokenAndHugeTextsDrawWithoutHarm) {
   }
 }
 
+TEST_F(InterfacePass, ASteeringWheelIsDrawnTurnedClockwiseByItsAngle) {
+  scenes.Add("Wheel", [](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& wheel = UiChild(canvas, "Wheel", {0, 0}, {400, 400});
+    wheel.AddComponent<ui::Image>().sprite = "control-Wheel";
+    wheel.AddComponent<kit::SteeringWheel>();
+  });
+  Start("Wheel");
+  auto& wheel = *Object("Canvas/Wheel").GetComponent<kit::SteeringWheel>();
+  // Ink at `r` of the wheel's radius (100 canvas units a 0.5) in the direction `degrees`
+  // clockwise from straight down, where the lower spoke points while the wheel is centred.
+  const auto inked = [](const Picture& p, float degrees) {
+    const float a = degrees * 0.0174532925f;
+    return !(p.At(X(-100.f * std::sin(a)), Y(-100.f * std::cos(a))) == kBackground);
+  };
+  const Picture centred = Draw();
+  EXPECT_TRUE(inked(centred, 0.f) && inked(centred, 90.f) && inked(centred, -90.f))
+      << "spokes down and to either side";
+  EXPECT_FALSE(inked(centred, 180.f)) << "none up";
+  for (const float angle : {30.f, -30.f, 60.f, -60.f, 150.f}) {
+    SCOPED_TRACE(angle);
+    wheel.angle = angle;
+    const Picture turned = Draw();
+    // Clockwise, the spoke that pointed down swings to the left.
+    EXPECT_TRUE(inked(turned, angle));
+    EXPECT_FALSE(inked(turned, -angle));
+    EXPECT_GT(turned.Marked(), centred.Marked() * 9 / 10) << "the whole wheel, turned";
+  }
+  wheel.angle = 0.f;
+  const Picture back = Draw();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(back.At(x, y), centred.At(x, y));
+}
+
 TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
   using render::DecodeUtf8;
   using render::kReplacement;

@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "platform/render/frontend.h"
 
@@ -174,6 +175,94 @@ TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
   Effects(true, true, true);
   Draw();
   EXPECT_FALSE(frontend->Stats().post);
+}
+
+TEST_F(WorldRendererTest, APlateShowsItsTextOnItsFaceFrontAndBack) {
+  constexpr int kPlateW = 160, kPlateH = 96;
+  frontend->DrawOffscreen(kPlateW, kPlateH);
+  struct Eye {
+    const char* end;
+    Vec3 at;
+    float yaw;
+  };
+  // Level with the plate, close enough that it spans most of the picture.
+  for (const Eye& eye :
+       {Eye{"rear", {0.f, 0.4f, -2.85f}, 0.f}, Eye{"front", {0.f, 0.4f, 2.85f}, 180.f}}) {
+    SCOPED_TRACE(eye.end);
+    engine->LoadScene("Stage");
+    engine->Frame(1.f / 30.f);
+    Effects(false, false, false);
+    camera->transform().localPosition = eye.at;
+    camera->transform().localRotation = Quat::Euler({0.f, eye.yaw, 0.f});
+    const Picture bare = Draw();
+    GameObject& plate = car->CreateChild("Plate");
+    plate.transform().localPosition = {0.f, 0.4f, -2.25f};
+    ui::Text& text = plate.AddComponent<ui::Text>();
+    const Picture blank = Draw();
+    EXPECT_EQ(frontend->Stats().letteredPlates, 0) << "an empty text letters nothing";
+
+    const auto changed = [](const Picture& a, const Picture& b, std::size_t at) {
+      return a[at] != b[at] || a[at + 1] != b[at + 1] || a[at + 2] != b[at + 2];
+    };
+    const auto pixel = [](int x, int y) { return (static_cast<std::size_t>(y) * kPlateW + x) * 4; };
+    // The plate's own pixels: where the bare car and the one with a plate differ.
+    int x0 = kPlateW, x1 = -1, y0 = kPlateH, y1 = -1;
+    for (int y = 0; y < kPlateH; ++y)
+      for (int x = 0; x < kPlateW; ++x)
+        if (changed(bare, blank, pixel(x, y)))
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GT(x1 - x0, kPlateW / 2) << "the plate spans the picture";
+    ASSERT_GT(y1 - y0, 8);
+    // Ink: pixels of the plate darker than the blank plate's, counted on each half of it.
+    struct Ink {
+      int left = 0, right = 0, outside = 0;
+    };
+    const auto ink = [&](const Picture& p) {
+      Ink found;
+      for (int y = 0; y < kPlateH; ++y)
+        for (int x = 0; x < kPlateW; ++x) {
+          const std::size_t at = pixel(x, y);
+          const int darker =
+              (blank[at] + blank[at + 1] + blank[at + 2]) - (p[at] + p[at + 1] + p[at + 2]);
+          if (x < x0 || x > x1 || y < y0 || y > y1)
+            found.outside += changed(p, blank, at);
+          else if (darker > 60)
+            (x < (x0 + x1) / 2 ? found.left : found.right) += 1;
+        }
+      return found;
+    };
+
+    const struct {
+      const char* what;
+      std::string text;
+      bool centred;  // ink on both halves; else on the reader's left only
+    } cases[] = {
+        {"a plate", "34 TDK 06", true},
+        {"leading letters", "I" + std::string(9, ' '), false},
+        {"broken UTF-8", std::string("\xff\xc3(\xe2\x82\xed\xa0\x80", 9), true},
+        {"a very long plate", std::string(10000, 'W'), true},
+    };
+    std::vector<Picture> lettered;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      text.text = c.text;
+      lettered.push_back(Draw());
+      EXPECT_EQ(frontend->Stats().letteredPlates, 2);
+      EXPECT_EQ(frontend->Stats().platePictures, 1) << "a new text is set once";
+      const Ink found = ink(lettered.back());
+      EXPECT_EQ(found.outside, 0) << "nothing drawn past the plate";
+      EXPECT_GT(found.left, 5);
+      if (c.centred)
+        EXPECT_GT(found.right, 5);
+      else
+        EXPECT_EQ(found.right, 0) << "the first letter on the reader's left";
+      EXPECT_EQ(Difference(lettered.back(), Draw()), 0.0);
+      EXPECT_EQ(frontend->Stats().platePictures, 0) << "a text already shown is not set again";
+    }
+    EXPECT_GT(Difference(lettered[0], lettered[2]), 0.01) << "another text, another plate";
+    text.text.clear();
+    EXPECT_EQ(Difference(blank, Draw()), 0.0);
+  }
 }
 
 }  // namespace
