@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/kit/kit.h"
 
 namespace tdk {
 
@@ -53,6 +55,16 @@ void ClickShows(ui::Button& button, GameObject& target, bool shown) {
   auto* toggle = target.GetComponent<ui::ActiveSwitch>();
   if (toggle == nullptr) toggle = &target.AddComponent<ui::ActiveSwitch>();
   button.onClick.push_back({toggle, "SetActive", Value(shown)});
+}
+
+GameObject& Ground(Scene& scene, const GameObject& car) {
+  constexpr float kWidth = 4000.f, kDepth = 1.f;  // m: wider than any track
+  const auto* vehicle = car.GetComponent<kit::Vehicle>();
+  const float top = vehicle != nullptr ? -vehicle->RestHeight() : 0.f;
+  GameObject& ground = scene.CreateObject("Ground");
+  ground.transform().localPosition = {0.f, top - kDepth * 0.5f, 0.f};
+  ground.AddComponent<BoxCollider>().size = {kWidth, kDepth, kWidth};
+  return ground;
 }
 
 }  // namespace tdk

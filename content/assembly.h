@@ -29,4 +29,8 @@ ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& t
 /// Makes a click of `button` show (or hide) `target`, as an editor's SetActive event does.
 void ClickShows(ui::Button& button, GameObject& target, bool shown);
 
+/// Level ground for the cars of a scene: a wide static solid box whose top lies where `car`
+/// rests on its wheels when its origin stands at height 0, as the track's points do.
+GameObject& Ground(Scene& scene, const GameObject& car);
+
 }  // namespace tdk

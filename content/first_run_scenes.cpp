@@ -211,6 +211,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& car =
       PracticeCar(practice, "PlayerCar", track->points[0] - heading * 6.f, facing, 24.f);
   car.SetTag("PlayerCar");
+  Ground(scene, car);
   auto& player = car.AddComponent<kit::PlayerDriver>();
   // Headless play drives the practice run itself, as it does the races.
   const auto* drive = scene.GetEngine().Service<kit::DriveSettings>();

@@ -255,6 +255,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   }
   pool.SetActive(false);
   scene.CreateObject("AICars").SetTag("AICars");
+  Ground(scene, *poolCars.front());
 
   // Standings, finish list and the position label over the player's car.
   GameObject& board = scene.CreateObject("Leaderboard");

@@ -462,7 +462,7 @@ void Physics::Detach(Rigidbody& body, const btActionInterface* action) {
   });
 }
 
-bool Physics::RaycastSolid(Vec3 from, Vec3 to, const btCollisionObject* skip, SolidHit& hit) const {
+bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const {
   struct Candidates : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> found;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -484,7 +484,7 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const btCollisionObject* skip, So
   bullet_->broadphase.rayTest(a, b, candidates);
 
   hit.fraction = 1.f;
-  hit.object = nullptr;
+  const btCollisionObject* met = nullptr;
   // Slabs along a box's own axes, in its own frame.
   auto box = [&](const btCollisionObject* object, const btTransform& pose,
                  const btBoxShape& shape) {
@@ -517,11 +517,11 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const btCollisionObject* skip, So
     btVector3 normal(0.f, 0.f, 0.f);
     normal[axis] = side;
     hit.fraction = enter;
-    hit.object = object;
+    met = object;
     hit.normal = FromBullet(pose.getBasis() * normal);
   };
   for (const btCollisionObject* object : candidates.found) {
-    if (object == skip) continue;
+    if (skip != nullptr && object->getUserPointer() == skip) continue;
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -534,7 +534,8 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const btCollisionObject* skip, So
       }
     }
   }
-  if (hit.object == nullptr) return false;
+  if (met == nullptr) return false;
+  hit.object = static_cast<GameObject*>(met->getUserPointer());
   hit.point = FromBullet(a + way * hit.fraction);
   return true;
 }

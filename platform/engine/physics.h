@@ -17,7 +17,6 @@
 #include "platform/engine/reflection.h"
 
 class btActionInterface;
-class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -116,14 +115,14 @@ class Physics {
   void Detach(Rigidbody& body, const btActionInterface* action);
   /// Where a ray met a solid.
   struct SolidHit {
-    const btCollisionObject* object = nullptr;  ///< the Bullet object met
-    float fraction = 1.f;                       ///< share of the way from the start
-    Vec3 point;                                 ///< world point met
-    Vec3 normal;                                ///< world normal of the face met
+    GameObject* object = nullptr;  ///< the object of the box met
+    float fraction = 1.f;          ///< share of the way from the start
+    Vec3 point;                    ///< world point met
+    Vec3 normal;                   ///< world normal of the face met
   };
   /// The nearest solid box (static or a body's) met on the way from `from` to `to`, skipping
-  /// `skip`; exact on boxes of any size, where Bullet's own ray test is not.
-  bool RaycastSolid(Vec3 from, Vec3 to, const btCollisionObject* skip, SolidHit& hit) const;
+  /// those of the body on `skip`; exact on boxes of any size, where Bullet's own ray test is not.
+  bool RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const;
 
   /// Registers a live body (its OnEnable).
   void Add(Rigidbody& body);

@@ -28,7 +28,8 @@ struct HandlingTuning {
   float handbrakeDecel;  ///< m/s² while the handbrake is held
   float coastDecel;      ///< m/s² rolling with no pedal
   float rollInfluence;   ///< share of the tyres' side force that rolls the body (anti-roll)
-  bool steeringHelp;     ///< the wheel never asks for more turn than the tyres hold
+  float steerOverGrip;   ///< steering help: most turn the wheel asks for, in shares of what the
+                         ///< tyres hold (0: no help)
 };
 /// The tuning of a preset.
 const HandlingTuning& TuningFor(HandlingPreset preset);

@@ -30,6 +30,9 @@ struct Pursuit {
   float throttleGain = 0.5f;  // pedal per m/s of speed error
   float brakeGain = 0.35f;
   float brakeDeadBand = 0.5f;  // m/s over the plan before braking
+  float passLookBase = 6.f;    // m ahead a car in the way is seen at a standstill
+  float passLookPerSpeed = 0.6f;
+  float passOffset = 4.f;  // m to the side of the route the car aims to pass one
 };
 constexpr Pursuit kPursuit;
 
@@ -77,6 +80,27 @@ float CornerRadius(const std::vector<Vec3>& points, int i) {
   // A chord of a circle: chord = 2 R sin(turn / 2).
   const float chord = std::min({inLength, outLength, kPursuit.cornerChordMax});
   return chord / (2.f * halfSine);
+}
+
+// Sideways shift of the aim that takes the car past another car close ahead of it: cars
+// collide, so one on the route in front is driven round, away from the side it is on.
+Vec3 PassingShift(const Vehicle& car, Vec3 position, float v) {
+  const Transform& t = car.transform();
+  const Vec3 forward = t.Forward();
+  const Vec3 right = t.Right();
+  const float reach = kPursuit.passLookBase + kPursuit.passLookPerSpeed * v;
+  Physics::SolidHit hit;
+  for (const float lane : {0.f, -0.8f, 0.8f}) {
+    const Vec3 from = position + right * lane;
+    if (!car.engine().physics().RaycastSolid(from, from + forward * reach, &car.gameObject(),
+                                             hit) ||
+        hit.object->GetComponent<Vehicle>() == nullptr) {
+      continue;
+    }
+    const float side = Dot(hit.object->transform().Position() - position, right);
+    return right * (side > 0.f ? -kPursuit.passOffset : kPursuit.passOffset);
+  }
+  return {};
 }
 
 }  // namespace
@@ -170,6 +194,8 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
     from = to;
     aim = to;
   }
+
+  aim = aim + PassingShift(car, position, v);
 
   CarInput out;
   const Vec3 local = transform.Rotation().Inverse() * (aim - position);

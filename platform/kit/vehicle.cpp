@@ -42,19 +42,18 @@ constexpr float kDragShare = 0.25f;
 constexpr float kYawSlack = 0.2f, kYawBrake = 0.5f;
 
 // Tyres, brakes and aids per preset, in preset order. Arcade and semi-arcade hold the road,
-// stop harder, roll less and keep the wheel within the grip.
+// stop harder, roll less and keep the wheel near the grip; realistic leaves the wheel free.
 constexpr HandlingTuning kTunings[] = {
-    // grip, lateral, brake, handbrake, coast, roll, help
-    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, false},  // Realistic
-    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, true},   // SemiArcade
-    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, true},  // Arcade
+    // grip, lateral, brake, handbrake, coast, roll, steer over grip
+    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, 0.f},     // Realistic
+    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, 1.15f},   // SemiArcade
+    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f},  // Arcade
 };
 
 // Wheel rays that skip the car's own body and stand on any solid, static or not.
 class WheelRays : public btVehicleRaycaster {
  public:
-  WheelRays(const Physics& physics, const btCollisionObject& self)
-      : physics_(physics), self_(self) {}
+  WheelRays(const Physics& physics, const GameObject& self) : physics_(physics), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     Physics::SolidHit hit;
@@ -65,12 +64,12 @@ class WheelRays : public btVehicleRaycaster {
     result.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
     result.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
     result.m_distFraction = hit.fraction;
-    return const_cast<btCollisionObject*>(hit.object);
+    return hit.object;  // only tested for a hit: the ground counts as fixed
   }
 
  private:
   const Physics& physics_;
-  const btCollisionObject& self_;
+  const GameObject& self_;
 };
 
 struct Rays {
@@ -84,7 +83,9 @@ struct Rays {
 class Chassis : private Rays, public btRaycastVehicle {
  public:
   Chassis(const Physics& physics, btRigidBody& body, const btVehicleTuning& tuning, Vehicle& car)
-      : Rays{WheelRays(physics, body)}, btRaycastVehicle(tuning, &body, &rays), car_(car) {
+      : Rays{WheelRays(physics, car.gameObject())},
+        btRaycastVehicle(tuning, &body, &rays),
+        car_(car) {
     setCoordinateSystem(0, 1, 2);
   }
   void StepsUntilRead(int substeps) { left_ = substeps; }
@@ -216,12 +217,12 @@ float Vehicle::TurnRate(float speed) const {
 }
 
 // The wheel angle for `steer`: full lock at a crawl, less as the speed rises so the car turns
-// no faster than `steerRate`, and with steering help no faster than the tyres hold.
+// no faster than `steerRate` and, with steering help, not much past what the tyres hold.
 float Vehicle::SteerAngle(float speed, float steer) const {
   const HandlingTuning& t = Tuning();
   const float v = std::max(std::fabs(speed), kStanding);
   float rate = steerRate * t.grip * kRadiansPerDegree;
-  if (t.steeringHelp) rate = std::min(rate, t.lateralGrip / v);
+  if (t.steerOverGrip > 0.f) rate = std::min(rate, t.steerOverGrip * t.lateralGrip / v);
   const float lock = std::min(kFullLock * kRadiansPerDegree, std::atan(rate * Wheelbase() / v));
   return steer * lock;
 }
@@ -343,18 +344,19 @@ void Vehicle::FixedUpdate() {
 
   const float drive = DriveForce(speed, throttle, dt);
   const float steerAngle = SteerAngle(speed, std::clamp(input.steer, -1.f, 1.f));
-  // Brakes as shares of full brake per wheel; the tyres hold lateralGrip of braking.
+  // Brakes as shares of full brake per wheel; the tyres hold as much braking as turning.
   float brakes[4] = {brake, brake, brake, brake};
   dashboard.abs = false;
-  if (brake * t.brakeDecel > t.lateralGrip && std::fabs(speed) > kAidSpeed) {
-    for (float& b : brakes) b = t.lateralGrip / t.brakeDecel;  // anti-lock: at the grip, no more
+  const float tyres = t.lateralGrip * kTyreMargin;
+  if (brake * t.brakeDecel > tyres && std::fabs(speed) > kAidSpeed) {
+    for (float& b : brakes) b = tyres / t.brakeDecel;  // anti-lock: at the grip, no more
     dashboard.abs = true;
   }
   dashboard.esp = StabilityControl(speed, steerAngle, brakes);
   const float wheelImpulse = mass * substep / 4.f;  // per m/s² of the car's deceleration
   for (int i = 0; i < 4; ++i) {
     btWheelInfo& info = chassis_->getWheelInfo(i);
-    info.m_frictionSlip = t.lateralGrip * kTyreMargin / Physics::kGravity;
+    info.m_frictionSlip = tyres / Physics::kGravity;
     info.m_rollInfluence = t.rollInfluence;
     chassis_->setSteeringValue(i < 2 ? steerAngle : 0.f, i);
     chassis_->applyEngineForce(drive / 4.f, i);
