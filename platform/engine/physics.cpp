@@ -14,6 +14,8 @@ constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kShapeTolerance = 1e-4f;
 // Contact points closer than this count as touching (m).
 constexpr float kTouching = 0.01f;
+// Contact solver passes a substep: boxes that bump and slide need few.
+constexpr int kSolverIterations = 10;
 // What solids meet each other with: a little sliding friction, a little bounce.
 constexpr float kFriction = 0.3f, kRestitution = 0.1f;
 
@@ -29,7 +31,7 @@ bool Near(Vec3 a, Vec3 b) {
 bool Near(Quat a, Quat b) {
   // q and -q are the same turn.
   const float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return dot > 1.f - kShapeTolerance * kShapeTolerance;
+  return dot > 1.f - kShapeTolerance * 0.01f;
 }
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -95,6 +97,8 @@ struct Physics::Bullet {
   std::vector<std::unique_ptr<BulletStatic>> statics;
   explicit Bullet(Physics& physics) {
     world.setGravity({0.f, -kGravity, 0.f});
+    world.setForceUpdateAllAabbs(false);  // statics are moved (and their boxes updated) by hand
+    world.getSolverInfo().m_numIterations = kSolverIterations;
     world.setInternalTickCallback(
         [](btDynamicsWorld* w, btScalar) {
           static_cast<Physics*>(w->getWorldUserInfo())->CollectTouches();
@@ -464,7 +468,8 @@ void Physics::Detach(Rigidbody& body, const btActionInterface* action) {
 
 bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const {
   struct Candidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> found;
+    explicit Candidates(std::vector<const btCollisionObject*>& into) : found(into) {}
+    std::vector<const btCollisionObject*>& found;
     bool process(const btBroadphaseProxy* proxy) override {
       found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       return true;
@@ -474,7 +479,8 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit&
   const btVector3 b = ToBullet(to);
   const btVector3 way = b - a;
   if (way.length2() <= 0.f) return false;
-  Candidates candidates;
+  rayCandidates_.clear();
+  Candidates candidates(rayCandidates_);
   const btVector3 dir = way.normalized();
   for (int i = 0; i < 3; ++i) {
     candidates.m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];

@@ -17,6 +17,7 @@
 #include "platform/engine/reflection.h"
 
 class btActionInterface;
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -88,7 +89,7 @@ class BoxCollider : public Behaviour<BoxCollider> {
 class Physics {
  public:
   /// Bullet steps of each fixed step.
-  static constexpr int kSubsteps = 4;
+  static constexpr int kSubsteps = 2;
   /// Downward acceleration of bodies that use gravity, m/s².
   static constexpr float kGravity = 9.81f;
 
@@ -221,6 +222,7 @@ class Physics {
   std::vector<Touch> touches_;                         // scratch: this step's
   std::vector<Touch> hits_;                            // scratch: this step's new ones, to deliver
   std::vector<std::vector<BoxCollider*>> bodySolids_;  // scratch: solid boxes per body slot
+  mutable std::vector<const btCollisionObject*> rayCandidates_;  // scratch of RaycastSolid
 };
 
 /// A sound the scene plays. Headless has no sound device: playing is tracked (and counted)

@@ -35,6 +35,9 @@ constexpr float kTyreMargin = 1.1f;
 constexpr float kTorquePeak = 0.55f, kTorqueFalloff = 0.6f, kLimiterBand = 0.02f;
 // The gearbox shifts up near the limit and down when the gear below would sit this low.
 constexpr float kUpshift = 0.97f, kDownshift = 0.7f;
+// The front brakes' share of the braking (1: an even split): the rear keeps grip for the turn,
+// so a car braking into a corner does not spin.
+constexpr float kFrontBrakes = 1.3f;
 // Air drag at top speed, as a share of the engine's full pull.
 constexpr float kDragShare = 0.25f;
 // Stability control steps in when the yaw rate strays this far from the wheel's (rad/s), and
@@ -360,7 +363,7 @@ void Vehicle::FixedUpdate() {
     info.m_rollInfluence = t.rollInfluence;
     chassis_->setSteeringValue(i < 2 ? steerAngle : 0.f, i);
     chassis_->applyEngineForce(drive / 4.f, i);
-    float decel = brakes[i] * t.brakeDecel;
+    float decel = brakes[i] * t.brakeDecel * (i < 2 ? kFrontBrakes : 2.f - kFrontBrakes);
     if (input.handbrake) decel = t.handbrakeDecel;
     if (throttle <= 0.f && decel <= 0.f) decel = t.coastDecel;
     chassis_->setBrake(decel * wheelImpulse, i);

@@ -317,8 +317,8 @@ TEST_F(PhysicsWorld, GravityPullsOnlyBodiesThatUseItAndGroundHoldsThem) {
   });
   Start("Track");
   Frames(10, kStep);
-  // 0.2 s of free fall: g t² / 2 is 0.196 m.
-  EXPECT_NEAR(falling->transform().Position().y, 3.f - 0.196f, 0.01f);
+  // 0.2 s of free fall: g t² / 2 is 0.196 m, which substeps of 0.01 s overshoot by 0.01 m.
+  EXPECT_NEAR(falling->transform().Position().y, 3.f - 0.196f, 0.015f);
   EXPECT_EQ(floating->transform().Position().y, 3.f);
   Frames(140, kStep);
   EXPECT_NEAR(falling->transform().Position().y, 0.5f, 0.02f) << "resting on the ground";

@@ -65,7 +65,8 @@ TEST_F(Driving, OnAnOpenRouteTheAiPullsUpPastTheLastWaypoint) {
 
 TEST_F(Driving, HigherCruiseSpeedLapsSooner) {
   float previous = INFINITY;
-  for (const float cruise : {10.f, 16.f, 24.f, 32.f}) {
+  // Up to 28 m/s: on 120 m straights a faster cruise gains nothing, the brakes give it back.
+  for (const float cruise : {10.f, 16.f, 22.f, 28.f}) {
     SCOPED_TRACE(cruise);
     scenes = {};
     GateLog* gates = nullptr;
@@ -255,7 +256,7 @@ TEST_F(Driving, BrakesStopTheCarAndTheArcadePresetsStopShorter) {
     EXPECT_LT(distance, 30.f * 30.f / (2.f * std::min(t.brakeDecel, t.lateralGrip)) * 1.25f);
     EXPECT_LT(distance, previous);
     previous = distance;
-    EXPECT_NEAR(car->transform().Forward().x, 1.f, 1e-3f) << "straight on";
+    EXPECT_NEAR(Heading(car->gameObject()), 90.f, 0.5f) << "straight on";
   }
 }
 
