@@ -440,13 +440,12 @@ void Physics::DropStatic(BoxCollider& collider) {
   std::erase_if(bullet_->statics, [s](const auto& owned) { return owned.get() == s; });
 }
 
-btActionInterface& Physics::Attach(Rigidbody& body, std::unique_ptr<btActionInterface> action) {
+btActionInterface* Physics::Attach(Rigidbody& body, std::unique_ptr<btActionInterface> action) {
   BulletBody* b = body.bullet_;
-  btActionInterface& attached = *action;
-  if (b == nullptr) return attached;  // never reached by a caller holding BulletOf's body
+  if (b == nullptr) return nullptr;
   bullet_->world.addAction(action.get());
   b->actions.push_back(std::move(action));
-  return attached;
+  return b->actions.back().get();
 }
 
 bool Physics::IsAttached(const Rigidbody& body, const btActionInterface* action) const {

@@ -108,8 +108,9 @@ class Physics {
   /// The Bullet body of `body`, brought up to date now; nullptr while it has no solid box.
   btRigidBody* BulletOf(Rigidbody& body);
   /// Steps `action` with the world while `body` stays a Bullet body; it is deleted when the
-  /// body leaves the world or stops being one.
-  btActionInterface& Attach(Rigidbody& body, std::unique_ptr<btActionInterface> action);
+  /// body leaves the world or stops being one. Returns it, or nullptr (and deletes it) when
+  /// `body` is no Bullet body.
+  btActionInterface* Attach(Rigidbody& body, std::unique_ptr<btActionInterface> action);
   /// True while `action` is attached to `body`.
   bool IsAttached(const Rigidbody& body, const btActionInterface* action) const;
   /// Removes and deletes an attached action (nothing when it is not attached).

@@ -271,8 +271,8 @@ bool Vehicle::TakeChassis(Rigidbody& body) {
     made->addWheel(at, btVector3(0.f, -1.f, 0.f), btVector3(-1.f, 0.f, 0.f), kSuspensionRest,
                    kWheelRadius, tuning, i < 2);
   }
-  chassis_ = static_cast<Chassis*>(&physics.Attach(body, std::move(made)));
-  return true;
+  chassis_ = static_cast<Chassis*>(physics.Attach(body, std::move(made)));
+  return chassis_ != nullptr;
 }
 
 void Vehicle::ReadWheels() {
