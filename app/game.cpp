@@ -86,12 +86,15 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
     push.Pump();
     review.Pump();
   });
-  drive.autopilot = options.headless && options.autopilot;
+  // A screenshot plays unattended, as the headless game does.
+  drive.autopilot =
+      (options.headless || options.mode == GameOptions::Mode::Screenshot) && options.autopilot;
   engine.SetService<kit::Handling>(&handling);
   engine.SetService<kit::DriveSettings>(&drive);
   if (settings.GetOr("speedUnit", "kmh") == "mph") kitSettings.units = kit::SpeedUnit::Mph;
   engine.SetService<kit::KitSettings>(&kitSettings);
-  if (!options.headless) engine.application().SetOpener(LaunchDesktopOpener);
+  if (!options.headless && options.mode == GameOptions::Mode::Play)
+    engine.application().SetOpener(LaunchDesktopOpener);
 }
 
 Game::~Game() = default;

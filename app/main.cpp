@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/driver.h"
+#include "app/front_end.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/race_runner.h"
@@ -48,10 +49,6 @@ int main(int argc, char** argv) {
       run.dataDir = scratch.path;
     }
   }
-  if (!run.headless) {
-    std::cerr << "torqueduke: the window front end is not built yet; starting the headless game\n";
-    run.headless = true;
-  }
   tdk::Game game(run, tdk::BuildScenes());
   switch (run.mode) {
     case tdk::GameOptions::Mode::Driver: {
@@ -71,7 +68,8 @@ int main(int argc, char** argv) {
       tdk::PrintRace(tdk::RunRace(game, *raceMap, run.raceStage), std::cout);
       return 0;
     case tdk::GameOptions::Mode::Autoplay: return tdk::Autoplay(game, run.autoplayRaces, std::cout);
+    case tdk::GameOptions::Mode::Screenshot: return tdk::CaptureScreenshot(game, run);
     case tdk::GameOptions::Mode::Play: break;
   }
-  return game.RunHeadless();
+  return run.headless ? game.RunHeadless() : tdk::RunWindow(game, run);
 }

@@ -16,7 +16,8 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string Usage() {
   return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
          "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n"
-         "                  [--no-autopilot] [--race MAP --stage N | --autoplay N]\n";
+         "                  [--no-autopilot] [--race MAP --stage N | --autoplay N]\n"
+         "       torqueduke --screenshot FILE.png [--scene NAME] [--after SECONDS] [--size WxH]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -81,6 +82,29 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
         error = "--fps takes a whole number from 1 to 1000";
         return std::nullopt;
       }
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      options.mode = GameOptions::Mode::Screenshot;
+      options.shot.file = std::string(v);
+    } else if (arg == "--scene") {
+      if (!value(v)) return std::nullopt;
+      options.shot.scene = std::string(v);
+    } else if (arg == "--after") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, options.shot.after) || !(options.shot.after >= 0.f) ||
+          options.shot.after > 3600.f) {
+        error = "--after takes seconds from 0 to 3600";
+        return std::nullopt;
+      }
+    } else if (arg == "--size") {
+      if (!value(v)) return std::nullopt;
+      const std::size_t x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), options.shot.width) ||
+          !ParseNumber(v.substr(x + 1), options.shot.height) || options.shot.width < 16 ||
+          options.shot.height < 16 || options.shot.width > 4096 || options.shot.height > 4096) {
+        error = "--size takes WxH, each from 16 to 4096";
+        return std::nullopt;
+      }
     } else if (arg == "--set") {
       if (!value(v)) return std::nullopt;
       const std::size_t eq = v.find('=');
@@ -94,7 +118,13 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
       return std::nullopt;
     }
   }
-  if (options.mode != GameOptions::Mode::Play && !options.headless) {
+  if ((!options.shot.scene.empty() || options.shot.after > 0.f) &&
+      options.mode != GameOptions::Mode::Screenshot) {
+    error = "--scene and --after go with --screenshot";
+    return std::nullopt;
+  }
+  if (options.mode != GameOptions::Mode::Play && options.mode != GameOptions::Mode::Screenshot &&
+      !options.headless) {
     error = "--driver, --script, --race and --autoplay need --headless";
     return std::nullopt;
   }

@@ -11,7 +11,7 @@
 namespace tdk {
 
 struct GameOptions {
-  enum class Mode { Play, Driver, Script, Race, Autoplay };
+  enum class Mode { Play, Driver, Script, Race, Autoplay, Screenshot };
   bool headless = false;                                      ///< never open a display
   std::optional<std::filesystem::path> dataDir;               ///< --data-dir
   std::optional<std::uint32_t> seed;                          ///< --seed
@@ -24,6 +24,14 @@ struct GameOptions {
   std::string raceMap;    ///< --race MAP: the map scene of the one race
   int raceStage = 0;      ///< --stage N: its career stage
   int autoplayRaces = 0;  ///< --autoplay N: career races the bot plays
+  /// --screenshot FILE [--scene NAME] [--after SECONDS] [--size WxH]: one picture, no display.
+  struct Shot {
+    std::filesystem::path file;  ///< PNG written
+    std::string scene;           ///< scene loaded first; empty: the first of the build
+    float after = 0.f;           ///< seconds of game time played before the picture
+    int width = 450;             ///< pixels
+    int height = 800;
+  } shot;
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

@@ -21,7 +21,9 @@ TEST(DriveOptions, PlayerCarDrivesItselfOnlyInHeadlessPlayUnlessTurnedOff) {
       {{"--headless"}, true},
       {{"--headless", "--no-autopilot"}, false},
       {{"--no-autopilot", "--headless", "--driver"}, false},
-      {{}, false},  // the window: the player drives
+      {{}, false},                           // the window: the player drives
+      {{"--screenshot", "shot.png"}, true},  // a picture plays unattended
+      {{"--screenshot", "shot.png", "--no-autopilot"}, false},
   };
   const fs::path dir = test::MakeTempFolder("drive");
   for (const Case& c : cases) {

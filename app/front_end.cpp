@@ -1,0 +1,126 @@
+#include "app/front_end.h"
+
+#include <cmath>
+
+#include "content/track.h"
+#include "platform/render/audio_output.h"
+#include "platform/render/frontend.h"
+#include "platform/render/png_file.h"
+#include "platform/render/ui_pass.h"
+
+namespace tdk {
+
+namespace {
+
+// Exit status of a capture that found no GL context at all (the tests skip on it).
+constexpr int kNoContext = 3;
+
+std::unique_ptr<render::Window> OpenWindow(const GameOptions& options, bool hidden,
+                                           std::string& error) {
+  render::WindowOptions window;
+  window.width = options.shot.width;
+  window.height = options.shot.height;
+  window.hidden = hidden;
+  return render::Window::Open(window, error);
+}
+
+// The world pass with the interface drawn over it (and, for the window, the sound).
+struct Presentation {
+  std::unique_ptr<render::Frontend> frontend;
+  std::unique_ptr<render::UiPass> ui;
+  std::unique_ptr<render::AudioOutput> audio;
+  explicit operator bool() const { return frontend != nullptr; }
+};
+
+Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bool sound,
+                          std::string& error) {
+  Presentation p;
+  auto themes = LoadThemes(game.log);
+  if (!themes) {
+    error = "the themes cannot be read";
+    return p;
+  }
+  p.frontend = render::Frontend::Open(game.engine, std::move(window), std::move(*themes),
+                                      SceneRoads(game.log), error);
+  if (!p.frontend) return p;
+  p.ui = std::make_unique<render::UiPass>();
+  p.frontend->AddOverlay(
+      [&engine = game.engine, ui = p.ui.get()](int w, int h) { ui->Draw(engine, w, h); });
+  if (sound) {
+    p.audio = std::make_unique<render::AudioOutput>(game.engine);
+    p.frontend->AddFrameTask([audio = p.audio.get()] { audio->Update(); });
+  }
+  return p;
+}
+
+}  // namespace
+
+std::optional<render::ThemeBook> LoadThemes(Log& log) {
+  std::string error;
+  auto themes = render::ThemeBook::Load(
+      std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
+  if (!themes) log.Error("Themes: " + error);
+  return themes;
+}
+
+render::RoadSource SceneRoads(Log& log) {
+  return [&log](const std::string& file) -> std::optional<render::RoadLine> {
+    const auto track = LoadTrack(TrackFolder() / file, log);
+    if (!track) return std::nullopt;
+    return render::RoadLine{track->points, track->width, track->circuit};
+  };
+}
+
+int RunWindow(Game& game, const GameOptions& options) {
+  std::string error;
+  auto window = OpenWindow(options, false, error);
+  Presentation shown;
+  if (window) shown = OpenFrontend(game, std::move(window), true, error);
+  if (!shown) {
+    game.log.Error("Window: " + error);
+    return 1;
+  }
+  const auto& entries = game.engine.Scenes().Entries();
+  if (entries.empty()) {
+    game.log.Error("The build has no scenes to run");
+    return 1;
+  }
+  game.engine.LoadScene(entries.front().name);
+  return shown.frontend->Run();
+}
+
+int CaptureScreenshot(Game& game, const GameOptions& options) {
+  std::string error;
+  auto window = OpenWindow(options, true, error);
+  if (!window) {
+    game.log.Error("Screenshot: " + error);
+    return kNoContext;
+  }
+  Presentation shown = OpenFrontend(game, std::move(window), false, error);
+  if (!shown) {
+    game.log.Error("Screenshot: " + error);
+    return 1;
+  }
+  render::Frontend* frontend = shown.frontend.get();
+  game.log.Info("Screenshot: OpenGL " + frontend->Describe());
+  const auto& entries = game.engine.Scenes().Entries();
+  const std::string scene =
+      options.shot.scene.empty() && !entries.empty() ? entries.front().name : options.shot.scene;
+  if (!game.engine.LoadScene(scene)) return 1;
+  frontend->DrawOffscreen(options.shot.width, options.shot.height);
+  // Only the last two frames draw: the last one blurs against the one before it.
+  const long frames = std::max(2L, std::lround(options.shot.after / game.FrameTime()) + 1);
+  for (long i = 0; i < frames; ++i) {
+    frontend->SetDrawing(i + 2 >= frames);
+    game.Step();
+  }
+  if (!render::WritePng(options.shot.file, options.shot.width, options.shot.height,
+                        frontend->ReadPixels(), error)) {
+    game.log.Error("Screenshot: " + error);
+    return 1;
+  }
+  game.log.Info("Screenshot: " + options.shot.file.string() + " of " + scene);
+  return 0;
+}
+
+}  // namespace tdk

@@ -1,0 +1,24 @@
+#pragma once
+// The game through the window front end: played in a window, or played unattended for a
+// while and captured to a PNG file.
+
+#include "app/game.h"
+#include "platform/render/world_renderer.h"
+
+namespace tdk {
+
+/// The content's themes file; nullopt (and a log line) when it cannot be read.
+std::optional<render::ThemeBook> LoadThemes(Log& log);
+/// The roads of the themes, read from the track files of the content.
+render::RoadSource SceneRoads(Log& log);
+
+/// Opens the window on the first scene of the build and runs until the game quits; 1 when no
+/// window can be opened.
+int RunWindow(Game& game, const GameOptions& options);
+
+/// Loads `options.shot.scene`, plays `options.shot.after` seconds of game time in fixed
+/// frames and writes the picture; 0 on success, 3 when no GL context can be created at all,
+/// 1 on any other failure (unknown scene, a shader that does not build, a file not written).
+int CaptureScreenshot(Game& game, const GameOptions& options);
+
+}  // namespace tdk

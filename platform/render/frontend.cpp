@@ -1,0 +1,166 @@
+#include "platform/render/frontend.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/gl.h"
+
+namespace tdk::render {
+
+namespace {
+// A screen with no frame rate of its own set runs at this one, as does a display that does
+// not tell its refresh.
+constexpr int kDefaultFrameRate = 60;
+
+bool Landscape(ScreenOrientation o) {
+  return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
+}  // namespace
+
+std::unique_ptr<Frontend> Frontend::Open(Engine& engine, std::unique_ptr<Window> window,
+                                         ThemeBook themes, RoadSource roads, std::string& error) {
+  auto world = std::make_unique<WorldRenderer>(std::move(themes), std::move(roads));
+  if (!world->Ok()) {
+    error = world->Error();
+    return nullptr;
+  }
+  return std::unique_ptr<Frontend>(new Frontend(engine, std::move(window), std::move(world)));
+}
+
+Frontend::Frontend(Engine& engine, std::unique_ptr<Window> window,
+                   std::unique_ptr<WorldRenderer> world)
+    : engine_(engine), window_(std::move(window)), world_(std::move(world)) {
+  engine_.SetRenderHook([this] { DrawFrame(); });
+}
+
+Frontend::~Frontend() {
+  engine_.SetRenderHook({});
+  if (captureFbo_ != 0) {
+    glDeleteFramebuffers(1, &captureFbo_);
+    glDeleteRenderbuffers(1, &captureColour_);
+    glDeleteRenderbuffers(1, &captureDepth_);
+  }
+}
+
+void Frontend::AddOverlay(std::function<void(int, int)> pass) {
+  overlays_.push_back(std::move(pass));
+}
+void Frontend::AddFrameTask(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+void Frontend::DrawOffscreen(int width, int height) {
+  if (captureFbo_ == 0) {
+    glGenFramebuffers(1, &captureFbo_);
+    glGenRenderbuffers(1, &captureColour_);
+    glGenRenderbuffers(1, &captureDepth_);
+  }
+  captureWidth_ = width;
+  captureHeight_ = height;
+  glBindRenderbuffer(GL_RENDERBUFFER, captureColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, captureDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, captureFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, captureColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            captureDepth_);
+  engine_.screen().width = width;
+  engine_.screen().height = height;
+}
+
+std::vector<std::uint8_t> Frontend::ReadPixels() const {
+  const auto w = static_cast<std::size_t>(captureWidth_),
+             h = static_cast<std::size_t>(captureHeight_);
+  std::vector<std::uint8_t> bottomUp(w * h * 4), topDown(w * h * 4);
+  if (captureFbo_ == 0) return {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, captureFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, captureWidth_, captureHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  for (std::size_t row = 0; row < h; ++row)
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((h - 1 - row) * w * 4), w * 4,
+                topDown.begin() + static_cast<std::ptrdiff_t>(row * w * 4));
+  return topDown;
+}
+
+void Frontend::DrawFrame() {
+  if (!drawing_) return;
+  int width = captureWidth_, height = captureHeight_;
+  GLuint target = captureFbo_;
+  if (captureFbo_ == 0) window_->DrawableSize(width, height);
+  world_->Draw(engine_, width, height, target);
+  for (const auto& pass : overlays_) pass(width, height);
+}
+
+void Frontend::ApplyScreen() {
+  Screen& screen = engine_.screen();
+  window_->SetLandscape(Landscape(screen.orientation));
+  if (screen.fullScreen != window_->FullScreen()) window_->SetFullScreen(screen.fullScreen);
+  // Unity's rule: with vertical sync on, the display paces the frames.
+  window_->SetVSync(screen.vSyncCount > 0);
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  screen.width = w;
+  screen.height = h;
+}
+
+bool Frontend::Pump() {
+  int ww = 0, wh = 0;
+  window_->Size(ww, wh);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+      continue;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+      engine_.screen().fullScreen = !window_->FullScreen();
+      continue;
+    }
+    input_.Handle(event, ww, wh, engine_.screen().width, engine_.screen().height);
+  }
+  input_.Flush(engine_.input());
+  return true;
+}
+
+int Frontend::Run() {
+  engine_.log().Info("Window: OpenGL " + Describe());
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto begin = last;
+  long frames = 0;
+  while (!engine_.application().QuitRequested()) {
+    ApplyScreen();
+    if (!Pump()) break;
+    if (paused_) {
+      // Out of focus the game holds still; on return it goes on from where it was.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Clock::now();
+      continue;
+    }
+    const auto start = Clock::now();
+    engine_.Frame(std::chrono::duration<float>(start - last).count());
+    last = start;
+    ++frames;
+    for (const auto& task : tasks_) task();
+    window_->Swap();
+    // Without vertical sync the sleep keeps to the frame rate asked for. With it the swap
+    // waits on a real display; the sleep, a little short of the refresh so it never makes a
+    // frame miss one, holds a display where nothing waits (a virtual one) near its refresh.
+    const Screen& screen = engine_.screen();
+    const bool vsync = screen.vSyncCount > 0;
+    const double period =
+        vsync ? 0.9 / window_->RefreshRate(kDefaultFrameRate)
+              : 1.0 / (screen.targetFrameRate > 0 ? screen.targetFrameRate : kDefaultFrameRate);
+    std::this_thread::sleep_until(
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  engine_.log().Info("Window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) +
+                     " s");
+  return 0;
+}
+
+}  // namespace tdk::render

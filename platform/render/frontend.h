@@ -1,0 +1,71 @@
+#pragma once
+// The window front end: runs the engine's frames in a window at the rate the screen
+// settings ask, draws the world and then each overlay pass into the same frame, feeds the
+// window's input in, and can draw into an offscreen picture instead (screenshots).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/input_capture.h"
+#include "platform/render/window.h"
+#include "platform/render/world_renderer.h"
+
+namespace tdk {
+class Engine;
+}
+
+namespace tdk::render {
+
+class Frontend {
+ public:
+  /// Sets up the world renderer in `window`'s context and hooks drawing into the engine's
+  /// frame; nullptr with `error` when a shader does not build.
+  static std::unique_ptr<Frontend> Open(Engine& engine, std::unique_ptr<Window> window,
+                                        ThemeBook themes, RoadSource roads, std::string& error);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  /// A pass drawn after the world into the same frame (the interface), given its size.
+  void AddOverlay(std::function<void(int width, int height)> pass);
+  /// Work run once a frame after the engine's frame (audio output).
+  void AddFrameTask(std::function<void()> task);
+
+  /// Runs frames until the game quits or the window is closed; returns the exit status.
+  int Run();
+
+  /// Draws the following frames into an offscreen picture of `width` × `height` instead of
+  /// the window; the engine's screen takes that size.
+  void DrawOffscreen(int width, int height);
+  /// Turns drawing in the engine's frames on or off (off: frames only step the game).
+  void SetDrawing(bool on) { drawing_ = on; }
+  /// The offscreen picture as RGBA rows, top first.
+  std::vector<std::uint8_t> ReadPixels() const;
+
+  /// The GL context, for the log.
+  std::string Describe() const { return window_->Describe(); }
+  /// What the world pass drew last.
+  const FrameStats& Stats() const { return world_->Stats(); }
+
+ private:
+  Frontend(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<WorldRenderer> world);
+  void DrawFrame();
+  void ApplyScreen();
+  bool Pump();  // window events; false once the window is closed
+
+  Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<WorldRenderer> world_;
+  InputCapture input_;
+  std::vector<std::function<void(int, int)>> overlays_;
+  std::vector<std::function<void()>> tasks_;
+  bool drawing_ = true;
+  bool paused_ = false;  // the window lost the focus
+  unsigned captureFbo_ = 0, captureColour_ = 0, captureDepth_ = 0;
+  int captureWidth_ = 0, captureHeight_ = 0;
+};
+
+}  // namespace tdk::render

@@ -1,0 +1,199 @@
+#include "platform/render/post_effects.h"
+
+namespace tdk::render {
+
+namespace {
+
+constexpr const char* kFullScreen = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Occlusion at half size: neighbours on a spiral that lie nearer the camera, within reach,
+// darken the pixel.
+constexpr const char* kOcclusion = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uDepth;
+uniform float uNear;
+uniform float uFar;
+uniform float uFocal;
+uniform vec2 uTexel;
+float Linear(float d) {
+  float z = d * 2.0 - 1.0;
+  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
+void main() {
+  float centre = Linear(textureLod(uDepth, vUv, 0.0).r);
+  if (centre > uFar * 0.9) { fragColor = vec4(1.0); return; }
+  float radius = 0.9;
+  float pixels = clamp(radius * uFocal / centre, 2.0, 40.0);
+  float occluded = 0.0;
+  const int kTaps = 12;
+  for (int i = 0; i < kTaps; ++i) {
+    float t = (float(i) + 0.5) / float(kTaps);
+    float a = float(i) * 2.3999632;
+    vec2 offset = vec2(cos(a), sin(a)) * pixels * sqrt(t) * uTexel;
+    float s = Linear(textureLod(uDepth, vUv + offset, 0.0).r);
+    float diff = centre - s;
+    occluded += step(0.06, diff) * (1.0 - smoothstep(radius, radius * 3.0, diff));
+  }
+  fragColor = vec4(vec3(1.0 - occluded / float(kTaps)), 1.0);
+}
+)";
+
+constexpr const char* kComposite = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform sampler2D uAo;
+uniform mat4 uInvViewProj;
+uniform mat4 uPrevViewProj;
+uniform float uOcclusion;
+uniform float uBlur;
+uniform float uVignette;
+uniform float uAspect;
+uniform vec2 uSize;
+// Explicit level-0 reads: the software renderer has no cheap derivatives inside a loop.
+vec3 Shade(vec2 uv) {
+  vec3 c = textureLod(uColor, uv, 0.0).rgb;
+  if (uOcclusion > 0.0) c *= mix(1.0, textureLod(uAo, uv, 0.0).r, uOcclusion);
+  return c;
+}
+void main() {
+  vec3 c = Shade(vUv);
+  if (uBlur > 0.0) {
+    // Where this pixel's point was on the last frame's screen.
+    float d = textureLod(uDepth, vUv, 0.0).r;
+    vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    world /= world.w;
+    vec4 before = uPrevViewProj * world;
+    vec2 was = before.xy / before.w * 0.5 + 0.5;
+    vec2 motion = (vUv - was) * uBlur;
+    float len = length(motion);
+    if (len > 0.04) motion *= 0.04 / len;
+    // Under half a pixel of motion the one sample is the same picture.
+    if (length(motion * uSize) > 0.5) {
+      c = vec3(0.0);
+      for (int i = 0; i < 8; ++i) c += Shade(vUv - motion * (float(i) / 7.0 - 0.5));
+      c /= 8.0;
+    }
+  }
+  if (uVignette > 0.0) {
+    vec2 centred = (vUv - 0.5) * vec2(uAspect, 1.0);
+    float r = length(centred) / length(vec2(uAspect, 1.0) * 0.5);
+    c *= 1.0 - uVignette * 0.75 * smoothstep(0.45, 1.05, r);
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+GLuint Texture(GLint format, int width, int height, GLenum pixelFormat, GLenum type, GLint filter) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, pixelFormat, type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+PostEffects::PostEffects()
+    : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)),
+      composite_(std::make_unique<Shader>(kFullScreen, kComposite)) {
+  if (!occlusion_->Ok()) error_ = "occlusion pass: " + occlusion_->Error();
+  if (!composite_->Ok()) error_ += "composite pass: " + composite_->Error();
+  glGenVertexArrays(1, &quad_);
+}
+
+PostEffects::~PostEffects() {
+  ReleaseTargets();
+  if (quad_ != 0) glDeleteVertexArrays(1, &quad_);
+}
+
+void PostEffects::ReleaseTargets() {
+  const GLuint textures[] = {colour_, depth_, ao_};
+  glDeleteTextures(3, textures);
+  const GLuint fbos[] = {sceneFbo_, aoFbo_};
+  glDeleteFramebuffers(2, fbos);
+  sceneFbo_ = colour_ = depth_ = aoFbo_ = ao_ = 0;
+}
+
+void PostEffects::Resize(int width, int height) {
+  ReleaseTargets();
+  width_ = width;
+  height_ = height;
+  // Read at its own pixels: nearest is exact, and far cheaper on a software renderer.
+  colour_ = Texture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+  depth_ =
+      Texture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  ao_ = Texture(GL_RGBA8, std::max(1, width / 2), std::max(1, height / 2), GL_RGBA,
+                GL_UNSIGNED_BYTE, GL_LINEAR);
+  glGenFramebuffers(1, &aoFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_, 0);
+}
+
+void PostEffects::BeginWorld(int width, int height) {
+  if (width != width_ || height != height_) Resize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, width, height);
+}
+
+void PostEffects::Finish(GLuint target, const PostSettings& settings, const PostCamera& camera) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quad_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  if (settings.ambientOcclusion > 0.f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
+    glViewport(0, 0, std::max(1, width_ / 2), std::max(1, height_ / 2));
+    occlusion_->Use();
+    occlusion_->Set("uDepth", 1);
+    occlusion_->Set("uNear", camera.nearPlane);
+    occlusion_->Set("uFar", camera.farPlane);
+    // Pixels per metre at one metre's distance, at the half size.
+    occlusion_->Set("uFocal", 0.5f * static_cast<float>(height_) * 0.5f /
+                                  std::tan(camera.fovY * 0.00872664626f));
+    occlusion_->Set("uTexel", 1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width_, height_);
+  composite_->Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, ao_);
+  glActiveTexture(GL_TEXTURE0);
+  composite_->Set("uColor", 0);
+  composite_->Set("uDepth", 1);
+  composite_->Set("uAo", 2);
+  composite_->Set("uInvViewProj", camera.viewProjection.Inverse());
+  composite_->Set("uPrevViewProj", camera.previousViewProjection);
+  composite_->Set("uOcclusion", settings.ambientOcclusion);
+  composite_->Set("uBlur", settings.motionBlur);
+  composite_->Set("uVignette", settings.vignette);
+  composite_->Set("uAspect", static_cast<float>(width_) / static_cast<float>(height_));
+  composite_->Set("uSize", static_cast<float>(width_), static_cast<float>(height_));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace tdk::render

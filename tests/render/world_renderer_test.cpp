@@ -1,0 +1,180 @@
+// The world pass on a real GL context (Mesa's software one when there is no GPU): what it
+// draws from the scene graph and what each screen pass does to the picture.
+
+#include "platform/render/world_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/renderer.h"
+#include "platform/kit/kit.h"
+#include "platform/render/frontend.h"
+
+namespace tdk::render {
+namespace {
+
+constexpr int kW = 96, kH = 128;
+
+constexpr const char* kThemes = R"({
+  "default": {"sky": [100, 150, 230], "ground": [90, 130, 80], "fogDensity": 0.002},
+  "materials": {"pad": "pad"},
+  "scenes": {"Stage": {"style": "towers", "palette": [[200, 200, 200]]}}
+})";
+
+using Picture = std::vector<std::uint8_t>;
+
+double Difference(const Picture& a, const Picture& b) {
+  double total = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) total += std::abs(a[i] - b[i]);
+  return total / static_cast<double>(a.size());
+}
+
+// Mean brightness of a square of `size` pixels at (x, y) from the top-left.
+double Brightness(const Picture& p, int x, int y, int size) {
+  double sum = 0;
+  for (int j = y; j < y + size; ++j)
+    for (int i = x; i < x + size; ++i) {
+      const std::size_t at = (static_cast<std::size_t>(j) * kW + static_cast<std::size_t>(i)) * 4;
+      sum += p[at] + p[at + 1] + p[at + 2];
+    }
+  return sum / (3.0 * size * size);
+}
+
+class WorldRendererTest : public ::testing::Test {
+ protected:
+  // One engine, window and context for the suite, kept to the end of the process: Mesa's
+  // driver, once unloaded, would leave its memory unreachable for the leak check.
+  static void SetUpTestSuite() {
+    if (frontend != nullptr || !skip.empty()) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    log = new Log;
+    log->SetEcho(false);
+    SceneRegistry scenes;
+    scenes.Add("Stage", [](Scene& s) { Build(s); });
+    engine = new Engine(*log, std::move(scenes));
+    std::string error;
+    auto window = Window::Open({"test", kW, kH, true}, error);
+    if (!window) {
+      skip = "no OpenGL 3.3 context can be created here: " + error;
+      return;
+    }
+    auto themes = ThemeBook::FromJson(*ParseJson(kThemes), error);
+    if (themes)
+      frontend =
+          Frontend::Open(*engine, std::move(window), std::move(*themes), {}, error).release();
+    if (frontend == nullptr) skip = "the front end does not build: " + error;
+  }
+
+  void SetUp() override {
+    if (frontend == nullptr) GTEST_SKIP() << skip;
+    frontend->DrawOffscreen(kW, kH);
+    engine->LoadScene("Stage");  // a fresh scene for each test
+    engine->Frame(1.f / 30.f);
+  }
+
+  static void Build(Scene& s) {
+    GameObject& eye = s.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    eye.transform().localPosition = {0.f, 2.f, -7.f};
+    eye.transform().localRotation = Quat::Euler({10.f, 0.f, 0.f});
+    camera = &eye;
+    GameObject& c = s.CreateObject("Car");
+    c.AddComponent<kit::Vehicle>();
+    c.AddComponent<Renderer>().material.color = {220, 20, 20, 255};
+    car = &c;
+    GameObject& p = s.CreateObject("PostProcess");
+    volume = &p.AddComponent<PostProcessVolume>();
+  }
+
+  static Picture Draw() {
+    engine->Frame(1.f / 30.f);
+    return frontend->ReadPixels();
+  }
+  static void Effects(bool ao, bool blur, bool vignette) {
+    volume->ambientOcclusion.active = ao;
+    volume->motionBlur.active = blur;
+    volume->vignette.active = vignette;
+  }
+
+  static inline Log* log = nullptr;
+  static inline Engine* engine = nullptr;
+  static inline Frontend* frontend = nullptr;
+  static inline std::string skip;
+  static inline GameObject* camera = nullptr;
+  static inline GameObject* car = nullptr;
+  static inline PostProcessVolume* volume = nullptr;
+};
+
+TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
+  Effects(false, false, false);
+  const Picture p = Draw();
+  EXPECT_EQ(frontend->Stats().cars, 1);
+  // The car is its shell, trim, lamps, four wheels; the still scenery adds its patches.
+  EXPECT_EQ(frontend->Stats().shapes, 0);
+  EXPECT_GT(frontend->Stats().sceneryChunks, 0);
+  EXPECT_EQ(frontend->Stats().drawCalls, 7 + frontend->Stats().sceneryChunks);
+  EXPECT_TRUE(frontend->Stats().post);
+  // The middle of the picture is the car's red shell.
+  const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
+  EXPECT_GT(p[mid], 2 * p[mid + 1]);
+  EXPECT_GT(p[mid], 2 * p[mid + 2]);
+  car->GetComponent<Renderer>()->material.color = {20, 20, 220, 255};
+  const Picture blue = Draw();
+  EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
+}
+
+TEST_F(WorldRendererTest, SteeredWheelsAndAHiddenCarChangeThePicture) {
+  Effects(false, false, false);
+  // From the left, level with the front wheels.
+  camera->transform().localPosition = {-5.f, 1.2f, 1.35f};
+  camera->transform().localRotation = Quat::Euler({8.f, 90.f, 0.f});
+  const Picture straight = Draw();
+  car->GetComponent<kit::Vehicle>()->input.steer = 1.f;  // full lock, standing still
+  Draw();
+  ASSERT_GT(car->GetComponent<kit::Vehicle>()->wheels[0].steer, 20.f);
+  EXPECT_GT(Difference(straight, Draw()), 0.05);
+  car->SetActive(false);
+  Draw();
+  EXPECT_EQ(frontend->Stats().cars, 0);
+}
+
+TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
+  Effects(false, false, false);
+  Draw();
+  const Picture plain = Draw();
+  EXPECT_EQ(Difference(plain, Draw()), 0.0);  // a still scene draws the same each frame
+
+  Effects(false, false, true);
+  const Picture vignette = Draw();
+  EXPECT_LT(Brightness(vignette, 0, 0, 8), Brightness(plain, 0, 0, 8) - 5.0);  // darker corner
+  EXPECT_NEAR(Brightness(vignette, kW / 2 - 4, kH / 2 - 4, 8),
+              Brightness(plain, kW / 2 - 4, kH / 2 - 4, 8), 2.0);
+
+  Effects(true, false, false);
+  const Picture occluded = Draw();
+  EXPECT_GT(Difference(plain, occluded), 0.05);
+  EXPECT_LE(Brightness(occluded, 0, kH / 2, kW / 4), Brightness(plain, 0, kH / 2, kW / 4));
+
+  // Blur follows the camera's motion: still, it leaves the picture as it was.
+  Effects(false, true, false);
+  Draw();
+  EXPECT_EQ(Difference(plain, Draw()), 0.0);
+  camera->transform().localRotation = Quat::Euler({10.f, 6.f, 0.f});
+  const Picture turned = Draw();
+  Effects(false, false, false);
+  EXPECT_GT(Difference(turned, Draw()), 0.2);
+
+  volume->SetEnabled(false);  // a switched-off volume applies nothing
+  Effects(true, true, true);
+  Draw();
+  EXPECT_FALSE(frontend->Stats().post);
+}
+
+}  // namespace
+}  // namespace tdk::render
