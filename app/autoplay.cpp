@@ -106,9 +106,10 @@ class Autoplayer {
     try {
       Prepare();
       FirstRun();
-      out_ << "race  map        stage  position  time      dollars  level\n";
+      out_ << "race  map        stage  position  time      dollars  level  frame mean  frame max\n";
       bool inRace = false;
       for (int race = 1; race <= races; ++race) {
+        bot_.game_.ResetFrameWatch();  // a row's frames: the menu's, the race's, the reward's
         if (!inRace) {
           Menu();
           StartNewestStage();
@@ -314,9 +315,11 @@ class Autoplayer {
     }
     const int dollars = bot_.StoreInt("dollar");
     const int level = bot_.StoreInt("currentLevel");
-    char line[160];
-    std::snprintf(line, sizeof line, "%4d  %-9s  %5d  %-8s  %6.1f s  %7d  %5d\n", number,
-                  scene.c_str(), stage, position.c_str(), seconds, dollars, level);
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "%4d  %-9s  %5d  %-8s  %6.1f s  %7d  %5d  %7.3f ms  %6.2f ms\n", number,
+                  scene.c_str(), stage, position.c_str(), seconds, dollars, level,
+                  bot_.game_.MeanFrameSeconds() * 1e3, bot_.game_.SlowestFrameSeconds() * 1e3);
     out_ << line << std::flush;
     return next;
   }

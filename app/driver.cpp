@@ -562,6 +562,21 @@ Json Driver::Dispatch(const Json& request) {
     engine.input().SetKey(NeedText(request, "key"), NeedBool(request, "down"));
     return ok;
   }
+  if (op == "axis") {
+    const std::string name = NeedText(request, "axis");
+    const double value = NeedNumber(request, "value");
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+      throw Refusal("\"value\" is beyond a float's range");
+    Input& input = engine.input();
+    // A gamepad's sticks and triggers keep to their ranges, as the pad itself would.
+    if (GamepadAxis pad{}; ParseGamepadAxis(name, pad)) {
+      input.SetGamepadAxis(pad, static_cast<float>(value));
+    } else {
+      input.SetAxis(name, static_cast<float>(value));
+    }
+    ok["value"] = ShortestDouble(input.GetAxis(name));
+    return ok;
+  }
   if (op == "touch") {
     TouchPhase phase{};
     if (!ParseTouchPhase(NeedText(request, "phase"), phase)) {
@@ -641,13 +656,13 @@ Json Driver::Dispatch(const Json& request) {
     return ok;
   }
   if (op == "log") {
-    const std::size_t since = SinceOf(request);
+    std::size_t next = 0;
     Json lines = Json::array();
-    for (const LogLine& line : game_.log.Since(since)) {
+    for (const LogLine& line : game_.log.Since(SinceOf(request), &next)) {
       lines.push_back({{"level", std::string(LevelName(line.level))}, {"text", line.text}});
     }
     ok["lines"] = lines;
-    ok["next"] = since + lines.size();
+    ok["next"] = next;
     return ok;
   }
   if (op == "file" || op == "file.write") {

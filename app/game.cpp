@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <random>
@@ -98,6 +99,21 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
 }
 
 Game::~Game() = default;
+
+void Game::Step() {
+  const auto start = std::chrono::steady_clock::now();
+  engine.Frame(frameTime_);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ++frames_;
+  frameTotal_ += took;
+  slowestFrame_ = std::max(slowestFrame_, took);
+}
+
+void Game::ResetFrameWatch() {
+  frames_ = 0;
+  frameTotal_ = {};
+  slowestFrame_ = {};
+}
 
 int Game::RunHeadless() {
   const auto& entries = engine.Scenes().Entries();

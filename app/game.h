@@ -2,6 +2,7 @@
 // Everything one run of the game owns: the log, the data folder, the store, the web, the
 // settings, the local SDK providers and the engine that runs the scenes.
 
+#include <chrono>
 #include <memory>
 
 #include "app/options.h"
@@ -30,7 +31,12 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   /// Runs one frame of the fixed headless length.
-  void Step() { engine.Frame(frameTime_); }
+  void Step();
+  /// Wall time of the frames run since the last ResetFrameWatch, seconds: the slowest frame
+  /// and the mean (0 before any frame).
+  double SlowestFrameSeconds() const { return slowestFrame_.count(); }
+  double MeanFrameSeconds() const { return frames_ > 0 ? frameTotal_.count() / frames_ : 0.0; }
+  void ResetFrameWatch();
   /// Length of a headless frame, seconds.
   float FrameTime() const { return frameTime_; }
   /// Loads the first scene of the build and runs frames, at the pace of the clock, until the
@@ -56,6 +62,10 @@ class Game {
 
  private:
   float frameTime_;
+  // Timed on every frame, so a soak can see frames slowing down over hours of play.
+  long frames_ = 0;
+  std::chrono::duration<double> frameTotal_{};
+  std::chrono::duration<double> slowestFrame_{};
 };
 
 }  // namespace tdk

@@ -29,6 +29,13 @@ constexpr std::string_view kGamepadButtons[] = {"Gamepad A",
 
 std::string_view GamepadAxisName(GamepadAxis axis) { return kGamepadAxes[static_cast<int>(axis)]; }
 
+bool ParseGamepadAxis(std::string_view name, GamepadAxis& out) {
+  const auto* it = std::find(std::begin(kGamepadAxes), std::end(kGamepadAxes), name);
+  if (it == std::end(kGamepadAxes)) return false;
+  out = static_cast<GamepadAxis>(it - std::begin(kGamepadAxes));
+  return true;
+}
+
 std::string_view GamepadButtonName(GamepadButton button) {
   return kGamepadButtons[static_cast<int>(button)];
 }

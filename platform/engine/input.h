@@ -54,6 +54,8 @@ enum class GamepadButton {
 };
 /// The held axis a gamepad axis reads as ("Gamepad LeftX", "Gamepad RightTrigger", ...).
 std::string_view GamepadAxisName(GamepadAxis axis);
+/// The gamepad axis a held axis's name stands for (exact names as above); false for any other.
+bool ParseGamepadAxis(std::string_view name, GamepadAxis& out);
 /// The key a gamepad button reads as ("Gamepad A", "Gamepad Start", ...).
 std::string_view GamepadButtonName(GamepadButton button);
 

@@ -1,5 +1,12 @@
 #include "platform/engine/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 namespace tdk {
 
 std::string_view LevelName(LogLevel level) {
@@ -41,6 +48,11 @@ std::string OneLine(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
   lines_.push_back({level, std::string(text)});
+  // game.log keeps everything; memory keeps the latest lines, so hours of play do not grow it.
+  if (lines_.size() > kKeptLines) {
+    lines_.pop_front();
+    ++dropped_;
+  }
   if (!echo_ && file_ == nullptr) return;
   // Text from outside (a push message, a typed name) must not start a line of its own.
   const std::string line = "[" + std::string(LevelName(level)) + "] " + OneLine(text) + "\n";
@@ -52,10 +64,25 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {
-  std::lock_guard lock(mutex_);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "a");
-  return file_ != nullptr;
+  int error = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    // Never through a link someone left under the log's name; created with the user's umask.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) file_ = ::fdopen(fd, "a");
+    if (file_ == nullptr) {
+      error = errno;
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  if (error == 0) return true;
+  Error("Cannot open " + path.string() + " for the log: " +
+        (error == ELOOP ? std::string("it is a symbolic link, which the log does not follow")
+                        : std::string(std::strerror(error))));
+  return false;
 }
 
 void Log::SetEcho(bool echo) {
@@ -63,15 +90,18 @@ void Log::SetEcho(bool echo) {
   echo_ = echo;
 }
 
-std::vector<LogLine> Log::Since(std::size_t since) const {
+std::vector<LogLine> Log::Since(std::size_t since, std::size_t* next) const {
   std::lock_guard lock(mutex_);
-  if (since >= lines_.size()) return {};
-  return {lines_.begin() + static_cast<std::ptrdiff_t>(since), lines_.end()};
+  const std::size_t count = dropped_ + lines_.size();
+  if (next != nullptr) *next = std::max(since, count);
+  if (since >= count) return {};
+  const std::size_t first = std::max(since, dropped_) - dropped_;
+  return {lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end()};
 }
 
 std::size_t Log::Count() const {
   std::lock_guard lock(mutex_);
-  return lines_.size();
+  return dropped_ + lines_.size();
 }
 
 bool Log::Contains(std::string_view fragment) const {

@@ -1,8 +1,9 @@
 #pragma once
-// The game's log: captured in memory (for tests and the driver), echoed to
+// The game's log: its latest lines captured in memory (for tests and the driver), echoed to
 // standard error, and appended to game.log in the data folder.
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -43,21 +44,27 @@ class Log {
   /// Writes an error line.
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-  /// Appends every later line to this file (created if missing).
+  /// Appends every later line to this file (created if missing); a symbolic link there is
+  /// refused, and a file that cannot be opened is reported as an error line.
   bool OpenFile(const std::filesystem::path& path);
   /// Turns the copy of each line on standard error on or off.
   void SetEcho(bool echo);
 
-  /// Lines captured from index `since` on (0 = all).
-  std::vector<LogLine> Since(std::size_t since) const;
-  /// Number of lines captured so far.
+  /// Lines kept in memory; older ones are only in game.log.
+  static constexpr std::size_t kKeptLines = 4096;
+
+  /// Lines from index `since` on (0 = the first line ever written) that are still kept;
+  /// `next`, when given, receives the index after the last line returned.
+  std::vector<LogLine> Since(std::size_t since, std::size_t* next = nullptr) const;
+  /// Number of lines written so far, kept or not.
   std::size_t Count() const;
-  /// True if some captured line contains `fragment`.
+  /// True if some kept line contains `fragment`.
   bool Contains(std::string_view fragment) const;
 
  private:
   mutable std::mutex mutex_;
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
+  std::size_t dropped_ = 0;  // lines no longer kept
   std::FILE* file_ = nullptr;
   bool echo_ = true;
 };

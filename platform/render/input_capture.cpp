@@ -1,12 +1,64 @@
 #include "platform/render/input_capture.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace tdk::render {
 
 namespace {
 // The mouse axes move 0.1 a pixel and the wheel 0.1 a notch, as the game's tuning expects.
 constexpr float kAxisPerPixel = 0.1f;
 constexpr float kWheelPerNotch = 0.1f;
+
+std::optional<GamepadAxis> PadAxis(Uint8 axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<GamepadButton> PadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+    default: return std::nullopt;
+  }
+}
+
+// SDL's stick range (-32768..32767, y down) to the engine's (-1..1, y up); triggers 0..1.
+float PadValue(GamepadAxis axis, Sint16 raw) {
+  const float v = std::max(-1.f, static_cast<float>(raw) / 32767.f);
+  return axis == GamepadAxis::LeftY || axis == GamepadAxis::RightY ? -v : v;
+}
 }  // namespace
+
+InputCapture::InputCapture() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads: mouse and keys only
+  for (int i = 0; i < SDL_NumJoysticks() && pad_ == nullptr; ++i) {
+    if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+  }
+  padChanged_ = pad_ != nullptr;
+}
+
+InputCapture::~InputCapture() {
+  if (pad_ != nullptr) SDL_GameControllerClose(pad_);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 std::string KeyName(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z)
@@ -54,6 +106,12 @@ void InputCapture::Handle(const SDL_Event& event, int windowWidth, int windowHei
       touches_.push_back({toScreen(event.button.x, event.button.y), TouchPhase::Ended});
       break;
     case SDL_MOUSEMOTION:
+      pointer_ = toScreen(event.motion.x, event.motion.y);
+      pointerMoved_ = true;
+      tilt_ = std::clamp(
+          2.f * static_cast<float>(event.motion.x) / static_cast<float>(std::max(windowWidth, 1)) -
+              1.f,
+          -1.f, 1.f);
       mouseX_ += static_cast<float>(event.motion.xrel) * kAxisPerPixel;
       mouseY_ -= static_cast<float>(event.motion.yrel) * kAxisPerPixel;
       if (!held_) break;
@@ -71,6 +129,29 @@ void InputCapture::Handle(const SDL_Event& event, int windowWidth, int windowHei
       if (!name.empty()) keys_.emplace_back(name, event.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (pad_ == nullptr) {
+        pad_ = SDL_GameControllerOpen(event.cdevice.which);
+        padChanged_ = pad_ != nullptr;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pad_ != nullptr &&
+          event.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_))) {
+        SDL_GameControllerClose(pad_);
+        pad_ = nullptr;
+        padChanged_ = true;
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto axis = PadAxis(event.caxis.axis))
+        padAxes_.emplace_back(*axis, PadValue(*axis, event.caxis.value));
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const auto button = PadButton(event.cbutton.button))
+        padButtons_.emplace_back(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
     default: break;
   }
 }
@@ -80,6 +161,17 @@ void InputCapture::Flush(Input& input) {
   touches_.clear();
   for (const auto& [name, down] : keys_) input.SetKey(name, down);
   keys_.clear();
+  if (padChanged_) input.SetGamepadConnected(pad_ != nullptr);
+  padChanged_ = false;
+  for (const auto& [axis, value] : padAxes_) input.SetGamepadAxis(axis, value);
+  padAxes_.clear();
+  for (const auto& [button, down] : padButtons_) input.SetGamepadButton(button, down);
+  padButtons_.clear();
+  if (pointerMoved_) {
+    input.SetPointerPosition(pointer_);
+    input.SetAxis("Tilt", tilt_);
+  }
+  pointerMoved_ = false;
   if (mouseX_ != 0.f) input.AddAxis("Mouse X", mouseX_);
   if (mouseY_ != 0.f) input.AddAxis("Mouse Y", mouseY_);
   if (wheel_ != 0.f) input.AddAxis("Mouse ScrollWheel", wheel_);

@@ -1,9 +1,5 @@
 #include "platform/render/ui_pass.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +13,8 @@
 #include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/gl.h"
+#include "platform/render/shader.h"
 
 namespace tdk::render {
 
@@ -177,21 +175,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("Interface shader: ") + log);
-  }
-  return shader;
-}
-
 // The nearest button at or above what a finger is down on.
 const GameObject* PressedButton(const GameObject* pressed) {
   for (const GameObject* p = pressed; p != nullptr; p = p->Parent())
@@ -208,8 +191,8 @@ struct Line {
 
 struct UiPass::Impl {
   FontAtlas font;
-  GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
-  GLint viewportUniform = -1;
+  Shader shader{kVertexShader, kFragmentShader};
+  GLuint vao = 0, vbo = 0, atlas = 0;
 
   struct Batch {
     Clip clip;
@@ -248,20 +231,9 @@ struct UiPass::Impl {
 };
 
 UiPass::Impl::Impl() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == 0) throw std::runtime_error("Interface shader did not link");
-  viewportUniform = glGetUniformLocation(program, "uViewport");
-  glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
+  if (!shader.Ok()) throw std::runtime_error("Interface shader: " + shader.Error());
+  shader.Use();
+  shader.Set("uAtlas", 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -299,7 +271,6 @@ UiPass::Impl::~Impl() {
   glDeleteTextures(1, &atlas);
   glDeleteBuffers(1, &vbo);
   glDeleteVertexArrays(1, &vao);
-  glDeleteProgram(program);
 }
 
 void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv) {
@@ -564,8 +535,8 @@ void UiPass::Draw(tdk::Engine& engine, int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  glUseProgram(p.program);
-  glUniform2f(p.viewportUniform, static_cast<float>(width), static_cast<float>(height));
+  p.shader.Use();
+  p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);

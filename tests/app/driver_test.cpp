@@ -28,6 +28,8 @@ class Counter : public Behaviour<Counter> {
         .Field("hits", &Counter::hits)
         .Field("bumpSpeed", &Counter::bumpSpeed)
         .Field("back", &Counter::back)
+        .Field("tilt", &Counter::tilt)
+        .Field("throttle", &Counter::throttle)
         .Field("status", &Counter::status)
         .Field("label", &Counter::label)
         .Method("Add", &Counter::Add)
@@ -35,7 +37,12 @@ class Counter : public Behaviour<Counter> {
         .Method("Fetch", &Counter::Fetch)
         .Method("Volume", &Counter::Volume);
   }
-  void Update() override { back = engine().input().GetKey(kBackKey); }
+  void Update() override {
+    const Input& input = engine().input();
+    back = input.GetKey(kBackKey);
+    tilt = input.GetAxis("Tilt");
+    throttle = input.GetGamepadAxis(GamepadAxis::RightTrigger);
+  }
   void OnTriggerEnter(GameObject& other) override {
     if (other.CompareTag("finish")) ++hits;
   }
@@ -59,6 +66,8 @@ class Counter : public Behaviour<Counter> {
   int hits = 0;
   float bumpSpeed = 0.f;
   bool back = false;
+  float tilt = 0.f;
+  float throttle = 0.f;
   int status = 0;
   float volume = 0.f;
   Ref<ui::Text> label;
@@ -203,6 +212,22 @@ TEST_F(DriverSession, EachCommandFamilyAnswersAsDocumented) {
       {R"({"op":"key","key":"Escape","down":true})", R"({"ok":true})"},
       {R"({"op":"step","frames":1})", R"({"ok":true})"},
       {R"({"op":"get","component":"Counter","field":"back"})", R"({"ok":true,"value":true})"},
+      // held axes: kept until changed; a gamepad's within its range
+      {R"({"op":"axis","axis":"Tilt","value":-0.25})", R"({"ok":true,"value":-0.25})"},
+      {R"({"op":"axis","axis":"Gamepad RightTrigger","value":3})", R"({"ok":true,"value":1.0})"},
+      {R"({"op":"step","frames":2})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"tilt"})", R"({"ok":true,"value":-0.25})"},
+      {R"({"op":"get","component":"Counter","field":"throttle"})", R"({"ok":true,"value":1.0})"},
+      {R"({"op":"axis","axis":"Gamepad RightTrigger","value":-0.5})", R"({"ok":true,"value":0.0})"},
+      {R"({"op":"axis","axis":"Gamepad LeftX","value":-7})", R"({"ok":true,"value":-1.0})"},
+      {R"({"op":"axis","axis":"Tilt","value":0})", R"({"ok":true,"value":0.0})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"tilt"})", R"({"ok":true,"value":0.0})"},
+      {R"({"op":"get","component":"Counter","field":"throttle"})", R"({"ok":true,"value":0.0})"},
+      {R"({"op":"axis","axis":"Tilt"})", R"({"ok":false,"error":"missing argument \"value\""})"},
+      {R"({"op":"axis","axis":"Tilt","value":"left"})", R"({"ok":false})"},
+      {R"({"op":"axis","axis":"Tilt","value":1e300})", R"({"ok":false})"},
+      {R"({"op":"axis","value":1})", R"({"ok":false})"},
       {R"({"op":"touch","x":360,"y":640,"phase":"began"})", R"({"ok":true})"},
       {R"({"op":"touch","x":360,"y":640,"phase":"ended"})", R"({"ok":true})"},
       {R"({"op":"step","frames":2})", R"({"ok":true})"},

@@ -109,8 +109,10 @@ TEST_F(Autoplayed, AFreshCareerPlaysTheFirstRunThenItsRacesAndKeepsTheProgress) 
   std::istringstream lines(out.str());
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "race  map        stage  position  time      dollars  level");
-  const std::regex row(R"(\s*(\d+)  (\w+)\s+(\d+)  (\S+)\s+([\d.]+) s\s+(\d+)\s+(\d+))");
+  EXPECT_EQ(line,
+            "race  map        stage  position  time      dollars  level  frame mean  frame max");
+  const std::regex row(
+      R"(\s*(\d+)  (\w+)\s+(\d+)  (\S+)\s+([\d.]+) s\s+(\d+)\s+(\d+)\s+([\d.]+) ms\s+([\d.]+) ms)");
   int races = 0, dollars = 0, level = 0;
   while (std::getline(lines, line)) {
     std::smatch m;
@@ -124,6 +126,10 @@ TEST_F(Autoplayed, AFreshCareerPlaysTheFirstRunThenItsRacesAndKeepsTheProgress) 
     EXPECT_TRUE(seconds > 20.f && seconds < 150.f) << seconds;
     dollars = std::stoi(m[6]);
     level = std::stoi(m[7]);
+    // The frames' wall time: a race's frames take some time, and none less than their mean.
+    const double meanMs = std::stod(m[8]);
+    EXPECT_GT(meanMs, 0.0) << line;
+    EXPECT_GE(std::stod(m[9]), meanMs) << line;
   }
   EXPECT_EQ(races, 3);
   // What the table ends on is what the store keeps.

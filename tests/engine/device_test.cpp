@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,9 +85,12 @@ TEST_F(Opener, TheAddressIsOneArgumentThatNoShellReads) {
   };
   for (const std::string& url : urls) EXPECT_TRUE(LaunchDesktopOpener(url));
   ASSERT_TRUE(Within(std::chrono::seconds(5), [&] { return Lines(dir / "calls").size() == 2; }));
-  const auto calls = Lines(dir / "calls");
-  EXPECT_EQ(calls[0], "1|" + urls[0]);
-  EXPECT_EQ(calls[1], "1|" + urls[1]);
+  // The two openers run side by side, so either may write first.
+  auto calls = Lines(dir / "calls");
+  std::sort(calls.begin(), calls.end());
+  std::vector<std::string> expected{"1|" + urls[0], "1|" + urls[1]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(calls, expected);
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists(dir / "pwned"));
 }

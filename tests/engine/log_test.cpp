@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,107 @@ TEST(LogLine, AnOutsideTextCannotForgeALineOfGameLog) {
   EXPECT_EQ(lines[0], "[info] Received a new message from: x\\n[error] player store: forged");
   EXPECT_EQ(lines[1], "[info] next");
   std::filesystem::remove_all(dir);
+}
+
+TEST(LogLine, MemoryKeepsTheLatestLinesAndGameLogKeepsThemAll) {
+  const auto dir = MakeTempFolder("log-kept");
+  constexpr std::size_t kWritten = Log::kKeptLines + 10;
+  {
+    Log log;
+    log.SetEcho(false);
+    ASSERT_TRUE(log.OpenFile(dir / "game.log"));
+    for (std::size_t i = 0; i < kWritten; ++i) log.Info("line " + std::to_string(i));
+    EXPECT_EQ(log.Count(), kWritten);
+    EXPECT_FALSE(log.Contains("line 0"));
+    EXPECT_TRUE(log.Contains("line " + std::to_string(kWritten - 1)));
+    const struct {
+      std::size_t since;
+      std::size_t size;
+      std::string first;
+      std::size_t next;
+    } cases[] = {
+        {0, Log::kKeptLines, "line 10", kWritten},  // from lines no longer kept
+        {10, Log::kKeptLines, "line 10", kWritten},
+        {kWritten - 3, 3, "line " + std::to_string(kWritten - 3), kWritten},
+        {kWritten, 0, "", kWritten},
+        {kWritten + 5, 0, "", kWritten + 5},
+    };
+    for (const auto& c : cases) {
+      std::size_t next = 0;
+      const auto lines = log.Since(c.since, &next);
+      ASSERT_EQ(lines.size(), c.size) << c.since;
+      if (c.size > 0) {
+        EXPECT_EQ(lines.front().text, c.first) << c.since;
+        EXPECT_EQ(lines.back().text, "line " + std::to_string(kWritten - 1)) << c.since;
+      }
+      EXPECT_EQ(next, c.next) << c.since;
+    }
+  }
+  std::ifstream in(dir / "game.log");
+  std::size_t count = 0;
+  for (std::string line; std::getline(in, line); ++count) {
+    ASSERT_EQ(line, "[info] line " + std::to_string(count));
+  }
+  EXPECT_EQ(count, kWritten);
+  std::filesystem::remove_all(dir);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(LogFile, ALinkUnderTheLogsNameIsNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path dir = MakeTempFolder("log-link");
+  const fs::path outside = dir / "outside";
+  fs::create_directories(dir / "data");
+  const struct {
+    const char* name;
+    bool targetExists;
+  } cases[] = {{"to a file", true}, {"to a file not yet there", false}};
+  for (const auto& c : cases) {
+    if (c.targetExists) std::ofstream(outside) << "keep\n";
+    fs::create_symlink(outside, dir / "data" / "game.log");
+    Log log;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(log.OpenFile(dir / "data" / "game.log")) << c.name;
+    log.Info("a line for the log");
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderrText.find("[error] Cannot open " + (dir / "data" / "game.log").string() +
+                              " for the log: it is a symbolic link"),
+              std::string::npos)
+        << c.name << ": " << stderrText;
+    EXPECT_NE(stderrText.find("[info] a line for the log"), std::string::npos)
+        << c.name << ": the game goes on, logging to standard error";
+    EXPECT_EQ(fs::exists(outside), c.targetExists) << c.name;
+    if (c.targetExists) {
+      EXPECT_EQ(FileText(outside), "keep\n") << c.name;
+    }
+    fs::remove(dir / "data" / "game.log");
+    fs::remove(outside);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(LogFile, TheLogIsAppendedToWithTheUsersDefaultPermissions) {
+  namespace fs = std::filesystem;
+  const fs::path dir = MakeTempFolder("log-mode");
+  const fs::path path = dir / "game.log";
+  for (const char* line : {"first run", "second run"}) {
+    Log log;
+    log.SetEcho(false);
+    const mode_t old = ::umask(027);
+    const bool opened = log.OpenFile(path);
+    ::umask(old);
+    ASSERT_TRUE(opened);
+    log.Info(line);
+  }
+  EXPECT_EQ(FileText(path), "[info] first run\n[info] second run\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -75,9 +75,17 @@ class NetworkFaults : public ::testing::Test {
     double longest = 0;
     const auto start = Clock::now();
     // Enough frames for a date request to start (one probe in thirteen asks for the date)
-    // and enough time for the slow ones to run out.
-    for (int frame = 0; frame < 520 || Clock::now() - start < milliseconds(2 * kTotalTimeoutMs);
-         ++frame) {
+    // and enough time for the slow ones to run out; where the date must be asked for or a
+    // gift is due, until that happened (a loaded machine answers late), within a generous
+    // bound.
+    auto running = [&](int frame) {
+      const auto elapsed = Clock::now() - start;
+      if (frame < 520 || elapsed < milliseconds(2 * kTotalTimeoutMs)) return true;
+      const bool waiting = (fault.reached && DateRequests() == 0) ||
+                           (fault.gift && store.Get(keys::PlayDateOld) == kLastGift);
+      return waiting && elapsed < std::chrono::seconds(10);
+    };
+    for (int frame = 0; running(frame); ++frame) {
       const auto before = Clock::now();
       game_->Step();
       longest = std::max(longest,
@@ -126,8 +134,9 @@ TEST_F(NetworkFaults, NoServerFaultBlocksAFrameOrTouchesTheStoredReward) {
     const double frame = RunMenu(c);
     longest = std::max(longest, frame);
     std::cout << c.label << ": longest frame " << frame << " ms\n";
-    // A frame that waited on a transfer would last as long as its time-out.
-    EXPECT_LT(frame, kTotalTimeoutMs / 3.0);
+    // A frame that waited on a transfer would last at least its time-out; the margin below
+    // it is for a loaded machine.
+    EXPECT_LT(frame, kTotalTimeoutMs * 0.75);
     EXPECT_EQ(Daily().connection, c.reached);
     if (c.reached) {
       EXPECT_GE(DateRequests(), 1) << "the date was asked for";

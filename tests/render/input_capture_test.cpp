@@ -1,5 +1,6 @@
 // The window's events as the engine's input: key names, the mouse as a finger on a screen
-// whose origin is bottom-left, drags, the wheel and the mouse axes.
+// whose origin is bottom-left, drags, the wheel and the mouse axes, the pointer and its tilt,
+// game controllers.
 
 #include "platform/render/input_capture.h"
 
@@ -130,6 +131,42 @@ TEST_F(InputCaptureTest, TheWheelScrollsAndKeysGoDownOnceAndUp) {
   Frame();
   EXPECT_TRUE(input.GetKeyUp("Escape"));
   EXPECT_FALSE(input.GetKey("Escape"));
+}
+
+TEST_F(InputCaptureTest, ThePointerIsPlacedAndTiltsWithItsPlaceAcrossTheWindow) {
+  const std::pair<int, float> cases[] = {{0, -1.f}, {225, 0.f}, {450, 1.f}, {337, 0.4977778f}};
+  for (const auto& [x, tilt] : cases) {
+    Feed(Motion(x, 400, 1, 0));
+    Frame();
+    EXPECT_NEAR(input.GetAxis("Tilt"), tilt, 1e-5f) << x;
+    EXPECT_FLOAT_EQ(input.PointerPosition().x, static_cast<float>(x) * 1.6f);
+    EXPECT_FLOAT_EQ(input.PointerPosition().y, 640.f);
+    input.EndFrame();
+  }
+}
+
+TEST_F(InputCaptureTest, AGameControllerIsTheEnginesGamepadWithItsSticksUpPositive) {
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  stick.caxis.value = -32768;  // pushed up
+  Feed(stick);
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  stick.caxis.value = 32767;
+  Feed(stick);
+  SDL_Event button{};
+  button.type = SDL_CONTROLLERBUTTONDOWN;
+  button.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  Feed(button);
+  Frame();
+  EXPECT_FLOAT_EQ(input.GetGamepadAxis(GamepadAxis::LeftY), 1.f);
+  EXPECT_FLOAT_EQ(input.GetGamepadAxis(GamepadAxis::RightTrigger), 1.f);
+  EXPECT_TRUE(input.GetGamepadButtonDown(GamepadButton::Start));
+  input.EndFrame();
+  button.type = SDL_CONTROLLERBUTTONUP;
+  Feed(button);
+  Frame();
+  EXPECT_FALSE(input.GetGamepadButton(GamepadButton::Start));
 }
 
 }  // namespace

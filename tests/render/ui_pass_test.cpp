@@ -27,26 +27,19 @@ namespace tdk::test {
 namespace {
 
 // A hidden window's GL 3.3 context on SDL's off-screen driver, drawing into a framebuffer
-// of the size asked.
+// of the size asked. One for the whole program, kept to its end: Mesa's driver, once
+// unloaded, would leave its memory unreachable for the leak check.
 class GlContext {
  public:
-  GlContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("ui", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  static GlContext& Shared() {
+    static GlContext* shared = new GlContext;
+    return *shared;
   }
-  ~GlContext() {
-    if (framebuffer_ != 0) {
-      glDeleteFramebuffers(1, &framebuffer_);
-      glDeleteRenderbuffers(1, &colour_);
-    }
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+  /// Makes this the current context (the world renderer's tests have one of their own).
+  void MakeCurrent() {
+    if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
   }
   bool Ready() const { return context_ != nullptr; }
   std::string Error() const { return SDL_GetError(); }
@@ -78,6 +71,15 @@ class GlContext {
   }
 
  private:
+  GlContext() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window_ = SDL_CreateWindow("ui", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  }
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GLuint framebuffer_ = 0, colour_ = 0;
@@ -119,6 +121,7 @@ class InterfacePass : public HeadlessWorld {
 
   void SetUp() override {
     if (!gl.Ready()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    gl.MakeCurrent();
     pass = std::make_unique<render::UiPass>();
   }
   void TearDown() override { pass.reset(); }
@@ -162,7 +165,7 @@ class InterfacePass : public HeadlessWorld {
     return {gl.Read(), width};
   }
 
-  GlContext gl;
+  GlContext& gl = GlContext::Shared();
   std::unique_ptr<render::UiPass> pass;
   ui::Button* play = nullptr;
   ui::Button* locked = nullptr;
