@@ -33,6 +33,8 @@ struct HandlingTuning {
   float rollInfluence;   ///< share of the tyres' side force that rolls the body (anti-roll)
   float steerOverGrip;   ///< steering help: most turn the wheel asks for, in shares of what the
                          ///< tyres hold (0: no help)
+  float overspeedBleed;  ///< share of the speed above topSpeed shed per second (after a push)
+  float boostCeiling;    ///< most speed a push gives, in multiples of topSpeed
 };
 /// The tuning of a preset.
 const HandlingTuning& TuningFor(HandlingPreset preset);

@@ -30,6 +30,9 @@ constexpr float kWheelInset = 0.25f, kAxleInset = 0.75f, kHang = 0.1f;
 constexpr float kStiffness = 30.f, kCompressionDamping = 3.3f, kReboundDamping = 5.5f;
 // Tyre friction as a share of the grip the speed plan relies on, so the plan keeps a margin.
 constexpr float kTyreMargin = 1.1f;
+// The rear tyres hold this much more than the front: a car at the limit runs wide instead of
+// spinning, the way a road car is set up.
+constexpr float kRearGrip = 1.4f;
 // The engine pulls its hardest at this share of the rev range; at idle and at the limit it
 // gives this share less. The limiter cuts the pull over the last share of the range.
 constexpr float kTorquePeak = 0.55f, kTorqueFalloff = 0.6f, kLimiterBand = 0.02f;
@@ -47,10 +50,10 @@ constexpr float kYawSlack = 0.2f, kYawBrake = 0.5f;
 // Tyres, brakes and aids per preset, in preset order. Arcade and semi-arcade hold the road,
 // stop harder, roll less and keep the wheel near the grip; realistic leaves the wheel free.
 constexpr HandlingTuning kTunings[] = {
-    // grip, lateral, brake, handbrake, coast, roll, steer over grip
-    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, 0.f},     // Realistic
-    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, 1.15f},   // SemiArcade
-    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f},  // Arcade
+    // grip, lateral, brake, handbrake, coast, roll, steer over grip, bleed, ceiling
+    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, 0.f, 0.8f, 1.6f},     // Realistic
+    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, 1.15f, 0.8f, 1.6f},   // SemiArcade
+    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f, 0.8f, 1.6f},  // Arcade
 };
 
 // Wheel rays that skip the car's own body and stand on any solid, static or not.
@@ -347,19 +350,23 @@ void Vehicle::FixedUpdate() {
 
   const float drive = DriveForce(speed, throttle, dt);
   const float steerAngle = SteerAngle(speed, std::clamp(input.steer, -1.f, 1.f));
-  // Brakes as shares of full brake per wheel; the tyres hold as much braking as turning.
+  // Brakes as shares of full brake per wheel. The tyres hold braking and turning together: the
+  // anti-lock brakes leave them the grip the turn asks for, so a car braking in a bend steers.
   float brakes[4] = {brake, brake, brake, brake};
   dashboard.abs = false;
   const float tyres = t.lateralGrip * kTyreMargin;
-  if (brake * t.brakeDecel > tyres && std::fabs(speed) > kAidSpeed) {
-    for (float& b : brakes) b = tyres / t.brakeDecel;  // anti-lock: at the grip, no more
+  const float turning =
+      std::min(tyres, speed * speed * std::fabs(std::tan(steerAngle)) / Wheelbase());
+  const float room = std::sqrt(tyres * tyres - turning * turning);
+  if (brake * t.brakeDecel > room && std::fabs(speed) > kAidSpeed) {
+    for (float& b : brakes) b = room / t.brakeDecel;
     dashboard.abs = true;
   }
   dashboard.esp = StabilityControl(speed, steerAngle, brakes);
   const float wheelImpulse = mass * substep / 4.f;  // per m/s² of the car's deceleration
   for (int i = 0; i < 4; ++i) {
     btWheelInfo& info = chassis_->getWheelInfo(i);
-    info.m_frictionSlip = tyres / Physics::kGravity;
+    info.m_frictionSlip = tyres * (i < 2 ? 1.f : kRearGrip) / Physics::kGravity;
     info.m_rollInfluence = t.rollInfluence;
     chassis_->setSteeringValue(i < 2 ? steerAngle : 0.f, i);
     chassis_->applyEngineForce(drive / 4.f, i);
@@ -368,11 +375,17 @@ void Vehicle::FixedUpdate() {
     if (throttle <= 0.f && decel <= 0.f) decel = t.coastDecel;
     chassis_->setBrake(decel * wheelImpulse, i);
   }
-  // Air drag: the engine's pull at the limit outruns it up to topSpeed, a push bleeds off.
+  // Air drag: the engine's pull at the limit outruns it up to topSpeed. A push past it is held
+  // under the ceiling and bled off, so a pad's kick does not leave the car unsteerable.
   if (topSpeed > 0.f) {
     const Vec3 velocity = body->velocity;
     const float drag = mass * acceleration * kDragShare / (topSpeed * topSpeed);
     body->AddForce(velocity * (-drag * velocity.Length()));
+    const Vec3 forward = transform().Forward();
+    const float ceiling = topSpeed * t.boostCeiling;
+    if (speed > ceiling) body->velocity = velocity - forward * (speed - ceiling);
+    if (speed > topSpeed)
+      body->AddForce(forward * (-mass * t.overspeedBleed * (std::min(speed, ceiling) - topSpeed)));
   }
   throttle_ = throttle;
   chassis_->StepsUntilRead(Physics::kSubsteps);

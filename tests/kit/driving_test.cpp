@@ -383,7 +383,7 @@ class Pad : public Behaviour<Pad> {
   }
 };
 
-TEST_F(Driving, PushFromAPadCarriesPastTopSpeedThenBleedsOff) {
+TEST_F(Driving, PushFromAPadCarriesPastTopSpeedUpToItsCeilingThenBleedsOff) {
   kit::Vehicle* car = nullptr;
   AddScene("Track", [&](Scene& s) {
     GameObject& pad = s.CreateObject("Pad");
@@ -403,10 +403,11 @@ TEST_F(Driving, PushFromAPadCarriesPastTopSpeedThenBleedsOff) {
     Frames(1, kStep);
     fastest = std::max(fastest, car->Speed());
   }
-  // 60 kN on 1200 kg is 50 m/s² while on the 20 m pad: about 0.6 s of it from 30 m/s. Then
-  // the air drag bleeds the speed back down to the top speed.
-  EXPECT_GT(fastest, 50.f);
-  EXPECT_LT(fastest, 30.f + 50.f * 0.7f);
+  // 60 kN on 1200 kg is 50 m/s² while on the 20 m pad: about 0.6 s of it from 30 m/s, held
+  // under 1.6 times the top speed (one step's push may show over it). Then the speed bleeds
+  // back down to the top speed.
+  EXPECT_GT(fastest, 45.f);
+  EXPECT_LT(fastest, 30.f * 1.6f + 50.f * kStep);
   EXPECT_NEAR(car->Speed(), 30.f, 1.f);
 }
 
