@@ -339,7 +339,13 @@ bool Vehicle::StabilityControl(float speed, float steerAngle, float brakes[4]) {
 void Vehicle::FixedUpdate() {
   Rigidbody* body = Body();
   // A kinematic body belongs to whoever poses it (the replay): the car keeps its hands off.
-  if (body == nullptr || body->isKinematic || !TakeChassis(*body)) return;
+  if (body == nullptr || body->isKinematic) return;
+  // A car model with no solid box has nothing to drive, but turns its front wheels as steered.
+  if (!TakeChassis(*body)) {
+    const float lock = std::clamp(input.steer, -1.f, 1.f) * kFullLock;
+    for (std::size_t i = 0; i < wheels.size(); ++i) wheels[i].steer = i < 2 ? lock : 0.f;
+    return;
+  }
   const HandlingTuning& t = Tuning();
   const float dt = engine().time().deltaTime();
   const float substep = dt / static_cast<float>(Physics::kSubsteps);
