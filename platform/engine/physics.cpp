@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tdk {
 
@@ -52,10 +53,11 @@ struct Part {
   }
 };
 
-Part WorldPart(const BoxCollider& c) {
-  const WorldPose p = c.transform().World();
+Part PartAt(const WorldPose& p, const BoxCollider& c) {
   return {p.position + p.rotation * (p.scale * c.center), p.rotation, Abs(p.scale * c.size) * 0.5f};
 }
+
+Part WorldPart(const BoxCollider& c) { return PartAt(c.transform().World(), c); }
 
 btTransform Pose(Vec3 position, Quat rotation) {
   return btTransform(ToBullet(rotation), ToBullet(position));
@@ -147,6 +149,32 @@ void BoxCollider::OnEnable() {
 }
 
 void BoxCollider::OnDisable() { engine().physics().Remove(*this); }
+
+// ---- PoseCache ---------------------------------------------------------------------------
+
+const WorldPose& PoseCache::Of(const GameObject& object) {
+  bool moved = false;
+  int depth = 0;
+  for (const GameObject* o = &object; o != nullptr; o = o->Parent(), ++depth) {
+    if (depth == kDepth) {
+      count_ = -1;
+      break;
+    }
+    const Transform& t = o->transform();
+    const Local now{t.localPosition, t.localRotation, t.localScale};
+    Level& level = levels_[static_cast<std::size_t>(depth)];
+    if (depth >= count_ || level.object != o || std::memcmp(&level.local, &now, sizeof now) != 0) {
+      level = {o, now};
+      moved = true;
+    }
+  }
+  if (count_ < 0 || depth != count_) moved = true;
+  if (moved) {
+    count_ = depth <= kDepth ? depth : -1;
+    pose_ = object.transform().World();
+  }
+  return pose_;
+}
 
 // ---- the world ---------------------------------------------------------------------------
 
@@ -398,7 +426,7 @@ void Physics::SyncBody(Rigidbody& body, const std::vector<BoxCollider*>& solids)
 }
 
 void Physics::SyncStatic(BoxCollider& collider) {
-  const Part part = WorldPart(collider);
+  const Part part = PartAt(collider.pose_.Of(collider.gameObject()), collider);
   BulletStatic* s = collider.static_;
   if (s != nullptr && s->part == part) return;
   btDiscreteDynamicsWorld& world = bullet_->world;
@@ -406,6 +434,8 @@ void Physics::SyncStatic(BoxCollider& collider) {
     auto made = std::make_unique<BulletStatic>();
     s = made.get();
     s->object.setUserPointer(&collider.gameObject());
+    // Asleep, so Bullet leaves its bounds alone each substep: only a move here changes them.
+    s->object.setActivationState(ISLAND_SLEEPING);
     s->object.setFriction(kFriction);
     s->object.setRestitution(kRestitution);
     bullet_->statics.push_back(std::move(made));
@@ -487,7 +517,28 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit&
   }
   candidates.m_lambda_max = way.length();
   bullet_->broadphase.rayTest(a, b, candidates);
+  return RaycastAmong(rayCandidates_, from, to, skip, hit);
+}
 
+void Physics::SolidsNear(Vec3 low, Vec3 high, std::vector<const btCollisionObject*>& out) const {
+  struct Collect : btBroadphaseAabbCallback {
+    explicit Collect(std::vector<const btCollisionObject*>& into) : found(into) {}
+    std::vector<const btCollisionObject*>& found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  out.clear();
+  Collect collect(out);
+  bullet_->broadphase.aabbTest(ToBullet(low), ToBullet(high), collect);
+}
+
+bool Physics::RaycastAmong(const std::vector<const btCollisionObject*>& candidates, Vec3 from,
+                           Vec3 to, const GameObject* skip, SolidHit& hit) const {
+  const btVector3 a = ToBullet(from);
+  const btVector3 way = ToBullet(to) - a;
+  if (way.length2() <= 0.f) return false;
   hit.fraction = 1.f;
   const btCollisionObject* met = nullptr;
   // Slabs along a box's own axes, in its own frame.
@@ -525,7 +576,7 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit&
     met = object;
     hit.normal = FromBullet(pose.getBasis() * normal);
   };
-  for (const btCollisionObject* object : candidates.found) {
+  for (const btCollisionObject* object : candidates) {
     if (skip != nullptr && object->getUserPointer() == skip) continue;
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
@@ -615,7 +666,7 @@ void Physics::FindCollisions() {
 }
 
 Physics::Box Physics::BoxOf(const BoxCollider& c) {
-  const WorldPose p = c.transform().World();
+  const WorldPose& p = c.pose_.Of(c.gameObject());
   Box box;
   box.center = p.position + p.rotation * (p.scale * c.center);
   box.axis[0] = p.rotation * Vec3{1.f, 0.f, 0.f};

@@ -5,6 +5,7 @@
 // after each step's FixedUpdate and simulation, de-duplicated per pair of objects, and
 // dispatched after the step.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,29 @@ class Rigidbody : public Behaviour<Rigidbody> {
   BulletBody* bullet_ = nullptr;  // owned by the world; a copy starts without
 };
 
+/// An object's world pose, worked out again only when its local pose or one above it changed:
+/// most boxes of a scene never move, and comparing is cheaper than composing the poses.
+class PoseCache {
+ public:
+  /// The world pose of `object`.
+  const WorldPose& Of(const GameObject& object);
+
+ private:
+  struct Local {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  struct Level {
+    const GameObject* object;
+    Local local;  // compared bytewise, which is cheaper than by value
+  };
+  static constexpr int kDepth = 8;  // deeper trees are worked out every time
+  std::array<Level, kDepth> levels_{};
+  int count_ = -1;  // levels seen; -1 before the first call or past kDepth
+  WorldPose pose_;
+};
+
 /// An oriented box: solid on a body, or a trigger volume that reports contacts.
 class BoxCollider : public Behaviour<BoxCollider> {
  public:
@@ -82,14 +106,16 @@ class BoxCollider : public Behaviour<BoxCollider> {
   Rigidbody* owner_ = nullptr;      // nearest body at or above the object, as of ownerEpoch_
   std::uint64_t ownerEpoch_ = 0;    // world epoch the owner was looked up in (0: never)
   BulletStatic* static_ = nullptr;  // owned by the world while the box stands alone
+  mutable PoseCache pose_;          // the object's world pose, kept between steps
 };
 
 /// Bodies, colliders and their contacts. Owned by the engine and stepped by it after each
 /// fixed step's FixedUpdate list; each Bullet object lives as long as its component is in it.
 class Physics {
  public:
-  /// Bullet steps of each fixed step.
-  static constexpr int kSubsteps = 2;
+  /// Bullet steps of each fixed step: the cars' springs and tyres are steady at the fixed step
+  /// itself, and a second substep would double the cost of a race.
+  static constexpr int kSubsteps = 1;
   /// Downward acceleration of bodies that use gravity, m/s².
   static constexpr float kGravity = 9.81f;
 
@@ -125,6 +151,12 @@ class Physics {
   /// The nearest solid box (static or a body's) met on the way from `from` to `to`, skipping
   /// those of the body on `skip`; exact on boxes of any size, where Bullet's own ray test is not.
   bool RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const;
+  /// The Bullet objects whose bounds meet the box from `low` to `high`: for many short rays in
+  /// one place (a car's wheels), one search and then RaycastAmong for each ray.
+  void SolidsNear(Vec3 low, Vec3 high, std::vector<const btCollisionObject*>& out) const;
+  /// As RaycastSolid, among `candidates` only.
+  bool RaycastAmong(const std::vector<const btCollisionObject*>& candidates, Vec3 from, Vec3 to,
+                    const GameObject* skip, SolidHit& hit) const;
 
   /// Registers a live body (its OnEnable).
   void Add(Rigidbody& body);

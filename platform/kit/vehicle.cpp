@@ -56,15 +56,25 @@ constexpr HandlingTuning kTunings[] = {
     {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f, 0.8f, 1.6f},  // Arcade
 };
 
-// Wheel rays that skip the car's own body and stand on any solid, static or not.
+// Wheel rays that skip the car's own body and stand on any solid, static or not. The solids
+// under the car are searched for once a substep, not once a wheel.
 class WheelRays : public btVehicleRaycaster {
  public:
   WheelRays(const Physics& physics, const GameObject& self) : physics_(physics), self_(self) {}
+  // The solids that meet the car's bounds grown by `reach` (the wheels' longest ray).
+  void Gather(const btRigidBody& body, float reach) {
+    btVector3 low, high;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    const btVector3 grow(reach, reach, reach);
+    low -= grow;
+    high += grow;
+    physics_.SolidsNear({low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}, near_);
+  }
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     Physics::SolidHit hit;
-    if (!physics_.RaycastSolid({from.x(), from.y(), from.z()}, {to.x(), to.y(), to.z()}, &self_,
-                               hit)) {
+    if (!physics_.RaycastAmong(near_, {from.x(), from.y(), from.z()}, {to.x(), to.y(), to.z()},
+                               &self_, hit)) {
       return nullptr;
     }
     result.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
@@ -76,6 +86,7 @@ class WheelRays : public btVehicleRaycaster {
  private:
   const Physics& physics_;
   const GameObject& self_;
+  std::vector<const btCollisionObject*> near_;
 };
 
 struct Rays {
@@ -97,6 +108,7 @@ class Chassis : private Rays, public btRaycastVehicle {
   void StepsUntilRead(int substeps) { left_ = substeps; }
   void updateAction(btCollisionWorld* world, btScalar step) override {
     if (getRigidBody()->isStaticOrKinematicObject()) return;
+    rays.Gather(*getRigidBody(), Vehicle::kSuspensionRest + Vehicle::kWheelRadius);
     btRaycastVehicle::updateAction(world, step);
     if (left_ > 0 && --left_ == 0) car_.AfterStep();
   }

@@ -317,8 +317,9 @@ TEST_F(PhysicsWorld, GravityPullsOnlyBodiesThatUseItAndGroundHoldsThem) {
   });
   Start("Track");
   Frames(10, kStep);
-  // 0.2 s of free fall: g t² / 2 is 0.196 m, which substeps of 0.01 s overshoot by 0.01 m.
-  EXPECT_NEAR(falling->transform().Position().y, 3.f - 0.196f, 0.015f);
+  // 0.2 s of free fall: g t² / 2 is 0.196 m, which steps of 0.02 s overshoot by g t dt / 2,
+  // 0.02 m.
+  EXPECT_NEAR(falling->transform().Position().y, 3.f - 0.196f, 0.025f);
   EXPECT_EQ(floating->transform().Position().y, 3.f);
   Frames(140, kStep);
   EXPECT_NEAR(falling->transform().Position().y, 0.5f, 0.02f) << "resting on the ground";
