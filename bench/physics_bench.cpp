@@ -1,6 +1,6 @@
-// The physics and kit cost of a race: 7 cars (a body box and four wheel boxes each) on a loop
-// of 60 waypoint gates, the AI driving six of them and the autopilot the seventh, the replay
-// recording, the chase camera following.
+// The physics and kit cost of a race: 7 cars (a body box and four wheel boxes each) on level
+// ground round a loop of 60 waypoint gates, the AI driving six of them and the autopilot the
+// seventh, the replay recording, the chase camera following.
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,13 @@ struct Race {
     tdk::SceneRegistry scenes;
     scenes.Add("Race", [this](tdk::Scene& s) {
       BuildTrack(s);
-      for (int i = 0; i < kCars; ++i) BuildCar(s, i);
+      float rest = 0.f;
+      for (int i = 0; i < kCars; ++i)
+        rest = BuildCar(s, i).GetComponent<tdk::kit::Vehicle>()->RestHeight();
+      // Level ground where the cars stand on their wheels.
+      tdk::GameObject& ground = s.CreateObject("Ground");
+      ground.transform().localPosition = {0.f, -rest - 0.5f, 0.f};
+      ground.AddComponent<tdk::BoxCollider>().size = {2000.f, 1.f, 2000.f};
       tdk::GameObject& rig = s.CreateObject("VHKCam");
       rig.SetTag("VHKCam");
       rig.AddComponent<tdk::kit::ChaseCamera>();

@@ -18,8 +18,8 @@ constexpr float kArenaSize = 600.f;  // metres across the ground
 }
 
 void BuildArenaScene(Scene& scene) {
-  // Open ground, wide enough that the player never runs off it in a session: a solid slab with
-  // its top at y = 0.
+  // Open ground, wide enough that the player never runs off it in a session: a solid slab the
+  // cars stand on from y = 0.
   GameObject& ground = StaticBox(scene.CreateObject("Arena"), "Ground", {0.f, -0.5f, 0.f}, Quat{},
                                  {kArenaSize, 1.f, kArenaSize}, "arenaGround");
   ground.GetComponent<Renderer>()->material.color = {92, 96, 104, 255};
@@ -36,7 +36,9 @@ void BuildArenaScene(Scene& scene) {
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
   scene.CreateObject("Main Camera").SetTag("MainCamera");
 
-  GameObject& vhk = BuildDrivingCanvas(scene, start, true, kArenaSize);
+  std::vector<GameObject*> cars;
+  GameObject& vhk = BuildDrivingCanvas(scene, start, true, kArenaSize, &cars);
+  if (!cars.empty()) SeatCarsOn(ground, *cars.front());
   vhk.SetActive(false);
 
   GameObject& arenaObject = scene.CreateObject("ArenaController");

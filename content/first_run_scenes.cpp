@@ -184,7 +184,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& practice = scene.CreateObject("Practice");
   const auto track = LoadTrack(TrackFolder() / "practice.json", log);
   if (!track) return;
-  BuildRoad(scene, *track);
+  GameObject& paved = BuildRoad(scene, *track);
   GameObject& road = practice.CreateChild("Track");
   GameObject& route = road.CreateChild("Waypoints Container");
   for (std::size_t i = 0; i < track->points.size(); ++i) {
@@ -211,6 +211,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& car =
       PracticeCar(practice, "PlayerCar", track->points[0] - heading * 6.f, facing, 24.f);
   car.SetTag("PlayerCar");
+  SeatCarsOn(paved, car);
   auto& player = car.AddComponent<kit::PlayerDriver>();
   // Headless play drives the practice run itself, as it does the races.
   const auto* drive = scene.GetEngine().Service<kit::DriveSettings>();

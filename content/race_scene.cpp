@@ -209,7 +209,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   const Vec3 right = Cross({0.f, 1.f, 0.f}, startHeading) * -1.f;
 
   // The road, then the checkpoints in driving order and the finish or the lap line.
-  BuildRoad(scene, *track);
+  GameObject& road = BuildRoad(scene, *track);
   GameObject& waypoints = scene.CreateObject("Waypoints Container");
   for (std::size_t i = 0; i < track->points.size(); ++i) {
     GameObject& w = waypoints.CreateChild("Waypoint " + std::to_string(i));
@@ -268,6 +268,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   }
   pool.SetActive(false);
   scene.CreateObject("AICars").SetTag("AICars");
+  SeatCarsOn(road, *poolCars.front());
 
   // Standings, finish list and the position label over the player's car.
   GameObject& board = scene.CreateObject("Leaderboard");

@@ -6,6 +6,7 @@
 
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
+#include "platform/kit/kit.h"
 
 namespace tdk {
 
@@ -43,6 +44,12 @@ GameObject& StaticBox(GameObject& parent, std::string name, Vec3 centre, Quat ro
   o.AddComponent<BoxCollider>().size = size;
   o.AddComponent<Renderer>().material.name = material;
   return o;
+}
+
+void SeatCarsOn(GameObject& ground, const GameObject& car) {
+  if (const auto* vehicle = car.GetComponent<kit::Vehicle>()) {
+    ground.transform().localPosition.y -= vehicle->RestHeight();
+  }
 }
 
 GameObject& BuildRoad(Scene& scene, const Track& track) {

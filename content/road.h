@@ -1,5 +1,5 @@
 #pragma once
-// The paved road of a track as solid static boxes: a ground slab with its top at y = 0 and a
+// The paved road of a track as solid static boxes: a ground slab under the cars' y = 0 and a
 // barrier along each edge of every stretch, closed at the ends of a sprint.
 
 #include "content/track.h"
@@ -17,5 +17,9 @@ GameObject& StaticBox(GameObject& parent, std::string name, Vec3 centre, Quat ro
 
 /// The object "Road" with the ground and the barriers of `track`.
 GameObject& BuildRoad(Scene& scene, const Track& track);
+
+/// Lowers `ground` (a road, the arena's slab) by the height `car` rides above the surface, so
+/// that cars placed at y = 0 stand on it at rest instead of starting inside it.
+void SeatCarsOn(GameObject& ground, const GameObject& car);
 
 }  // namespace tdk

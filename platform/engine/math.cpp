@@ -77,8 +77,11 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 }
 
 float Quat::Angle(Quat a, Quat b) {
-  const float d = std::min(std::fabs(QuatDot(a, b)), 1.f);
-  return 2.f * std::acos(d) * kRadToDeg;
+  // From the turn between them, not acos of their dot: near 1 a float dot cannot tell angles
+  // under about 0.04 degrees apart.
+  const Quat r = a.Inverse() * b;
+  const float sine = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  return 2.f * std::atan2(sine, std::fabs(r.w)) * kRadToDeg;
 }
 
 }  // namespace tdk

@@ -1,11 +1,14 @@
 #pragma once
-// The physics world of the race: rigid bodies moved by their velocity each fixed step, box
-// trigger volumes and the contacts between them, plus the sound sources and post effects that
-// the scenes carry. Contacts are found after each step's FixedUpdate and integration,
-// de-duplicated per (body object, volume object), and dispatched after the step.
+// The physics world of the race, on Bullet: bodies with solid boxes are Bullet rigid bodies,
+// solid boxes without a body are static Bullet objects, and box trigger volumes report their
+// contacts, plus the sound sources and post effects that the scenes carry. Contacts are found
+// after each step's FixedUpdate and simulation, de-duplicated per pair of objects, and
+// dispatched after the step.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +17,21 @@
 #include "platform/engine/playback.h"
 #include "platform/engine/reflection.h"
 
+class btActionInterface;
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
 namespace tdk {
 
 class Physics;
+struct BulletBody;
+struct BulletStatic;
 
-/// A body the engine moves: each fixed step, pending forces turn into velocity and the
-/// velocity into position. Its colliders are the BoxColliders on its object and below.
+/// A body the engine moves. With solid BoxColliders (on its object and below) it is a Bullet
+/// rigid body that collides; without, each fixed step turns pending forces into velocity and
+/// the velocity into position. Writes to its fields or its transform reach the simulation
+/// before the next step; after each step they hold the simulated motion.
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
   static constexpr std::string_view kTypeName = "Rigidbody";
@@ -29,6 +41,10 @@ class Rigidbody : public Behaviour<Rigidbody> {
   Vec3 angularVelocity;      ///< world rotation axis scaled by radians per second
   bool isKinematic = false;  ///< moved by its owner's code only: no integration, forces ignored
   float mass = 1.f;          ///< kg; forces divide by it
+  /// Falls under the world's gravity (off, the default: a free body keeps its velocity).
+  bool useGravity = false;
+  /// Where it turns and forces act, in the object's axes from its origin.
+  Vec3 centerOfMass;
 
   /// Adds a continuous force (newtons, world axes) for the next step: velocity grows by
   /// force × fixed step / mass.
@@ -41,9 +57,33 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
  private:
   friend class Physics;
-  Vec3 force_;    // pending force, cleared by each step
-  Vec3 sweep_;    // displacement integrated by the last step, for contacts at speed
-  int slot_ = 0;  // place in the world's body list during a step
+  Vec3 force_;                    // pending force, cleared by each step
+  Vec3 sweep_;                    // displacement integrated by the last step, for contacts at speed
+  int slot_ = 0;                  // place in the world's body list during a step
+  BulletBody* bullet_ = nullptr;  // owned by the world; a copy starts without
+};
+
+/// An object's world pose, worked out again only when its local pose or one above it changed:
+/// most boxes of a scene never move, and comparing is cheaper than composing the poses.
+class PoseCache {
+ public:
+  /// The world pose of `object`.
+  const WorldPose& Of(const GameObject& object);
+
+ private:
+  struct Local {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  struct Level {
+    const GameObject* object;
+    Local local;  // compared bytewise, which is cheaper than by value
+  };
+  static constexpr int kDepth = 8;  // deeper trees are worked out every time
+  std::array<Level, kDepth> levels_{};
+  int count_ = -1;  // levels seen; -1 before the first call or past kDepth
+  WorldPose pose_;
 };
 
 /// An oriented box: solid on a body, or a trigger volume that reports contacts.
@@ -63,21 +103,60 @@ class BoxCollider : public Behaviour<BoxCollider> {
 
  private:
   friend class Physics;
-  Rigidbody* owner_ = nullptr;    // nearest body at or above the object, as of ownerEpoch_
-  std::uint64_t ownerEpoch_ = 0;  // world epoch the owner was looked up in (0: never)
+  Rigidbody* owner_ = nullptr;      // nearest body at or above the object, as of ownerEpoch_
+  std::uint64_t ownerEpoch_ = 0;    // world epoch the owner was looked up in (0: never)
+  BulletStatic* static_ = nullptr;  // owned by the world while the box stands alone
+  mutable PoseCache pose_;          // the object's world pose, kept between steps
 };
 
-/// Bodies, colliders and their trigger contacts. Owned by the engine and stepped by it
-/// after each fixed step's FixedUpdate list.
+/// Bodies, colliders and their contacts. Owned by the engine and stepped by it after each
+/// fixed step's FixedUpdate list; each Bullet object lives as long as its component is in it.
 class Physics {
  public:
+  /// Bullet steps of each fixed step: the cars' springs and tyres are steady at the fixed step
+  /// itself, and a second substep would double the cost of a race.
+  static constexpr int kSubsteps = 1;
+  /// Downward acceleration of bodies that use gravity, m/s².
+  static constexpr float kGravity = 9.81f;
+
   /// An empty world that reports its contacts through `engine`.
   explicit Physics(Engine& engine);
+  ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
-  /// One fixed step: integrate the bodies, then find and report trigger contacts.
+  /// One fixed step: hand game-code writes to Bullet, simulate, read the motion back, then
+  /// find and report trigger and collision contacts.
   void Step(float dt);
+
+  /// The Bullet world, for kit code that casts rays or steps actions in it.
+  btDiscreteDynamicsWorld& Dynamics();
+  /// The Bullet body of `body`, brought up to date now; nullptr while it has no solid box.
+  btRigidBody* BulletOf(Rigidbody& body);
+  /// Steps `action` with the world while `body` stays a Bullet body; it is deleted when the
+  /// body leaves the world or stops being one. Returns it, or nullptr (and deletes it) when
+  /// `body` is no Bullet body.
+  btActionInterface* Attach(Rigidbody& body, std::unique_ptr<btActionInterface> action);
+  /// True while `action` is attached to `body`.
+  bool IsAttached(const Rigidbody& body, const btActionInterface* action) const;
+  /// Removes and deletes an attached action (nothing when it is not attached).
+  void Detach(Rigidbody& body, const btActionInterface* action);
+  /// Where a ray met a solid.
+  struct SolidHit {
+    GameObject* object = nullptr;  ///< the object of the box met
+    float fraction = 1.f;          ///< share of the way from the start
+    Vec3 point;                    ///< world point met
+    Vec3 normal;                   ///< world normal of the face met
+  };
+  /// The nearest solid box (static or a body's) met on the way from `from` to `to`, skipping
+  /// those of the body on `skip`; exact on boxes of any size, where Bullet's own ray test is not.
+  bool RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const;
+  /// The Bullet objects whose bounds meet the box from `low` to `high`: for many short rays in
+  /// one place (a car's wheels), one search and then RaycastAmong for each ray.
+  void SolidsNear(Vec3 low, Vec3 high, std::vector<const btCollisionObject*>& out) const;
+  /// As RaycastSolid, among `candidates` only.
+  bool RaycastAmong(const std::vector<const btCollisionObject*>& candidates, Vec3 from, Vec3 to,
+                    const GameObject* skip, SolidHit& hit) const;
 
   /// Registers a live body (its OnEnable).
   void Add(Rigidbody& body);
@@ -100,6 +179,8 @@ class Physics {
                       float* distance = nullptr) const;
   /// Number of body–volume contacts open after the last step.
   std::size_t ContactCount() const { return contacts_.size(); }
+  /// Number of pairs of solid objects touching after the last step.
+  std::size_t CollisionCount() const { return touching_.size(); }
 
  private:
   struct Box {
@@ -134,14 +215,30 @@ class Physics {
     Ref<GameObject> volume;
     TriggerPhase phase;
   };
+  struct Touch {
+    Ref<GameObject> a;
+    Ref<GameObject> b;
+    float speed;  // closing speed before the step
+  };
+  struct Bullet;
 
   static Box BoxOf(const BoxCollider& collider);
   Rigidbody* OwnerOf(BoxCollider& collider);
   void Compact();
+  void SyncBullet();
+  void SyncBody(Rigidbody& body, const std::vector<BoxCollider*>& solids);
+  void SyncStatic(BoxCollider& collider);
+  void DropBody(Rigidbody& body);
+  void DropStatic(BoxCollider& collider);
+  void Integrate(Rigidbody& body, float dt);
+  void Simulate(float dt);
+  void CollectTouches();
+  void FindCollisions();
   void FindContacts();
   static bool Overlaps(const Box& body, Vec3 sweep, const Box& volume);
 
   Engine& engine_;
+  std::unique_ptr<Bullet> bullet_;
   std::vector<Rigidbody*> bodies_;
   std::vector<BoxCollider*> colliders_;
   bool dirty_ = false;
@@ -154,6 +251,11 @@ class Physics {
   std::vector<Group> groups_;
   std::vector<std::pair<GameObject*, GameObject*>> overlaps_;
   std::vector<Delivery> deliveries_;
+  std::vector<Touch> touching_;                        // solid pairs in contact after the last step
+  std::vector<Touch> touches_;                         // scratch: this step's
+  std::vector<Touch> hits_;                            // scratch: this step's new ones, to deliver
+  std::vector<std::vector<BoxCollider*>> bodySolids_;  // scratch: solid boxes per body slot
+  mutable std::vector<const btCollisionObject*> rayCandidates_;  // scratch of RaycastSolid
 };
 
 /// A sound the scene plays. Headless has no sound device: playing is tracked (and counted)

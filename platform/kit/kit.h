@@ -23,16 +23,18 @@ struct Handling {
   HandlingPreset preset = HandlingPreset::Realistic;  ///< applies to every car
 };
 
-/// What a handling preset means for the car: grip and brakes.
+/// What a handling preset means for the car: tyres, brakes and the driving aids.
 struct HandlingTuning {
   float grip;            ///< multiplies the steering rate
   float lateralGrip;     ///< m/s² of sideways pull the tyres hold: caps the turn rate at speed
   float brakeDecel;      ///< m/s² at full brake
   float handbrakeDecel;  ///< m/s² while the handbrake is held
   float coastDecel;      ///< m/s² rolling with no pedal
-  float fullSteerSpeed;  ///< m/s below which steering fades out, so a standing car stays put
-  float overspeedBleed;  ///< share of the speed above topSpeed shed per second (after a boost)
-  float boostCeiling;    ///< highest speed a push can reach, in multiples of topSpeed
+  float rollInfluence;   ///< share of the tyres' side force that rolls the body (anti-roll)
+  float steerOverGrip;   ///< steering help: most turn the wheel asks for, in shares of what the
+                         ///< tyres hold (0: no help)
+  float overspeedBleed;  ///< share of the speed above topSpeed shed per second (after a push)
+  float boostCeiling;    ///< most speed a push gives, in multiples of topSpeed
 };
 /// The tuning of a preset.
 const HandlingTuning& TuningFor(HandlingPreset preset);
@@ -87,8 +89,11 @@ struct WheelState {
   static void Bind(RecordBinder<WheelState>& b);
 };
 
-/// A drivable car. Obeys `input` every fixed step; its object carries the engine's
-/// Rigidbody and a BoxCollider, so trigger volumes see it.
+class Chassis;
+
+/// A drivable car: a Bullet raycast vehicle on the object's Rigidbody, its body the object's
+/// BoxCollider, with four wheels hung under that box. Obeys `input` every fixed step; needs
+/// ground (a solid box) under its wheels.
 class Vehicle : public Behaviour<Vehicle> {
  public:
   static constexpr std::string_view kTypeName = "Vehicle";
@@ -96,7 +101,7 @@ class Vehicle : public Behaviour<Vehicle> {
   CarInput input;                    ///< what the driver asks for
   float topSpeed = 40.f;             ///< m/s the car can reach
   float acceleration = 8.f;          ///< m/s² at full throttle
-  float steerRate = 90.f;            ///< degrees per second at full lock
+  float steerRate = 90.f;            ///< most degrees per second the steering turns the car
   int gears = 5;                     ///< forward gears, sharing the speed range evenly
   float idleRpm = 800.f;             ///< revolutions at rest and at the bottom of each gear
   float maxRpm = 7000.f;             ///< revolutions at the top of each gear
@@ -112,18 +117,45 @@ class Vehicle : public Behaviour<Vehicle> {
   void Stop();
   /// The handling in force: the engine's Handling service, Realistic when there is none.
   const HandlingTuning& Tuning() const;
-  /// Yaw rate at full lock at `speed` m/s, degrees per second (grip-limited at speed).
+  /// Yaw rate the car can hold at full lock at `speed` m/s, degrees per second: the steering
+  /// geometry at low speed, `steerRate`, then the tyres' grip.
   float TurnRate(float speed) const;
-  /// Gives the object a Rigidbody when it has none.
+  /// Height of the object's origin over level ground with the car standing on it, m: where to
+  /// place a car above the road.
+  float RestHeight() const;
+  /// Gives the object a Rigidbody when it has none, under gravity.
   void Awake() override;
-  /// Obeys `input`: sets the body's velocity and turn rate for the physics step to apply.
+  /// Takes up its chassis afresh.
+  void OnEnable() override;
+  /// Takes its chassis out of the world.
+  void OnDisable() override;
+  /// Obeys `input`: engine, gearbox, brakes and steering for the physics step to apply; the
+  /// wheels and the dashboard are read at the end of that step.
   void FixedUpdate() override;
+
+  /// Radius of each wheel, m.
+  static constexpr float kWheelRadius = 0.35f;
+  /// Suspension length at rest (no load), m.
+  static constexpr float kSuspensionRest = 0.3f;
+  /// Steering angle at full lock, degrees.
+  static constexpr float kFullLock = 32.f;
 
  private:
   Rigidbody* Body() const;
-  float SteeredRate(float speed) const;  // turn rate the wheel asks for, before the grip cap
-  void FillDashboard(float speed, float throttle, float brake, float steer, float dt);
-  void TurnWheels(float speed, float steer, float dt);
+  bool TakeChassis(Rigidbody& body);
+  void Box(Vec3& center, Vec3& half) const;
+  float Wheelbase() const;
+  float SteerAngle(float speed, float steer) const;
+  float DriveForce(float speed, float throttle, float dt);
+  bool StabilityControl(float speed, float steerAngle, float brakes[4]);
+  float BandTop(int gear) const;
+  float Revs(float speed) const;
+  void ReadWheels();
+  friend class Chassis;
+  void AfterStep();             // the step's outcome: the wheels and the instruments
+  Chassis* chassis_ = nullptr;  // attached to the body's Bullet side by the physics world
+  float throttle_ = 0.f;        // as obeyed in the step under way
+  int gear_ = 0;
   float shiftLeft_ = 0.f;  // seconds of the gear change under way
 };
 

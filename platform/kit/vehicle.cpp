@@ -1,3 +1,6 @@
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,29 +12,111 @@ namespace tdk::kit {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.0174532925f;
+constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kMsToKmh = 3.6f;
+// Height of a car's centre of mass over the road (m).
+constexpr float kMassHeight = 0.45f;
+// The box of a car that has none of its own, half extents (m).
+constexpr Vec3 kDefaultHalf{0.9f, 0.7f, 2.1f};
 // Below this the car counts as standing (m/s).
 constexpr float kStanding = 0.1f;
-// Braking this hard above this speed would lock the wheels: anti-lock works (share, m/s).
-constexpr float kAbsBrake = 0.5f, kAbsSpeed = 5.f;
+// ABS and stability control work only above this speed (m/s).
+constexpr float kAidSpeed = 5.f;
 // The engine warms toward a temperature set by its revolutions, this share of the gap a second.
 constexpr float kAmbientHeat = 20.f, kHeatAtLimit = 120.f, kHeatRate = 0.05f;
+// Wheels: sideways in from the box's sides, axles in from its ends, hung this far up inside it.
+constexpr float kWheelInset = 0.25f, kAxleInset = 0.75f, kHang = 0.1f;
+// Springs per kg of car (N/m) and their damping; the stiffness settles a car 8 cm under load.
+constexpr float kStiffness = 30.f, kCompressionDamping = 3.3f, kReboundDamping = 5.5f;
+// Tyre friction as a share of the grip the speed plan relies on, so the plan keeps a margin.
+constexpr float kTyreMargin = 1.1f;
+// The rear tyres hold this much more than the front: a car at the limit runs wide instead of
+// spinning, the way a road car is set up.
+constexpr float kRearGrip = 1.4f;
+// The engine pulls its hardest at this share of the rev range; at idle and at the limit it
+// gives this share less. The limiter cuts the pull over the last share of the range.
+constexpr float kTorquePeak = 0.55f, kTorqueFalloff = 0.6f, kLimiterBand = 0.02f;
+// The gearbox shifts up near the limit and down when the gear below would sit this low.
+constexpr float kUpshift = 0.97f, kDownshift = 0.7f;
+// The front brakes' share of the braking (1: an even split): the rear keeps grip for the turn,
+// so a car braking into a corner does not spin.
+constexpr float kFrontBrakes = 1.3f;
+// Air drag at top speed, as a share of the engine's full pull.
+constexpr float kDragShare = 0.25f;
+// Stability control steps in when the yaw rate strays this far from the wheel's (rad/s), and
+// brakes one wheel this hard per rad/s of the error (share of full brake).
+constexpr float kYawSlack = 0.2f, kYawBrake = 0.5f;
 
-// Grip and brakes per preset, in preset order. Arcade and semi-arcade hold the road and stop
-// harder; all of them stop from 40 m/s within two seconds on the handbrake.
+// Tyres, brakes and aids per preset, in preset order. Arcade and semi-arcade hold the road,
+// stop harder, roll less and keep the wheel near the grip; realistic leaves the wheel free.
 constexpr HandlingTuning kTunings[] = {
-    // grip, lateral, brake, handbrake, coast, fullSteer, bleed, ceiling
-    {1.0f, 12.f, 14.f, 22.f, 1.5f, 6.f, 0.8f, 1.6f},  // Realistic
-    {1.3f, 17.f, 20.f, 30.f, 1.5f, 5.f, 0.8f, 1.6f},  // SemiArcade
-    {1.6f, 24.f, 24.f, 36.f, 1.5f, 4.f, 0.8f, 1.6f},  // Arcade
+    // grip, lateral, brake, handbrake, coast, roll, steer over grip, bleed, ceiling
+    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, 0.f, 0.8f, 1.6f},     // Realistic
+    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, 1.15f, 0.8f, 1.6f},   // SemiArcade
+    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f, 0.8f, 1.6f},  // Arcade
 };
 
-float MoveToward(float value, float goal, float step) {
-  if (value < goal) return std::min(goal, value + step);
-  return std::max(goal, value - step);
-}
+// Wheel rays that skip the car's own body and stand on any solid, static or not. The solids
+// under the car are searched for once a substep, not once a wheel.
+class WheelRays : public btVehicleRaycaster {
+ public:
+  WheelRays(const Physics& physics, const GameObject& self) : physics_(physics), self_(self) {}
+  // The solids that meet the car's bounds grown by `reach` (the wheels' longest ray).
+  void Gather(const btRigidBody& body, float reach) {
+    btVector3 low, high;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    const btVector3 grow(reach, reach, reach);
+    low -= grow;
+    high += grow;
+    physics_.SolidsNear({low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}, near_);
+  }
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    Physics::SolidHit hit;
+    if (!physics_.RaycastAmong(near_, {from.x(), from.y(), from.z()}, {to.x(), to.y(), to.z()},
+                               &self_, hit)) {
+      return nullptr;
+    }
+    result.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
+    result.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
+    result.m_distFraction = hit.fraction;
+    return hit.object;  // only tested for a hit: the ground counts as fixed
+  }
+
+ private:
+  const Physics& physics_;
+  const GameObject& self_;
+  std::vector<const btCollisionObject*> near_;
+};
+
+struct Rays {
+  WheelRays rays;
+};
 
 }  // namespace
+
+// The Bullet vehicle of a car; a kinematic body (a replay) is left alone. After the last
+// substep of a fixed step it has its car read the outcome.
+class Chassis : private Rays, public btRaycastVehicle {
+ public:
+  Chassis(const Physics& physics, btRigidBody& body, const btVehicleTuning& tuning, Vehicle& car)
+      : Rays{WheelRays(physics, car.gameObject())},
+        btRaycastVehicle(tuning, &body, &rays),
+        car_(car) {
+    setCoordinateSystem(0, 1, 2);
+  }
+  void StepsUntilRead(int substeps) { left_ = substeps; }
+  void updateAction(btCollisionWorld* world, btScalar step) override {
+    if (getRigidBody()->isStaticOrKinematicObject()) return;
+    rays.Gather(*getRigidBody(), Vehicle::kSuspensionRest + Vehicle::kWheelRadius);
+    btRaycastVehicle::updateAction(world, step);
+    if (left_ > 0 && --left_ == 0) car_.AfterStep();
+  }
+
+ private:
+  Vehicle& car_;
+  int left_ = 0;
+};
 
 void CarInput::Bind(RecordBinder<CarInput>& b) {
   b.Field("steer", &CarInput::steer)
@@ -97,7 +182,18 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
 Rigidbody* Vehicle::Body() const { return gameObject().GetComponent<Rigidbody>(); }
 
 void Vehicle::Awake() {
-  if (Body() == nullptr) gameObject().AddComponent<Rigidbody>();
+  Rigidbody* body = Body();
+  if (body == nullptr) body = &gameObject().AddComponent<Rigidbody>();
+  body->useGravity = true;
+  // Low, as the engine and the floor pan sit, so braking and turning load the wheels, not tip.
+  body->centerOfMass = {0.f, kMassHeight - RestHeight(), 0.f};
+}
+
+void Vehicle::OnEnable() { chassis_ = nullptr; }  // a copy must not take its original's
+
+void Vehicle::OnDisable() {
+  if (Rigidbody* body = Body()) engine().physics().Detach(*body, chassis_);
+  chassis_ = nullptr;
 }
 
 const HandlingTuning& Vehicle::Tuning() const {
@@ -105,16 +201,48 @@ const HandlingTuning& Vehicle::Tuning() const {
   return TuningFor(handling != nullptr ? handling->preset : HandlingPreset::Realistic);
 }
 
-float Vehicle::SteeredRate(float speed) const {
-  const HandlingTuning& t = Tuning();
-  return steerRate * t.grip * std::min(1.f, std::fabs(speed) / t.fullSteerSpeed);
+// The car's own box, in its axes: the body the wheels hang under.
+void Vehicle::Box(Vec3& center, Vec3& half) const {
+  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  const Vec3 scale = transform().localScale;
+  center = box != nullptr ? box->center * scale : Vec3{};
+  half = box != nullptr ? Vec3{std::fabs(box->size.x * scale.x), std::fabs(box->size.y * scale.y),
+                               std::fabs(box->size.z * scale.z)} *
+                              0.5f
+                        : kDefaultHalf;
+}
+
+float Vehicle::Wheelbase() const {
+  Vec3 center, half;
+  Box(center, half);
+  return std::max(0.5f, 2.f * (half.z - kAxleInset));
+}
+
+float Vehicle::RestHeight() const {
+  Vec3 center, half;
+  Box(center, half);
+  const float sag = Physics::kGravity / (4.f * kStiffness);
+  return half.y - center.y - kHang + kSuspensionRest - sag + kWheelRadius;
 }
 
 float Vehicle::TurnRate(float speed) const {
   const float v = std::fabs(speed);
-  // Past the grip limit the car would slide wide: the rate that keeps v × rate under it.
   if (v <= 0.f) return 0.f;
-  return std::min(SteeredRate(v), Tuning().lateralGrip / v / kRadiansPerDegree);
+  const float geometry = v * std::tan(kFullLock * kRadiansPerDegree) / Wheelbase();
+  const float grip = Tuning().lateralGrip / v;
+  return std::min(
+      {geometry * kDegreesPerRadian, steerRate * Tuning().grip, grip * kDegreesPerRadian});
+}
+
+// The wheel angle for `steer`: full lock at a crawl, less as the speed rises so the car turns
+// no faster than `steerRate` and, with steering help, not much past what the tyres hold.
+float Vehicle::SteerAngle(float speed, float steer) const {
+  const HandlingTuning& t = Tuning();
+  const float v = std::max(std::fabs(speed), kStanding);
+  float rate = steerRate * t.grip * kRadiansPerDegree;
+  if (t.steerOverGrip > 0.f) rate = std::min(rate, t.steerOverGrip * t.lateralGrip / v);
+  const float lock = std::min(kFullLock * kRadiansPerDegree, std::atan(rate * Wheelbase() / v));
+  return steer * lock;
 }
 
 float Vehicle::Speed() const {
@@ -127,77 +255,182 @@ void Vehicle::Stop() {
     body->velocity = {};
     body->angularVelocity = {};
   }
+  if (chassis_ != nullptr) {
+    for (int i = 0; i < chassis_->getNumWheels(); ++i)
+      chassis_->getWheelInfo(i).m_deltaRotation = 0.f;
+  }
+}
+
+bool Vehicle::TakeChassis(Rigidbody& body) {
+  Physics& physics = engine().physics();
+  if (physics.IsAttached(body, chassis_)) return true;
+  chassis_ = nullptr;
+  btRigidBody* rigid = physics.BulletOf(body);
+  if (rigid == nullptr) return false;
+  Vec3 center, half;
+  Box(center, half);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = kStiffness;
+  tuning.m_suspensionCompression = kCompressionDamping;
+  tuning.m_suspensionDamping = kReboundDamping;
+  tuning.m_maxSuspensionTravelCm = kSuspensionRest * 100.f;
+  tuning.m_maxSuspensionForce = body.mass * Physics::kGravity * 4.f;
+  auto made = std::make_unique<Chassis>(physics, *rigid, tuning, *this);
+  for (int i = 0; i < 4; ++i) {
+    const float side = i % 2 == 0 ? -1.f : 1.f;
+    const float end = i < 2 ? 1.f : -1.f;
+    const Vec3 mass = body.centerOfMass;
+    const btVector3 at(center.x + side * (half.x - kWheelInset) - mass.x,
+                       center.y - half.y + kHang - mass.y,
+                       center.z + end * (half.z - kAxleInset) - mass.z);
+    made->addWheel(at, btVector3(0.f, -1.f, 0.f), btVector3(-1.f, 0.f, 0.f), kSuspensionRest,
+                   kWheelRadius, tuning, i < 2);
+  }
+  chassis_ = static_cast<Chassis*>(physics.Attach(body, std::move(made)));
+  return chassis_ != nullptr;
+}
+
+void Vehicle::ReadWheels() {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const btWheelInfo& info = chassis_->getWheelInfo(static_cast<int>(i));
+    WheelState& w = wheels[i];
+    w.steer = info.m_steering * kDegreesPerRadian;
+    w.spin = std::fmod(std::fmod(info.m_rotation * kDegreesPerRadian, 360.f) + 360.f, 360.f);
+    w.compression =
+        info.m_raycastInfo.m_isInContact
+            ? std::max(0.f, info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength)
+            : 0.f;
+  }
+}
+
+// An automatic gearbox of `gears` even speed bands and an engine whose pull follows its torque
+// curve: `acceleration` at the torque peak, cut by the limiter at `maxRpm` and during a shift.
+float Vehicle::BandTop(int gear) const {
+  return std::max(topSpeed, 1.f) * static_cast<float>(gear + 1) /
+         static_cast<float>(std::max(gears, 1));
+}
+
+float Vehicle::Revs(float speed) const {
+  return std::max(idleRpm, maxRpm * std::fabs(speed) / BandTop(gear_));
+}
+
+float Vehicle::DriveForce(float speed, float throttle, float dt) {
+  const int count = std::max(gears, 1);
+  const float v = std::fabs(speed);
+  gear_ = std::clamp(gear_, 0, count - 1);
+  const int before = gear_;
+  if (gear_ < count - 1 && v >= BandTop(gear_) * kUpshift && throttle > 0.f) ++gear_;
+  while (gear_ > 0 && v < BandTop(gear_ - 1) * kDownshift) --gear_;
+  if (gear_ != before) shiftLeft_ = shiftTime;
+  shiftLeft_ = std::max(0.f, shiftLeft_ - dt);
+  const float revs = Revs(speed);
+  if (shiftLeft_ > 0.f || throttle <= 0.f || maxRpm <= 0.f) return 0.f;
+  const float u = revs / maxRpm;
+  const float torque = 1.f - kTorqueFalloff * (u - kTorquePeak) * (u - kTorquePeak);
+  const float limiter = std::clamp((1.f - u) / kLimiterBand, 0.f, 1.f);
+  return Body()->mass * acceleration * throttle * torque * limiter;
+}
+
+// Stability control: when the car yaws faster or slower than the wheel asks, one wheel brakes
+// to turn it back (the outer front against a spin, the inner rear against a slide wide).
+bool Vehicle::StabilityControl(float speed, float steerAngle, float brakes[4]) {
+  if (speed < kAidSpeed) return false;
+  const float wanted = speed * std::tan(steerAngle) / Wheelbase();  // rad/s, + to the right
+  const float yaw = Dot(Body()->angularVelocity, transform().Up());
+  const float error = yaw - wanted;
+  if (std::fabs(error) <= kYawSlack) return false;
+  const float share = std::min(1.f, (std::fabs(error) - kYawSlack) * kYawBrake);
+  // Too much yaw to the right is checked by the left front wheel, too little by the right rear.
+  const bool spin = (error > 0.f) == (wanted >= 0.f) && std::fabs(yaw) > std::fabs(wanted);
+  const bool right = error > 0.f;
+  const int wheel = spin ? (right ? 0 : 1) : (right ? 2 : 3);
+  brakes[wheel] = std::max(brakes[wheel], share);
+  return true;
 }
 
 void Vehicle::FixedUpdate() {
   Rigidbody* body = Body();
   // A kinematic body belongs to whoever poses it (the replay): the car keeps its hands off.
   if (body == nullptr || body->isKinematic) return;
+  // A car model with no solid box has nothing to drive, but turns its front wheels as steered.
+  if (!TakeChassis(*body)) {
+    const float lock = std::clamp(input.steer, -1.f, 1.f) * kFullLock;
+    for (std::size_t i = 0; i < wheels.size(); ++i) wheels[i].steer = i < 2 ? lock : 0.f;
+    return;
+  }
   const HandlingTuning& t = Tuning();
   const float dt = engine().time().deltaTime();
-  const float throttle = std::clamp(input.throttle, 0.f, 1.f);
-  const float brake = std::clamp(input.brake, 0.f, 1.f);
-  const Vec3 forward = transform().Forward();
+  const float substep = dt / static_cast<float>(Physics::kSubsteps);
+  const float throttle = input.handbrake ? 0.f : std::clamp(input.throttle, 0.f, 1.f);
+  const float brake = input.handbrake ? 0.f : std::clamp(input.brake, 0.f, 1.f);
+  const float speed = Speed();
+  const float mass = body->mass;
 
-  // Speed comes from the body, so a push (a speed pad's force) carries over between steps.
-  float v = Dot(body->velocity, forward);
-  if (input.handbrake) {
-    v = MoveToward(v, 0.f, t.handbrakeDecel * dt);
-  } else {
-    if (throttle > 0.f && v < topSpeed) v = std::min(topSpeed, v + acceleration * throttle * dt);
-    if (brake > 0.f) {
-      v = MoveToward(v, 0.f, t.brakeDecel * brake * dt);
-    } else if (throttle <= 0.f) {
-      v = MoveToward(v, 0.f, t.coastDecel * dt);
-    }
+  const float drive = DriveForce(speed, throttle, dt);
+  const float steerAngle = SteerAngle(speed, std::clamp(input.steer, -1.f, 1.f));
+  // Brakes as shares of full brake per wheel. The tyres hold braking and turning together: the
+  // anti-lock brakes leave them the grip the turn asks for, so a car braking in a bend steers.
+  float brakes[4] = {brake, brake, brake, brake};
+  dashboard.abs = false;
+  const float tyres = t.lateralGrip * kTyreMargin;
+  const float turning =
+      std::min(tyres, speed * speed * std::fabs(std::tan(steerAngle)) / Wheelbase());
+  const float room = std::sqrt(tyres * tyres - turning * turning);
+  if (brake * t.brakeDecel > room && std::fabs(speed) > kAidSpeed) {
+    for (float& b : brakes) b = room / t.brakeDecel;
+    dashboard.abs = true;
   }
-  if (v > topSpeed) {
-    v = std::min(v, topSpeed * t.boostCeiling);
-    v -= (v - topSpeed) * std::min(1.f, t.overspeedBleed * dt);
+  dashboard.esp = StabilityControl(speed, steerAngle, brakes);
+  const float wheelImpulse = mass * substep / 4.f;  // per m/s² of the car's deceleration
+  for (int i = 0; i < 4; ++i) {
+    btWheelInfo& info = chassis_->getWheelInfo(i);
+    info.m_frictionSlip = tyres * (i < 2 ? 1.f : kRearGrip) / Physics::kGravity;
+    info.m_rollInfluence = t.rollInfluence;
+    chassis_->setSteeringValue(i < 2 ? steerAngle : 0.f, i);
+    chassis_->applyEngineForce(drive / 4.f, i);
+    float decel = brakes[i] * t.brakeDecel * (i < 2 ? kFrontBrakes : 2.f - kFrontBrakes);
+    if (input.handbrake) decel = t.handbrakeDecel;
+    if (throttle <= 0.f && decel <= 0.f) decel = t.coastDecel;
+    chassis_->setBrake(decel * wheelImpulse, i);
   }
-
-  const float steer = std::clamp(input.steer, -1.f, 1.f);
-  const float yaw = TurnRate(v) * steer * (v < 0.f ? -1.f : 1.f);
-  body->velocity = forward * v;
-  body->angularVelocity = Vec3{0.f, yaw * kRadiansPerDegree, 0.f};
-  FillDashboard(v, throttle, brake, steer, dt);
-  TurnWheels(v, steer, dt);
+  // Air drag: the engine's pull at the limit outruns it up to topSpeed. A push past it is held
+  // under the ceiling and bled off, so a pad's kick does not leave the car unsteerable.
+  if (topSpeed > 0.f) {
+    const Vec3 velocity = body->velocity;
+    const float drag = mass * acceleration * kDragShare / (topSpeed * topSpeed);
+    body->AddForce(velocity * (-drag * velocity.Length()));
+    const Vec3 forward = transform().Forward();
+    const float ceiling = topSpeed * t.boostCeiling;
+    if (speed > ceiling) body->velocity = velocity - forward * (speed - ceiling);
+    if (speed > topSpeed)
+      body->AddForce(forward * (-mass * t.overspeedBleed * (std::min(speed, ceiling) - topSpeed)));
+  }
+  throttle_ = throttle;
+  chassis_->StepsUntilRead(Physics::kSubsteps);
 }
 
-void Vehicle::TurnWheels(float speed, float steer, float dt) {
-  constexpr float kWheelRadius = 0.33f, kFullLock = 32.f, kDegreesPerRadian = 57.2957795f;
-  const float roll = speed * dt / kWheelRadius * kDegreesPerRadian;
-  for (std::size_t i = 0; i < wheels.size(); ++i) {
-    WheelState& w = wheels[i];
-    w.steer = i < 2 ? steer * kFullLock : 0.f;
-    w.spin = std::fmod(w.spin + roll + 360.f, 360.f);
-  }
-}
-
-// A gearbox of `gears` even speed bands: the revolutions climb from idle to the limit across
-// each band and drop back at the shift.
-void Vehicle::FillDashboard(float speed, float throttle, float brake, float steer, float dt) {
+void Vehicle::AfterStep() {
+  ReadWheels();
   DashboardValues& d = dashboard;
+  const float dt = engine().time().deltaTime();
+  const float throttle = throttle_;
+  // The body as Bullet left it: the engine reads it back only once every substep is done.
+  const btRigidBody& rigid = *chassis_->getRigidBody();
+  const float speed =
+      rigid.getWorldTransform().getBasis().getColumn(2).dot(rigid.getLinearVelocity());
   const float v = std::fabs(speed);
-  const int count = std::max(gears, 1);
-  const float band = topSpeed > 0.f ? topSpeed / static_cast<float>(count) : 1.f;
-  const int gear = std::clamp(static_cast<int>(v / band), 0, count - 1);
-  if (static_cast<float>(gear) != d.gear) shiftLeft_ = shiftTime;
-  shiftLeft_ = std::max(0.f, shiftLeft_ - dt);
-  const float withinGear = std::clamp(v / band - static_cast<float>(gear), 0.f, 1.f);
-
   d.speedKmh = v * kMsToKmh;
-  d.gear = static_cast<float>(gear);
+  d.gear = static_cast<float>(gear_);
   d.changingGear = shiftLeft_ > 0.f;
   d.neutral = v < kStanding && throttle <= 0.f;
   d.direction = speed < -kStanding ? -1 : 1;
   d.maxRpm = maxRpm;
-  d.rpm = d.neutral ? idleRpm : idleRpm + (maxRpm - idleRpm) * withinGear;
-  d.abs = brake >= kAbsBrake && v > kAbsSpeed && !input.handbrake;
-  // Stability control holds the car where the tyres' grip, not the wheel, caps the turn.
-  d.esp = steer != 0.f && TurnRate(v) < SteeredRate(v);
+  d.rpm = d.neutral
+              ? idleRpm
+              : std::min(Revs(speed), maxRpm);  // pushed past the limit, the needle stays on it
   d.parkingBrake = input.handbrake;
-  const float revs = maxRpm > idleRpm ? (d.rpm - idleRpm) / (maxRpm - idleRpm) : 0.f;
+  const float revs =
+      maxRpm > idleRpm ? std::clamp((d.rpm - idleRpm) / (maxRpm - idleRpm), 0.f, 1.f) : 0.f;
   const float heatGoal = kAmbientHeat + (kHeatAtLimit - kAmbientHeat) * revs;
   d.engineHeat += (heatGoal - d.engineHeat) * std::min(1.f, kHeatRate * dt);
   d.fuel = std::max(0.f, d.fuel - fuelPerSecond * throttle * dt);

@@ -244,6 +244,118 @@ TEST_F(PhysicsWorld, BodyMovesAndTurnsInWorldAxesUnderATurnedParent) {
   EXPECT_NEAR(forward.z, -0.309f, 1e-3f);
 }
 
+// Writes "<label>.Hit:<other>" for every collision it starts.
+class HitLog : public Behaviour<HitLog> {
+ public:
+  static constexpr std::string_view kTypeName = "HitLog";
+  static void Bind(Binder<HitLog>&) {}
+  HitLog(std::vector<std::string>* journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
+  void OnCollisionEnter(const Collision& c) override {
+    journal_->push_back(label_ + ".Hit:" + c.other->Name());
+    speed = c.relativeSpeed;
+  }
+  float speed = 0.f;
+
+ private:
+  std::vector<std::string>* journal_;
+  std::string label_;
+};
+
+TEST_F(PhysicsWorld, SolidsBlockEachOtherAndReportOneCollisionPerPair) {
+  struct Case {
+    const char* name;
+    Vec3 wallSize;      // a static box with no body
+    Vec3 ballVelocity;  // a 0.5 m box moving at it
+  };
+  const Case cases[] = {
+      {"wall", {20.f, 4.f, 0.5f}, {0.f, 0.f, 20.f}},
+      {"thin wall at speed", {20.f, 4.f, 0.2f}, {0.f, 0.f, 60.f}},
+      {"glancing", {20.f, 4.f, 1.f}, {6.f, 0.f, 10.f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    scenes = {};
+    Rigidbody* ball = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      GameObject& o = s.CreateObject("Ball");
+      o.transform().localPosition = {0.f, 0.f, -6.f};
+      ball = &o.AddComponent<Rigidbody>();
+      ball->velocity = c.ballVelocity;
+      ball->mass = 100.f;
+      AddBox(o, {0.5f, 0.5f, 0.5f});
+      o.AddComponent<HitLog>(&journal, "ball");
+      GameObject& wall = s.CreateObject("Wall");
+      AddBox(wall, c.wallSize);
+      wall.AddComponent<HitLog>(&journal, "wall");
+    });
+    Start("Track");
+    Frames(100, kStep);
+    EXPECT_THAT(journal, ElementsAre("ball.Hit:Wall", "wall.Hit:Ball"));
+    EXPECT_NEAR(engine->Find("Ball")->GetComponent<HitLog>()->speed, c.ballVelocity.z, 0.5f);
+    EXPECT_LT(ball->transform().Position().z, -(c.wallSize.z + 0.5f) * 0.5f + 0.05f);
+    EXPECT_LE(ball->velocity.z, 2.f) << "it bounced off, a little";
+    EXPECT_EQ(engine->Find("Wall")->transform().Position(), Vec3{});
+  }
+}
+
+TEST_F(PhysicsWorld, GravityPullsOnlyBodiesThatUseItAndGroundHoldsThem) {
+  Rigidbody* falling = nullptr;
+  Rigidbody* floating = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    GameObject& ground = s.CreateObject("Ground");
+    ground.transform().localPosition = {0.f, -0.5f, 0.f};
+    AddBox(ground, {100.f, 1.f, 100.f});
+    for (Rigidbody** body : {&falling, &floating}) {
+      GameObject& o = s.CreateObject(body == &falling ? "Falling" : "Floating");
+      o.transform().localPosition = {body == &falling ? 0.f : 5.f, 3.f, 0.f};
+      *body = &o.AddComponent<Rigidbody>();
+      AddBox(o, {1.f, 1.f, 1.f});
+    }
+    falling->useGravity = true;
+  });
+  Start("Track");
+  Frames(10, kStep);
+  // 0.2 s of free fall: g t² / 2 is 0.196 m, which steps of 0.02 s overshoot by g t dt / 2,
+  // 0.02 m.
+  EXPECT_NEAR(falling->transform().Position().y, 3.f - 0.196f, 0.025f);
+  EXPECT_EQ(floating->transform().Position().y, 3.f);
+  Frames(140, kStep);
+  EXPECT_NEAR(falling->transform().Position().y, 0.5f, 0.02f) << "resting on the ground";
+  EXPECT_NEAR(falling->velocity.Length(), 0.f, 0.05f);
+  EXPECT_EQ(floating->velocity, Vec3{});
+}
+
+TEST_F(PhysicsWorld, WritesByGameCodeReachTheSimulation) {
+  Rigidbody* body = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    GameObject& o = s.CreateObject("Box");
+    body = &o.AddComponent<Rigidbody>();
+    body->velocity = {0.f, 0.f, 5.f};
+    AddBox(o, {1.f, 1.f, 1.f});
+  });
+  Start("Track");
+  Frames(10, kStep);
+  EXPECT_NEAR(body->transform().Position().z, 1.f, 1e-4f);
+  body->transform().SetPosition({50.f, 0.f, 0.f});  // a teleport
+  body->transform().SetRotation(Quat::AngleAxis(90.f, {0.f, 1.f, 0.f}));
+  body->velocity = {};  // a stop
+  Frames(10, kStep);
+  EXPECT_EQ(body->transform().Position(), (Vec3{50.f, 0.f, 0.f}));
+  EXPECT_NEAR(body->transform().Forward().x, 1.f, 1e-5f);
+  body->angularVelocity = {0.f, 1.5707963f, 0.f};
+  body->AddForce({0.f, 0.f, 100.f});  // 1 kg: 2 m/s over one step
+  Frames(1, kStep);
+  EXPECT_NEAR(body->velocity.z, 2.f, 1e-4f);
+  Frames(49, kStep);
+  EXPECT_NEAR(body->transform().Forward().z, -1.f, 1e-3f) << "a quarter turn further in a second";
+  body->isKinematic = true;  // posed by its owner: the simulation leaves it be
+  body->transform().SetPosition({0.f, 10.f, 0.f});
+  Frames(10, kStep);
+  EXPECT_EQ(body->transform().Position(), (Vec3{0.f, 10.f, 0.f}));
+}
+
 TEST_F(PhysicsWorld, AudioSourceCountsPlaysAndEndsAOneShot) {
   AudioSource* shot = nullptr;
   AudioSource* engineHum = nullptr;

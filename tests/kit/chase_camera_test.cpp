@@ -22,10 +22,13 @@ class ChaseModes : public KitWorld {
     });
     Start("Track");
   }
-  // The camera's place in the car's axes (x right, y up, z forward).
+  // The camera's place in the car's level axes (x right, y up, z forward): the views turn
+  // with the car's heading only, not with its pitch or roll on the springs.
   Vec3 FromCar() const {
-    return car->transform().Rotation().Inverse() *
-           (rig->transform().Position() - car->transform().Position());
+    const Vec3 ahead = car->transform().Forward();
+    const Quat heading =
+        Quat::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0.f, 1.f, 0.f});
+    return heading.Inverse() * (rig->transform().Position() - car->transform().Position());
   }
   // Degrees the camera looks down.
   float Pitch() const {

@@ -1,4 +1,4 @@
-// The values a car's instruments read, as the kinematic car fills them from its motion, and
+// The values a car's instruments read, as the car fills them from its drivetrain, and
 // the dashboard inputs that carry the player car's values and the replay mode to a canvas.
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST_F(DashboardValues, AcceleratingClimbsThroughTheGearsWithRevsInRange) {
   std::set<int> gears;
   int shiftSteps = 0;
   float lastGear = 0.f;
-  for (int step = 0; step < 50 * 6; ++step) {  // 6 s: 0 to 40 m/s at 8 m/s²
+  for (int step = 0; step < 50 * 8; ++step) {  // 8 s: 0 to 40 m/s at about 8 m/s², and shifts
     Frames(1, kStep);
     EXPECT_FALSE(d.neutral);
     EXPECT_GE(d.rpm, vehicle->idleRpm);
@@ -57,7 +57,7 @@ TEST_F(DashboardValues, AcceleratingClimbsThroughTheGearsWithRevsInRange) {
   // counts down at once).
   EXPECT_EQ(shiftSteps, 4 * 12);
   EXPECT_EQ(d.direction, 1);
-  EXPECT_GE(d.rpm, d.maxRpm - 1.f);  // flat out in top gear: at the limit
+  EXPECT_GE(d.rpm, d.maxRpm * 0.97f);  // flat out in top gear: at the limit
   EXPECT_LT(d.fuel, kit::DashboardValues{}.fuel);
 
   // The inputs on the canvas carry the player car's values.

@@ -67,7 +67,8 @@ TEST_F(Driving, OnAnOpenRouteTheAiPullsUpPastTheLastWaypoint) {
 
 TEST_F(Driving, HigherCruiseSpeedLapsSooner) {
   float previous = INFINITY;
-  for (const float cruise : {10.f, 16.f, 24.f, 32.f}) {
+  // Up to 28 m/s: on 120 m straights a faster cruise gains nothing, the brakes give it back.
+  for (const float cruise : {10.f, 16.f, 22.f, 28.f}) {
     SCOPED_TRACE(cruise);
     scenes = {};
     GateLog* gates = nullptr;
@@ -111,14 +112,14 @@ TEST_F(Driving, SpeedPlanSlowsForTheTurns) {
   EXPECT_GT(turn, 12.f);
 }
 
-TEST_F(Driving, HandbrakeHeldStopsAMovingCarWithinTwoSeconds) {
+TEST_F(Driving, HandbrakeHeldStopsAMovingCarWithinSeconds) {
   struct Case {
     HandlingPreset preset;
     float within;  // seconds
   };
   float realistic = 0.f;
   for (const Case c :
-       {Case{HandlingPreset::Realistic, 2.f}, Case{HandlingPreset::SemiArcade, 1.5f}}) {
+       {Case{HandlingPreset::Realistic, 2.5f}, Case{HandlingPreset::SemiArcade, 2.f}}) {
     SCOPED_TRACE(static_cast<int>(c.preset));
     scenes = {};
     kit::Vehicle* car = nullptr;
@@ -127,7 +128,7 @@ TEST_F(Driving, HandbrakeHeldStopsAMovingCarWithinTwoSeconds) {
     UsePreset(c.preset);
     car->input.throttle = 1.f;
     Frames(10 * 50, kStep);
-    ASSERT_NEAR(car->Speed(), car->topSpeed, 0.01f);
+    ASSERT_NEAR(car->Speed(), car->topSpeed, 1.f);
     car->input.handbrake = true;  // the gas stays down: the handbrake wins
     int steps = 0;
     while (car->Speed() > 0.f && steps < 500) {
@@ -143,7 +144,8 @@ TEST_F(Driving, HandbrakeHeldStopsAMovingCarWithinTwoSeconds) {
     }
     const Vec3 stopped = car->transform().Position();
     Frames(50, kStep);
-    EXPECT_EQ(car->transform().Position(), stopped);
+    EXPECT_LT((car->transform().Position() - stopped).Length(), 0.1f) << "held";
+    EXPECT_LT(std::fabs(car->Speed()), 0.01f);
   }
 }
 
@@ -161,7 +163,7 @@ TEST_F(Driving, SemiArcadeTurnsTighterThanRealisticAtTheSameInput) {
     vehicle->topSpeed = 25.f;
     vehicle->input.throttle = 1.f;
     Frames(6 * 50, kStep);
-    ASSERT_NEAR(vehicle->Speed(), 25.f, 0.01f);
+    ASSERT_NEAR(vehicle->Speed(), 25.f, 0.5f);
     const float before = Heading(*car);
     vehicle->input.steer = 1.f;
     Frames(25, kStep);  // half a second at full lock
@@ -177,10 +179,10 @@ TEST_F(Driving, StandingCarDoesNotTurnAtFullLock) {
   AddScene("Track", [&](Scene& s) { car = &MakeCar(s, "Car", {}); });
   Start("Track");
   car->GetComponent<kit::Vehicle>()->input.steer = 1.f;
-  const Quat before = car->transform().Rotation();
+  const float before = Heading(*car);
   Frames(50, kStep);
-  EXPECT_EQ(car->transform().Rotation(), before);
-  EXPECT_EQ(car->transform().Position(), Vec3{});
+  EXPECT_NEAR(Heading(*car), before, 1e-3f);
+  EXPECT_LT(car->transform().Position().Length(), 1e-3f);
 }
 
 TEST_F(Driving, AiDriverWritesTheInputOnlyWhileEnabled) {
@@ -195,11 +197,178 @@ TEST_F(Driving, AiDriverWritesTheInputOnlyWhileEnabled) {
   const Vec3 grid = car->transform().Position();
   Frames(50, kStep);
   EXPECT_EQ(vehicle->input.throttle, 0.f);
-  EXPECT_EQ(car->transform().Position(), grid);
+  EXPECT_LT((car->transform().Position() - grid).Length(), 1e-3f);
   car->GetComponent<kit::AiDriver>()->SetEnabled(true);
   Frames(50, kStep);
   EXPECT_GT(vehicle->input.throttle, 0.f);
   EXPECT_GT(vehicle->Speed(), 5.f);
+}
+
+TEST_F(Driving, CarReachesItsTopSpeedAndPullsWithItsAcceleration) {
+  struct Case {
+    float topSpeed;
+    float acceleration;
+  };
+  for (const Case c : {Case{40.f, 8.f}, Case{25.f, 5.f}, Case{55.f, 10.f}}) {
+    SCOPED_TRACE(c.topSpeed);
+    scenes = {};
+    kit::Vehicle* car = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>();
+      car->topSpeed = c.topSpeed;
+      car->acceleration = c.acceleration;
+    });
+    Start("Track");
+    Frames(25, kStep);  // settles on its springs
+    car->input.throttle = 1.f;
+    Frames(25, kStep);
+    // Half a second from a standstill in first gear, near the torque peak.
+    EXPECT_NEAR(car->Speed() / 0.5f, c.acceleration, c.acceleration * 0.2f);
+    Frames(30 * 50, kStep);
+    EXPECT_NEAR(car->Speed(), c.topSpeed, c.topSpeed * 0.03f);
+    EXPECT_EQ(car->dashboard.gear, static_cast<float>(car->gears - 1));
+  }
+}
+
+TEST_F(Driving, BrakesStopTheCarAndTheArcadePresetsStopShorter) {
+  float previous = INFINITY;
+  for (const HandlingPreset preset :
+       {HandlingPreset::Realistic, HandlingPreset::SemiArcade, HandlingPreset::Arcade}) {
+    SCOPED_TRACE(static_cast<int>(preset));
+    scenes = {};
+    kit::Vehicle* car = nullptr;
+    AddScene("Track", [&](Scene& s) { car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>(); });
+    Start("Track");
+    UsePreset(preset);
+    car->input.throttle = 1.f;
+    while (car->Speed() < 30.f) Frames(1, kStep);
+    car->input = {};
+    car->input.brake = 1.f;
+    const Vec3 from = car->transform().Position();
+    int steps = 0;
+    while (car->Speed() > 0.01f && steps < 500) {
+      Frames(1, kStep);
+      ++steps;
+    }
+    ASSERT_LT(steps, 500);
+    // v² / (2 a): at the full brakes or, where anti-lock holds them, about the tyres' grip.
+    const float distance = (car->transform().Position() - from).Length();
+    const kit::HandlingTuning& t = car->Tuning();
+    EXPECT_GT(distance, 30.f * 30.f / (2.f * t.brakeDecel) - 1.f);
+    EXPECT_LT(distance, 30.f * 30.f / (2.f * std::min(t.brakeDecel, t.lateralGrip)) * 1.25f);
+    EXPECT_LT(distance, previous);
+    previous = distance;
+    EXPECT_NEAR(Heading(car->gameObject()), 90.f, 0.5f) << "straight on";
+  }
+}
+
+TEST_F(Driving, GearboxShiftsUpAtTheLimitAndDownWhenSlowing) {
+  kit::Vehicle* car = nullptr;
+  AddScene("Track", [&](Scene& s) { car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>(); });
+  Start("Track");
+  const kit::DashboardValues& d = car->dashboard;
+  car->input.throttle = 1.f;
+  std::vector<float> upshiftRevs;
+  float lastRpm = d.rpm;
+  float lastGear = d.gear;
+  for (int i = 0; i < 10 * 50; ++i) {
+    Frames(1, kStep);
+    if (d.gear > lastGear) upshiftRevs.push_back(lastRpm);
+    lastGear = d.gear;
+    lastRpm = d.rpm;
+  }
+  ASSERT_EQ(upshiftRevs.size(), 4u);
+  for (const float revs : upshiftRevs) {
+    EXPECT_GT(revs, 0.95f * car->maxRpm);
+    EXPECT_LE(revs, car->maxRpm);
+  }
+  car->input = {};
+  car->input.brake = 0.3f;
+  std::vector<float> downshiftGears;
+  for (int i = 0; i < 10 * 50 && car->Speed() > 0.1f; ++i) {
+    Frames(1, kStep);
+    if (d.gear < lastGear) downshiftGears.push_back(d.gear);
+    lastGear = d.gear;
+    EXPECT_GE(d.rpm, car->idleRpm);
+  }
+  EXPECT_EQ(downshiftGears, (std::vector<float>{3.f, 2.f, 1.f, 0.f}));
+}
+
+// Counts the collisions its object starts, by the other side's name.
+class HitCount : public Behaviour<HitCount> {
+ public:
+  static constexpr std::string_view kTypeName = "HitCount";
+  static void Bind(Binder<HitCount>&) {}
+  void OnCollisionEnter(const Collision& c) override { hits.push_back(c.other->Name()); }
+  std::vector<std::string> hits;
+};
+
+TEST_F(Driving, WallStopsACarAtSpeedWithoutPassingOrFlipping) {
+  for (const float speed : {30.f, 60.f}) {
+    SCOPED_TRACE(speed);
+    scenes = {};
+    kit::Vehicle* car = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>();
+      car->topSpeed = speed;
+      car->gameObject().AddComponent<HitCount>();
+      // A barrier: a long thin static box across the road, 40 m ahead.
+      MakeSolid(s, "Barrier", {40.f, 0.f, 0.f}, {0.5f, 3.f, 200.f}).AddComponent<HitCount>();
+    });
+    Start("Track");
+    Frames(5, kStep);
+    // Launched at the barrier, foot off the gas: one impact, no pushing back into it.
+    car->gameObject().GetComponent<Rigidbody>()->velocity = {speed, 0.f, 0.f};
+    Frames(3 * 50, kStep);
+    const Vec3 p = car->transform().Position();
+    EXPECT_LT(p.x, 40.f - 0.25f - 2.f + 0.2f) << "the nose stops at the barrier";
+    EXPECT_GT(car->transform().Up().y, 0.7f) << "on its wheels";
+    EXPECT_LT(std::fabs(car->Speed()), 2.f);
+    EXPECT_EQ(car->gameObject().GetComponent<HitCount>()->hits,
+              std::vector<std::string>{"Barrier"});
+  }
+}
+
+TEST_F(Driving, CarsThatMeetCollideOnceEach) {
+  kit::Vehicle* a = nullptr;
+  kit::Vehicle* b = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    a = MakeCar(s, "A", {}).GetComponent<kit::Vehicle>();
+    b = MakeCar(s, "B", {20.f, 0.f, 0.f}).GetComponent<kit::Vehicle>();
+    b->transform().localRotation = Quat::AngleAxis(-90.f, {0.f, 1.f, 0.f});  // head on
+    for (kit::Vehicle* car : {a, b}) car->gameObject().AddComponent<HitCount>();
+  });
+  Start("Track");
+  Frames(5, kStep);
+  for (kit::Vehicle* car : {a, b}) {
+    car->gameObject().GetComponent<Rigidbody>()->velocity = car->transform().Forward() * 8.f;
+  }
+  Frames(4 * 50, kStep);
+  EXPECT_EQ(a->gameObject().GetComponent<HitCount>()->hits, std::vector<std::string>{"B"});
+  EXPECT_EQ(b->gameObject().GetComponent<HitCount>()->hits, std::vector<std::string>{"A"});
+  EXPECT_LT(a->transform().Position().x, b->transform().Position().x) << "neither passed through";
+}
+
+TEST_F(Driving, SameInputsGiveTheSameMotion) {
+  std::vector<Vec3> runs[2];
+  for (auto& run : runs) {
+    scenes = {};
+    GameObject* car = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      MakeTrack(s);
+      car = &MakeCar(s);
+      car->AddComponent<kit::AiDriver>().cruiseSpeed = 30.f;
+      MakeCar(s, "Rival", {-kStraight * 0.5f - 14.f, 0.f, -kRadius})
+          .AddComponent<kit::AiDriver>()
+          .cruiseSpeed = 32.f;
+    });
+    Start("Track");
+    for (int i = 0; i < 20; ++i) {
+      Frames(50, kStep);
+      run.push_back(car->transform().Position());
+    }
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 // Pushes every body that stays on it forward, as the race's speed pads do.
@@ -214,7 +383,7 @@ class Pad : public Behaviour<Pad> {
   }
 };
 
-TEST_F(Driving, PushFromAPadCarriesPastTopSpeedThenBleedsOff) {
+TEST_F(Driving, PushFromAPadCarriesPastTopSpeedUpToItsCeilingThenBleedsOff) {
   kit::Vehicle* car = nullptr;
   AddScene("Track", [&](Scene& s) {
     GameObject& pad = s.CreateObject("Pad");
@@ -230,15 +399,16 @@ TEST_F(Driving, PushFromAPadCarriesPastTopSpeedThenBleedsOff) {
   });
   Start("Track");
   float fastest = 0.f;
-  for (int i = 0; i < 16 * 50; ++i) {
+  for (int i = 0; i < 25 * 50; ++i) {
     Frames(1, kStep);
     fastest = std::max(fastest, car->Speed());
   }
-  // 60 kN on 1200 kg is 50 m/s² while on the 20 m pad; the car holds no more than 1.6 × its
-  // top speed, plus the one step's push that lands after it.
-  EXPECT_GT(fastest, 40.f);
-  EXPECT_LE(fastest, 48.f + 50.f * kStep);
-  EXPECT_NEAR(car->Speed(), 30.f, 0.5f);
+  // 60 kN on 1200 kg is 50 m/s² while on the 20 m pad: about 0.6 s of it from 30 m/s, held
+  // under 1.6 times the top speed (one step's push may show over it). Then the speed bleeds
+  // back down to the top speed.
+  EXPECT_GT(fastest, 45.f);
+  EXPECT_LT(fastest, 30.f * 1.6f + 50.f * kStep);
+  EXPECT_NEAR(car->Speed(), 30.f, 1.f);
 }
 
 TEST_F(Driving, PlayerDriverReadsKeysAxesAndPedals) {

@@ -1,7 +1,8 @@
 #pragma once
-// A headless world with a small track for the vehicle kit: a stadium loop of numbered
-// waypoint gates and cars that log the gates they drive through.
+// A headless world with a small track for the vehicle kit: level ground, a stadium loop of
+// numbered waypoint gates and cars that log the gates they drive through.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ class KitWorld : public World {
     return container;
   }
 
-  // A car at the start of the lower straight, facing along it (+x), a little before gate 0.
+  // A car at the start of the lower straight, facing along it (+x), a little before gate 0,
+  // standing on the ground (made with the first car, so that this car stands at `at`).
   GameObject& MakeCar(Scene& s, std::string name = "Car",
                       Vec3 at = {-kStraight * 0.5f - 6.f, 0.f, -kRadius}) {
     GameObject& car = s.CreateObject(std::move(name));
@@ -74,9 +76,21 @@ class KitWorld : public World {
     car.transform().localRotation = Quat::AngleAxis(90.f, {0.f, 1.f, 0.f});
     car.AddComponent<Rigidbody>().mass = 1200.f;
     car.AddComponent<BoxCollider>().size = {1.8f, 1.4f, 4.2f};
-    car.AddComponent<kit::Vehicle>();
+    const auto& vehicle = car.AddComponent<kit::Vehicle>();
     car.AddComponent<GateLog>();
+    const bool grounded = std::any_of(s.Roots().begin(), s.Roots().end(),
+                                      [](const auto& o) { return o->Name() == "Ground"; });
+    if (!grounded)
+      MakeSolid(s, "Ground", {0.f, at.y - vehicle.RestHeight() - 0.5f, 0.f}, {8000.f, 1.f, 8000.f});
     return car;
+  }
+
+  // A static solid box: ground, a wall.
+  static GameObject& MakeSolid(Scene& s, std::string name, Vec3 at, Vec3 size) {
+    GameObject& o = s.CreateObject(std::move(name));
+    o.transform().localPosition = at;
+    o.AddComponent<BoxCollider>().size = size;
+    return o;
   }
 
   // Registers the handling preset service for the whole run.

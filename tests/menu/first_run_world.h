@@ -140,6 +140,11 @@ class FirstRunWorld : public HeadlessWorld {
     GameObject& car = practice.CreateChild("PlayerCar");
     car.AddComponent<kit::Vehicle>();
     car.AddComponent<BoxCollider>();
+    // The ground the practice car stands on.
+    GameObject& ground = practice.CreateChild("Ground");
+    ground.transform().localPosition = {0.f, -car.GetComponent<kit::Vehicle>()->RestHeight() - 0.5f,
+                                        0.f};
+    ground.AddComponent<BoxCollider>().size = {1000.f, 1.f, 1000.f};
     car.AddComponent<kit::PlayerDriver>().SetEnabled(false);
     auto& collector = car.AddComponent<tutorialCar>();
     collector.aud = &car.AddComponent<AudioSource>();
