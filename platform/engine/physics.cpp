@@ -87,6 +87,7 @@ struct BulletStatic {
   std::unique_ptr<btBoxShape> box;
   btCollisionObject object;
   Part part;
+  Vec3 center, size;  // the collider's box as last handed over
 };
 
 struct Physics::Bullet {
@@ -173,6 +174,7 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
     count_ = depth <= kDepth ? depth : -1;
     pose_ = object.transform().World();
   }
+  moved_ = moved;
   return pose_;
 }
 
@@ -426,9 +428,18 @@ void Physics::SyncBody(Rigidbody& body, const std::vector<BoxCollider*>& solids)
 }
 
 void Physics::SyncStatic(BoxCollider& collider) {
-  const Part part = PartAt(collider.pose_.Of(collider.gameObject()), collider);
+  const WorldPose& pose = collider.pose_.Of(collider.gameObject());
   BulletStatic* s = collider.static_;
-  if (s != nullptr && s->part == part) return;
+  if (s != nullptr && !collider.pose_.Moved() && s->center == collider.center &&
+      s->size == collider.size) {
+    return;
+  }
+  const Part part = PartAt(pose, collider);
+  if (s != nullptr && s->part == part) {
+    s->center = collider.center;
+    s->size = collider.size;
+    return;
+  }
   btDiscreteDynamicsWorld& world = bullet_->world;
   if (s == nullptr) {
     auto made = std::make_unique<BulletStatic>();
@@ -448,6 +459,8 @@ void Physics::SyncStatic(BoxCollider& collider) {
     s->object.setCollisionShape(s->box.get());
   }
   s->part = part;
+  s->center = collider.center;
+  s->size = collider.size;
   s->object.setWorldTransform(Pose(part.center, part.rotation));
   world.addCollisionObject(&s->object);
 }

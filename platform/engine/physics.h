@@ -69,6 +69,8 @@ class PoseCache {
  public:
   /// The world pose of `object`.
   const WorldPose& Of(const GameObject& object);
+  /// Whether the last Of found a local pose changed (or saw the object for the first time).
+  bool Moved() const { return moved_; }
 
  private:
   struct Local {
@@ -83,6 +85,7 @@ class PoseCache {
   static constexpr int kDepth = 8;  // deeper trees are worked out every time
   std::array<Level, kDepth> levels_{};
   int count_ = -1;  // levels seen; -1 before the first call or past kDepth
+  bool moved_ = true;
   WorldPose pose_;
 };
 

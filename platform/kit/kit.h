@@ -157,6 +157,9 @@ class Vehicle : public Behaviour<Vehicle> {
   float throttle_ = 0.f;        // as obeyed in the step under way
   int gear_ = 0;
   float shiftLeft_ = 0.f;  // seconds of the gear change under way
+  // The car's own body and box, looked up again only when gone (or copied from another car).
+  mutable Ref<Rigidbody> body_;
+  mutable Ref<BoxCollider> box_;
 };
 
 /// Drives its car along a route of waypoints (the children of `waypoints`, in the order of

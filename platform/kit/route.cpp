@@ -343,7 +343,6 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   }
   aim = aim + Vec3{along.z, 0.f, -along.x} * progress.lane;
 
-
   CarInput out;
   out.steer = SteerTo(car, aim, v);
 

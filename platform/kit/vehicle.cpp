@@ -179,7 +179,20 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
       .Method("TurnRate", &Vehicle::TurnRate);
 }
 
-Rigidbody* Vehicle::Body() const { return gameObject().GetComponent<Rigidbody>(); }
+namespace {
+// A component of the car's own object, kept in `cache` between calls.
+template <class T>
+T* Own(const GameObject& car, Ref<T>& cache) {
+  T* found = cache.get();
+  if (found == nullptr || &found->gameObject() != &car) {
+    found = car.GetComponent<T>();
+    cache = found;
+  }
+  return found;
+}
+}  // namespace
+
+Rigidbody* Vehicle::Body() const { return Own(gameObject(), body_); }
 
 void Vehicle::Awake() {
   Rigidbody* body = Body();
@@ -203,7 +216,7 @@ const HandlingTuning& Vehicle::Tuning() const {
 
 // The car's own box, in its axes: the body the wheels hang under.
 void Vehicle::Box(Vec3& center, Vec3& half) const {
-  const BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  const BoxCollider* box = Own(gameObject(), box_);
   const Vec3 scale = transform().localScale;
   center = box != nullptr ? box->center * scale : Vec3{};
   half = box != nullptr ? Vec3{std::fabs(box->size.x * scale.x), std::fabs(box->size.y * scale.y),
