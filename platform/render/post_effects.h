@@ -17,6 +17,7 @@ struct PostSettings {
   float ambientOcclusion = 0.f;
   float motionBlur = 0.f;
   float vignette = 0.f;
+  friend bool operator==(const PostSettings&, const PostSettings&) = default;
 };
 
 /// The camera of this frame and of the last, for the passes that need depth or motion.

@@ -37,6 +37,7 @@ struct Vertex {
   float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes
   Color color;
   float shape;
+  friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 struct Box {
@@ -198,9 +199,12 @@ struct UiPass::Impl {
     Clip clip;
     GLint first;
     GLsizei count;
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
-  std::vector<Vertex> vertices;
-  std::vector<Batch> batches;
+  std::vector<Vertex> vertices, uploaded;  // this frame's, and those in the buffer
+  std::vector<Batch> batches, drawn;
+  int frameWidth = 0, frameHeight = 0, drawnWidth = 0, drawnHeight = 0;
+  bool hasDrawn = false;
   int drawCalls = 0;
   int quads = 0;
 
@@ -228,6 +232,8 @@ struct UiPass::Impl {
   // width unless it is one line that scrolls (a field's), whose end is given in `endX`.
   void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
                 ui::TextAnchor anchor, float* endX = nullptr);
+  // Fills vertices and batches with every enabled canvas of the frame.
+  void LayOutCanvases(tdk::Engine& engine);
 };
 
 UiPass::Impl::Impl() {
@@ -492,12 +498,25 @@ int UiPass::DrawCalls() const { return impl_->drawCalls; }
 int UiPass::Quads() const { return impl_->quads; }
 
 void UiPass::Draw(tdk::Engine& engine, int width, int height) {
+  Prepare(engine, width, height);
+  Render();
+}
+
+bool UiPass::Prepare(tdk::Engine& engine, int width, int height) {
   Impl& p = *impl_;
   p.vertices.clear();
   p.batches.clear();
-  p.drawCalls = 0;
   p.quads = 0;
-  if (width <= 0 || height <= 0) return;
+  p.frameWidth = width;
+  p.frameHeight = height;
+  if (width > 0 && height > 0) p.LayOutCanvases(engine);
+  return !p.hasDrawn || width != p.drawnWidth || height != p.drawnHeight || p.batches != p.drawn ||
+         p.vertices != p.uploaded;
+}
+
+void UiPass::Impl::LayOutCanvases(tdk::Engine& engine) {
+  Impl& p = *this;
+  const int width = frameWidth, height = frameHeight;
   p.centerX = static_cast<float>(width) * 0.5f;
   p.centerY = static_cast<float>(height) * 0.5f;
   p.now = engine.time().unscaledTime();
@@ -524,7 +543,20 @@ void UiPass::Draw(tdk::Engine& engine, int width, int height) {
     for (const auto& child : root.Children())
       if (child->GetComponent<ui::Canvas>() == nullptr) p.Visit(*child, screen, false);
   }
-  if (p.vertices.empty()) return;
+}
+
+void UiPass::Render() {
+  Impl& p = *impl_;
+  const int width = p.frameWidth, height = p.frameHeight;
+  p.drawCalls = 0;
+  p.hasDrawn = true;
+  p.drawnWidth = width;
+  p.drawnHeight = height;
+  p.drawn = p.batches;
+  if (p.vertices.empty()) {
+    p.uploaded.clear();
+    return;
+  }
 
   const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
   const GLboolean cull = glIsEnabled(GL_CULL_FACE);
@@ -541,8 +573,12 @@ void UiPass::Draw(tdk::Engine& engine, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);
   glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(Vertex)),
-               p.vertices.data(), GL_STREAM_DRAW);
+  // What was drawn before stays in the buffer.
+  if (p.vertices != p.uploaded) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(Vertex)),
+                 p.vertices.data(), GL_STREAM_DRAW);
+    p.uploaded = p.vertices;
+  }
   for (const Impl::Batch& b : p.batches) {
     glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
