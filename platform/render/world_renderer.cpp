@@ -16,50 +16,48 @@ namespace tdk::render {
 
 namespace {
 
+// Sun and sky light on flat faces, worked out at the corners: a face has one normal, so its
+// light is the same all over it. Faces are lit from the side the camera sees (the camera is
+// on the same side of a flat face from each of its corners), so a shape's winding never
+// darkens it.
 constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColour;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  vColour = aColour;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Sun and sky light on flat faces, fog with distance. Faces are lit from the side the
-// camera sees, so a shape's winding never darkens it.
-constexpr const char* kWorldFragment = R"(#version 330 core
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColour;
-out vec4 fragColor;
 uniform vec3 uTint;
 uniform vec3 uEmissive;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
+out vec3 vWorld;
+out vec3 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
+  float sun = max(dot(n, uSun), 0.0);
+  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+  vColour = aColour * uTint * (ambient * 0.6 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + uEmissive;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Fog with the distance, which a face's corners cannot give for the pixels between them.
+constexpr const char* kWorldFragment = R"(#version 330 core
+precision highp float;
+in vec3 vWorld;
+in vec3 vColour;
+out vec4 fragColor;
+uniform vec3 uCamera;
 uniform vec3 uFog;
 uniform float uFogDensity;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toCamera = uCamera - vWorld;
-  if (dot(n, toCamera) < 0.0) n = -n;
-  float sun = max(dot(n, uSun), 0.0);
-  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-  vec3 base = vColour * uTint;
-  vec3 c = base * (ambient * 0.6 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + uEmissive;
-  float fog = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(mix(c, uFog, clamp(fog, 0.0, 1.0)), 1.0);
+  float fog = 1.0 - exp(-uFogDensity * length(uCamera - vWorld));
+  fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), 1.0);
 }
 )";
 
