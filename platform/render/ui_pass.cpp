@@ -167,8 +167,12 @@ void main() {
     } else if (vShape == 5) {
       d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
     } else {
-      float a = atan(p.y, p.x) - 1.5708;
-      d = length(p) - (0.45 + 0.55 * pow(0.5 + 0.5 * cos(5.0 * a), 3.0));
+      // Five points, one straight up: cos(5 (a - 90°)) is sin 5a, a polynomial in sin a, so
+      // no angle is worked out (the software renderer pays for every branch on every pixel).
+      float r = length(p);
+      float s = p.y / max(r, 1e-6);
+      float k = 0.5 + 0.5 * s * (5.0 - s * s * (20.0 - 16.0 * s * s));
+      d = r - (0.45 + 0.55 * k * k * k);
     }
     cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
   }
@@ -349,9 +353,14 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
       face = Greyed(face);
     else if (pressedButton == &o)
       face = Scaled(face, 0.62f);
-    // A darker rim and the face inside it.
-    Quad(b, clip, Scaled(face, 0.6f), kSolid);
-    Quad(Inset(b, std::max(1.f, 3.f * scale)), clip, face, kSolid);
+    // A darker rim round the face, drawn as its four sides so no pixel is filled twice.
+    const Box inner = Inset(b, std::max(1.f, 3.f * scale));
+    const Color rim = Scaled(face, 0.6f);
+    Quad({b.x0, inner.y1, b.x1, b.y1}, clip, rim, kSolid);
+    Quad({b.x0, b.y0, b.x1, inner.y0}, clip, rim, kSolid);
+    Quad({b.x0, inner.y0, inner.x0, inner.y1}, clip, rim, kSolid);
+    Quad({inner.x1, inner.y0, b.x1, inner.y1}, clip, rim, kSolid);
+    Quad(inner, clip, face, kSolid);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
