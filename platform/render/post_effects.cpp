@@ -36,7 +36,7 @@ void main() {
   float radius = 0.9;
   float pixels = clamp(radius * uFocal / centre, 2.0, 40.0);
   float occluded = 0.0;
-  const int kTaps = 8;
+  const int kTaps = 6;
   for (int i = 0; i < kTaps; ++i) {
     float t = (float(i) + 0.5) / float(kTaps);
     float a = float(i) * 2.3999632;
