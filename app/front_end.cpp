@@ -46,7 +46,8 @@ Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bo
   if (!p.frontend) return p;
   p.ui = std::make_unique<render::UiPass>();
   p.frontend->AddOverlay(
-      [&engine = game.engine, ui = p.ui.get()](int w, int h) { ui->Draw(engine, w, h); });
+      [&engine = game.engine, ui = p.ui.get()](int w, int h) { return ui->Prepare(engine, w, h); },
+      [ui = p.ui.get()](int, int) { ui->Render(); });
   if (sound) {
     p.audio = std::make_unique<render::AudioOutput>(game.engine);
     p.frontend->AddFrameTask([audio = p.audio.get()] { audio->Update(); });

@@ -1,6 +1,7 @@
 // The window front end's cost on the machine it runs on (Mesa's software renderer where
-// there is no GPU): one frame, game step and drawing, of a race of seven cars at 720 × 1280
-// and of the main menu at the window's 450 × 800. The CPU figure counts every thread, the
+// there is no GPU): one frame, game step, world and interface, of a race of seven cars at
+// 720 × 1280 and of the main menu at the window's 450 × 800, drawn, and of the menu left
+// alone, where nothing changes from frame to frame. The CPU figure counts every thread, the
 // renderer's own included.
 
 #include <benchmark/benchmark.h>
@@ -11,12 +12,15 @@
 #include "bench/bench_game.h"
 #include "platform/render/frontend.h"
 #include "platform/render/gl.h"
+#include "platform/render/ui_pass.h"
 #include "state/keys.h"
 
 namespace {
 
-// Plays `scene` for `seconds` undrawn, then times drawn frames of `width` × `height`.
-void DrawnFrames(benchmark::State& state, const char* scene, float seconds, int width, int height) {
+// Plays `scene` for `seconds` undrawn, then times frames of `width` × `height`, each drawn
+// whether or not it changed when `redraw`.
+void Frames(benchmark::State& state, const char* scene, float seconds, int width, int height,
+            bool redraw) {
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   tdk::bench::BenchGame bench("render");
   tdk::Game& game = bench.game;
@@ -34,6 +38,9 @@ void DrawnFrames(benchmark::State& state, const char* scene, float seconds, int 
     return;
   }
   frontend->DrawOffscreen(width, height);
+  tdk::render::UiPass ui;
+  frontend->AddOverlay([&](int w, int h) { return ui.Prepare(game.engine, w, h); },
+                       [&](int, int) { ui.Render(); });
   game.store->Set(tdk::keys::first, 1);
   game.store->Set(tdk::keys::currentmap, 0);
   game.store->Set(tdk::keys::stage, 1);  // six rivals
@@ -42,20 +49,27 @@ void DrawnFrames(benchmark::State& state, const char* scene, float seconds, int 
   frontend->SetDrawing(false);
   for (int frame = 0; frame < static_cast<int>(seconds * 30.f); ++frame) game.Step();
   frontend->SetDrawing(true);
+  long drawn = 0;
   for (auto _ : state) {
+    if (redraw) frontend->Redraw();
     game.Step();
     glFinish();  // the software renderer's threads have drawn the frame
+    drawn += frontend->Drew() ? 1 : 0;
   }
+  state.counters["drawn"] =
+      static_cast<double>(drawn) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["cars"] = frontend->Stats().cars;
   state.counters["shapes"] = frontend->Stats().shapes;
   state.counters["draws"] = frontend->Stats().drawCalls;
   state.counters["patches"] = frontend->Stats().sceneryChunks;
   state.counters["post"] = frontend->Stats().post ? 1 : 0;
+  state.counters["quads"] = ui.Quads();
   state.SetLabel(frontend->Describe());
 }
 
 void BM_RaceFrameSevenCars720x1280(benchmark::State& state) {
-  DrawnFrames(state, "ISTANBUL", 15.f, 720, 1280);
+  Frames(state, "ISTANBUL", 15.f, 720, 1280, true);
 }
 BENCHMARK(BM_RaceFrameSevenCars720x1280)
     ->Unit(benchmark::kMillisecond)
@@ -63,8 +77,17 @@ BENCHMARK(BM_RaceFrameSevenCars720x1280)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-void BM_MenuFrame450x800(benchmark::State& state) { DrawnFrames(state, "MENU", 3.f, 450, 800); }
+void BM_MenuFrame450x800(benchmark::State& state) { Frames(state, "MENU", 3.f, 450, 800, true); }
 BENCHMARK(BM_MenuFrame450x800)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_IdleMenuFrame450x800(benchmark::State& state) {
+  Frames(state, "MENU", 3.f, 450, 800, false);
+}
+BENCHMARK(BM_IdleMenuFrame450x800)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->MeasureProcessCPUTime()

@@ -44,8 +44,10 @@ Frontend::~Frontend() {
   }
 }
 
-void Frontend::AddOverlay(std::function<void(int, int)> pass) {
-  overlays_.push_back(std::move(pass));
+void Frontend::AddOverlay(std::function<bool(int, int)> prepare,
+                          std::function<void(int, int)> draw) {
+  overlays_.push_back({std::move(prepare), std::move(draw)});
+  stale_ = true;
 }
 void Frontend::AddFrameTask(std::function<void()> task) { tasks_.push_back(std::move(task)); }
 
@@ -67,6 +69,7 @@ void Frontend::DrawOffscreen(int width, int height) {
                             captureDepth_);
   engine_.screen().width = width;
   engine_.screen().height = height;
+  stale_ = true;  // the new picture holds nothing yet
 }
 
 std::vector<std::uint8_t> Frontend::ReadPixels() const {
@@ -84,12 +87,18 @@ std::vector<std::uint8_t> Frontend::ReadPixels() const {
 }
 
 void Frontend::DrawFrame() {
+  drew_ = false;
   if (!drawing_) return;
   int width = captureWidth_, height = captureHeight_;
   GLuint target = captureFbo_;
   if (captureFbo_ == 0) window_->DrawableSize(width, height);
-  world_->Draw(engine_, width, height, target);
-  for (const auto& pass : overlays_) pass(width, height);
+  bool changed = world_->Prepare(engine_, width, height, target) || stale_;
+  for (const Overlay& pass : overlays_) changed = pass.prepare(width, height) || changed;
+  if (!changed) return;
+  world_->Draw();
+  for (const Overlay& pass : overlays_) pass.draw(width, height);
+  drew_ = true;
+  stale_ = false;
 }
 
 void Frontend::ApplyScreen() {
@@ -113,6 +122,11 @@ bool Frontend::Pump() {
     if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+      // The window system may have lost what the window showed.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        stale_ = true;
       continue;
     }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
@@ -145,7 +159,8 @@ int Frontend::Run() {
     last = start;
     ++frames;
     for (const auto& task : tasks_) task();
-    window_->Swap();
+    // An undrawn frame leaves the last picture on show.
+    if (drew_) window_->Swap();
     // Without vertical sync the sleep keeps to the frame rate asked for. With it the swap
     // waits on a real display; the sleep, a little short of the refresh so it never makes a
     // frame miss one, holds a display where nothing waits (a virtual one) near its refresh.

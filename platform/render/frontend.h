@@ -1,7 +1,8 @@
 #pragma once
 // The window front end: runs the engine's frames in a window at the rate the screen
 // settings ask, draws the world and then each overlay pass into the same frame, feeds the
-// window's input in, and can draw into an offscreen picture instead (screenshots).
+// window's input in, and can draw into an offscreen picture instead (screenshots). A frame
+// that would show the same picture as the last one is not drawn again.
 
 #include <cstdint>
 #include <functional>
@@ -29,8 +30,11 @@ class Frontend {
   Frontend(const Frontend&) = delete;
   Frontend& operator=(const Frontend&) = delete;
 
-  /// A pass drawn after the world into the same frame (the interface), given its size.
-  void AddOverlay(std::function<void(int width, int height)> pass);
+  /// A pass drawn after the world into the same frame (the interface), given its size:
+  /// `prepare` readies it and says whether it would draw anything other than it did last,
+  /// `draw` then draws it.
+  void AddOverlay(std::function<bool(int width, int height)> prepare,
+                  std::function<void(int width, int height)> draw);
   /// Work run once a frame after the engine's frame (audio output).
   void AddFrameTask(std::function<void()> task);
 
@@ -42,6 +46,10 @@ class Frontend {
   void DrawOffscreen(int width, int height);
   /// Turns drawing in the engine's frames on or off (off: frames only step the game).
   void SetDrawing(bool on) { drawing_ = on; }
+  /// Draws the next frame even when it would show the last picture again.
+  void Redraw() { stale_ = true; }
+  /// True when the last frame was drawn, false when it would have shown the last picture.
+  bool Drew() const { return drew_; }
   /// The offscreen picture as RGBA rows, top first.
   std::vector<std::uint8_t> ReadPixels() const;
 
@@ -60,9 +68,15 @@ class Frontend {
   std::unique_ptr<Window> window_;
   std::unique_ptr<WorldRenderer> world_;
   InputCapture input_;
-  std::vector<std::function<void(int, int)>> overlays_;
+  struct Overlay {
+    std::function<bool(int, int)> prepare;
+    std::function<void(int, int)> draw;
+  };
+  std::vector<Overlay> overlays_;
   std::vector<std::function<void()>> tasks_;
   bool drawing_ = true;
+  bool drew_ = false;
+  bool stale_ = true;    // what was drawn last may be gone: the next frame draws whatever it shows
   bool paused_ = false;  // the window lost the focus
   unsigned captureFbo_ = 0, captureColour_ = 0, captureDepth_ = 0;
   int captureWidth_ = 0, captureHeight_ = 0;

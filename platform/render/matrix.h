@@ -13,6 +13,7 @@ struct Mat4 {
 
   float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
   float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+  friend bool operator==(const Mat4&, const Mat4&) = default;
 
   friend Mat4 operator*(const Mat4& a, const Mat4& b) {
     Mat4 r;

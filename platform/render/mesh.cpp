@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -105,6 +106,12 @@ void MeshBuilder::Wheel(Vec3 centre, float radius, float width, int sides, Rgb t
 }
 
 Mesh::Mesh(const MeshBuilder& built) : count_(static_cast<GLsizei>(built.Vertices().size())) {
+  if (!built.Empty())
+    low_ = high_ = {built.Vertices()[0].px, built.Vertices()[0].py, built.Vertices()[0].pz};
+  for (const Vertex& v : built.Vertices()) {
+    low_ = {std::min(low_.x, v.px), std::min(low_.y, v.py), std::min(low_.z, v.pz)};
+    high_ = {std::max(high_.x, v.px), std::max(high_.y, v.py), std::max(high_.z, v.pz)};
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -123,7 +130,12 @@ Mesh::Mesh(const MeshBuilder& built) : count_(static_cast<GLsizei>(built.Vertice
 
 Mesh::~Mesh() { Release(); }
 
-Mesh::Mesh(Mesh&& other) noexcept : vao_(other.vao_), vbo_(other.vbo_), count_(other.count_) {
+Mesh::Mesh(Mesh&& other) noexcept
+    : vao_(other.vao_),
+      vbo_(other.vbo_),
+      count_(other.count_),
+      low_(other.low_),
+      high_(other.high_) {
   other.vao_ = other.vbo_ = 0;
   other.count_ = 0;
 }
@@ -134,6 +146,8 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     vao_ = other.vao_;
     vbo_ = other.vbo_;
     count_ = other.count_;
+    low_ = other.low_;
+    high_ = other.high_;
     other.vao_ = other.vbo_ = 0;
     other.count_ = 0;
   }

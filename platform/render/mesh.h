@@ -23,6 +23,7 @@ struct Rgb {
   float r = 1.f, g = 1.f, b = 1.f;
   static Rgb From(Color c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f}; }
   friend Rgb operator*(Rgb c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+  friend bool operator==(Rgb a, Rgb b) = default;
 };
 
 /// Collects triangles; shapes go through the current placement.
@@ -67,11 +68,15 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
 
   void Draw() const;
+  /// The corners of the box round the mesh's own vertices.
+  Vec3 Low() const { return low_; }
+  Vec3 High() const { return high_; }
 
  private:
   void Release();
   GLuint vao_ = 0, vbo_ = 0;
   GLsizei count_ = 0;
+  Vec3 low_, high_;
 };
 
 }  // namespace tdk::render

@@ -1,5 +1,7 @@
 #include "platform/render/post_effects.h"
 
+#include <string>
+
 namespace tdk::render {
 
 namespace {
@@ -34,7 +36,7 @@ void main() {
   float radius = 0.9;
   float pixels = clamp(radius * uFocal / centre, 2.0, 40.0);
   float occluded = 0.0;
-  const int kTaps = 12;
+  const int kTaps = 6;
   for (int i = 0; i < kTaps; ++i) {
     float t = (float(i) + 0.5) / float(kTaps);
     float a = float(i) * 2.3999632;
@@ -47,7 +49,9 @@ void main() {
 }
 )";
 
-constexpr const char* kComposite = R"(#version 330 core
+// One pass for whichever effects are on, each built in only when it is: the software
+// renderer runs both sides of a branch, so a switched-off effect would still cost its reads.
+constexpr const char* kComposite = R"(
 precision highp float;
 in vec2 vUv;
 out vec4 fragColor;
@@ -61,39 +65,49 @@ uniform float uBlur;
 uniform float uVignette;
 uniform float uAspect;
 uniform vec2 uSize;
-// Explicit level-0 reads: the software renderer has no cheap derivatives inside a loop.
-vec3 Shade(vec2 uv) {
-  vec3 c = textureLod(uColor, uv, 0.0).rgb;
-  if (uOcclusion > 0.0) c *= mix(1.0, textureLod(uAo, uv, 0.0).r, uOcclusion);
-  return c;
-}
 void main() {
-  vec3 c = Shade(vUv);
-  if (uBlur > 0.0) {
-    // Where this pixel's point was on the last frame's screen.
-    float d = textureLod(uDepth, vUv, 0.0).r;
-    vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
-    world /= world.w;
-    vec4 before = uPrevViewProj * world;
-    vec2 was = before.xy / before.w * 0.5 + 0.5;
-    vec2 motion = (vUv - was) * uBlur;
-    float len = length(motion);
-    if (len > 0.04) motion *= 0.04 / len;
-    // Under half a pixel of motion the one sample is the same picture.
-    if (length(motion * uSize) > 0.5) {
-      c = vec3(0.0);
-      for (int i = 0; i < 8; ++i) c += Shade(vUv - motion * (float(i) / 7.0 - 0.5));
-      c /= 8.0;
-    }
+  // Explicit level-0 reads: the software renderer has no cheap derivatives inside a loop.
+  vec3 c = textureLod(uColor, vUv, 0.0).rgb;
+#ifdef BLUR
+  // Where this pixel's point was on the last frame's screen.
+  float d = textureLod(uDepth, vUv, 0.0).r;
+  vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+  vec4 before = uPrevViewProj * (world / world.w);
+  vec2 motion = (vUv - (before.xy / before.w * 0.5 + 0.5)) * uBlur;
+  float len = length(motion);
+  if (len > 0.04) motion *= 0.04 / len;
+  // Under half a pixel of motion the one sample is the same picture.
+  if (length(motion * uSize) > 0.5) {
+    const int kTaps = 6;
+    c = vec3(0.0);
+    for (int i = 0; i < kTaps; ++i)
+      c += textureLod(uColor, vUv - motion * (float(i) / float(kTaps - 1) - 0.5), 0.0).rgb;
+    c /= float(kTaps);
   }
-  if (uVignette > 0.0) {
-    vec2 centred = (vUv - 0.5) * vec2(uAspect, 1.0);
-    float r = length(centred) / length(vec2(uAspect, 1.0) * 0.5);
-    c *= 1.0 - uVignette * 0.75 * smoothstep(0.45, 1.05, r);
-  }
+#endif
+#ifdef OCCLUSION
+  // Occlusion changes slowly across the screen: the blurred colour takes this pixel's.
+  c *= mix(1.0, textureLod(uAo, vUv, 0.0).r, uOcclusion);
+#endif
+#ifdef VIGNETTE
+  vec2 centred = (vUv - 0.5) * vec2(uAspect, 1.0);
+  float r = length(centred) / length(vec2(uAspect, 1.0) * 0.5);
+  c *= 1.0 - uVignette * 0.75 * smoothstep(0.45, 1.05, r);
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";
+
+// The composite's program for a set of effects, one bit each.
+constexpr int kOcclusionBit = 1, kBlurBit = 2, kVignetteBit = 4;
+
+std::string CompositeSource(int effects) {
+  std::string source = "#version 330 core\n";
+  if ((effects & kOcclusionBit) != 0) source += "#define OCCLUSION\n";
+  if ((effects & kBlurBit) != 0) source += "#define BLUR\n";
+  if ((effects & kVignetteBit) != 0) source += "#define VIGNETTE\n";
+  return source + kComposite;
+}
 
 GLuint Texture(GLint format, int width, int height, GLenum pixelFormat, GLenum type, GLint filter) {
   GLuint t = 0;
@@ -109,11 +123,12 @@ GLuint Texture(GLint format, int width, int height, GLenum pixelFormat, GLenum t
 
 }  // namespace
 
-PostEffects::PostEffects()
-    : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)),
-      composite_(std::make_unique<Shader>(kFullScreen, kComposite)) {
+PostEffects::PostEffects() : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)) {
   if (!occlusion_->Ok()) error_ = "occlusion pass: " + occlusion_->Error();
-  if (!composite_->Ok()) error_ += "composite pass: " + composite_->Error();
+  for (int effects = 1; effects < kCombinations; ++effects) {
+    composites_[effects] = std::make_unique<Shader>(kFullScreen, CompositeSource(effects));
+    if (!composites_[effects]->Ok()) error_ += "composite pass: " + composites_[effects]->Error();
+  }
   glGenVertexArrays(1, &quad_);
 }
 
@@ -142,8 +157,8 @@ void PostEffects::Resize(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-  ao_ = Texture(GL_RGBA8, std::max(1, width / 2), std::max(1, height / 2), GL_RGBA,
-                GL_UNSIGNED_BYTE, GL_LINEAR);
+  ao_ = Texture(GL_R8, std::max(1, width / 2), std::max(1, height / 2), GL_RED, GL_UNSIGNED_BYTE,
+                GL_LINEAR);
   glGenFramebuffers(1, &aoFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_, 0);
@@ -174,24 +189,29 @@ void PostEffects::Finish(GLuint target, const PostSettings& settings, const Post
     occlusion_->Set("uTexel", 1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
+  const int effects = (settings.ambientOcclusion > 0.f ? kOcclusionBit : 0) |
+                      (settings.motionBlur > 0.f ? kBlurBit : 0) |
+                      (settings.vignette > 0.f ? kVignetteBit : 0);
+  // With nothing on, the vignette's program at no strength is a plain copy.
+  Shader& composite = *composites_[effects != 0 ? effects : kVignetteBit];
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width_, height_);
-  composite_->Use();
+  composite.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, ao_);
   glActiveTexture(GL_TEXTURE0);
-  composite_->Set("uColor", 0);
-  composite_->Set("uDepth", 1);
-  composite_->Set("uAo", 2);
-  composite_->Set("uInvViewProj", camera.viewProjection.Inverse());
-  composite_->Set("uPrevViewProj", camera.previousViewProjection);
-  composite_->Set("uOcclusion", settings.ambientOcclusion);
-  composite_->Set("uBlur", settings.motionBlur);
-  composite_->Set("uVignette", settings.vignette);
-  composite_->Set("uAspect", static_cast<float>(width_) / static_cast<float>(height_));
-  composite_->Set("uSize", static_cast<float>(width_), static_cast<float>(height_));
+  composite.Set("uColor", 0);
+  composite.Set("uDepth", 1);
+  composite.Set("uAo", 2);
+  composite.Set("uInvViewProj", camera.viewProjection.Inverse());
+  composite.Set("uPrevViewProj", camera.previousViewProjection);
+  composite.Set("uOcclusion", settings.ambientOcclusion);
+  composite.Set("uBlur", settings.motionBlur);
+  composite.Set("uVignette", settings.vignette);
+  composite.Set("uAspect", static_cast<float>(width_) / static_cast<float>(height_));
+  composite.Set("uSize", static_cast<float>(width_), static_cast<float>(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
 }

@@ -2,6 +2,7 @@
 // The race's three screen passes over the drawn world: ambient occlusion from the depth
 // buffer, motion blur along the camera's movement, and the vignette.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ struct PostSettings {
   float ambientOcclusion = 0.f;
   float motionBlur = 0.f;
   float vignette = 0.f;
+  friend bool operator==(const PostSettings&, const PostSettings&) = default;
 };
 
 /// The camera of this frame and of the last, for the passes that need depth or motion.
@@ -46,7 +48,9 @@ class PostEffects {
  private:
   void Resize(int width, int height);
   void ReleaseTargets();
-  std::unique_ptr<Shader> occlusion_, composite_;
+  static constexpr int kCombinations = 8;  // of the three effects, by one bit each
+  std::unique_ptr<Shader> occlusion_;
+  std::array<std::unique_ptr<Shader>, kCombinations> composites_;  // [0] unused: nothing on
   std::string error_;
   GLuint sceneFbo_ = 0, colour_ = 0, depth_ = 0;
   GLuint aoFbo_ = 0, ao_ = 0;

@@ -38,6 +38,7 @@ struct Vertex {
   float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes
   Color color;
   float shape;
+  friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 struct Box {
@@ -168,8 +169,12 @@ void main() {
     } else if (vShape == 5) {
       d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
     } else if (vShape == 6) {
-      float a = atan(p.y, p.x) - 1.5708;
-      d = length(p) - (0.45 + 0.55 * pow(0.5 + 0.5 * cos(5.0 * a), 3.0));
+      // Five points, one straight up: cos(5 (a - 90°)) is sin 5a, a polynomial in sin a, so
+      // no angle is worked out (the software renderer pays for every branch on every pixel).
+      float r = length(p);
+      float s = p.y / max(r, 1e-6);
+      float k = 0.5 + 0.5 * s * (5.0 - s * s * (20.0 - 16.0 * s * s));
+      d = r - (0.45 + 0.55 * k * k * k);
     } else {
       // A steering wheel: the rim, a hub, spokes to either side and one down.
       d = min(min(abs(length(p) - 0.82) - 0.12, length(p) - 0.26),
@@ -205,9 +210,12 @@ struct UiPass::Impl {
     Clip clip;
     GLint first;
     GLsizei count;
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
-  std::vector<Vertex> vertices;
-  std::vector<Batch> batches;
+  std::vector<Vertex> vertices, uploaded;  // this frame's, and those in the buffer
+  std::vector<Batch> batches, drawn;
+  int frameWidth = 0, frameHeight = 0, drawnWidth = 0, drawnHeight = 0;
+  bool hasDrawn = false;
   int drawCalls = 0;
   int quads = 0;
 
@@ -237,6 +245,8 @@ struct UiPass::Impl {
   // width unless it is one line that scrolls (a field's), whose end is given in `endX`.
   void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
                 ui::TextAnchor anchor, float* endX = nullptr);
+  // Fills vertices and batches with every enabled canvas of the frame.
+  void LayOutCanvases(tdk::Engine& engine);
 };
 
 UiPass::Impl::Impl() {
@@ -364,9 +374,14 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
       face = Greyed(face);
     else if (pressedButton == &o)
       face = Scaled(face, 0.62f);
-    // A darker rim and the face inside it.
-    Quad(b, clip, Scaled(face, 0.6f), kSolid);
-    Quad(Inset(b, std::max(1.f, 3.f * scale)), clip, face, kSolid);
+    // A darker rim round the face, drawn as its four sides so no pixel is filled twice.
+    const Box inner = Inset(b, std::max(1.f, 3.f * scale));
+    const Color rim = Scaled(face, 0.6f);
+    Quad({b.x0, inner.y1, b.x1, b.y1}, clip, rim, kSolid);
+    Quad({b.x0, b.y0, b.x1, inner.y0}, clip, rim, kSolid);
+    Quad({b.x0, inner.y0, inner.x0, inner.y1}, clip, rim, kSolid);
+    Quad({inner.x1, inner.y0, b.x1, inner.y1}, clip, rim, kSolid);
+    Quad(inner, clip, face, kSolid);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
@@ -515,12 +530,25 @@ int UiPass::DrawCalls() const { return impl_->drawCalls; }
 int UiPass::Quads() const { return impl_->quads; }
 
 void UiPass::Draw(tdk::Engine& engine, int width, int height) {
+  Prepare(engine, width, height);
+  Render();
+}
+
+bool UiPass::Prepare(tdk::Engine& engine, int width, int height) {
   Impl& p = *impl_;
   p.vertices.clear();
   p.batches.clear();
-  p.drawCalls = 0;
   p.quads = 0;
-  if (width <= 0 || height <= 0) return;
+  p.frameWidth = width;
+  p.frameHeight = height;
+  if (width > 0 && height > 0) p.LayOutCanvases(engine);
+  return !p.hasDrawn || width != p.drawnWidth || height != p.drawnHeight || p.batches != p.drawn ||
+         p.vertices != p.uploaded;
+}
+
+void UiPass::Impl::LayOutCanvases(tdk::Engine& engine) {
+  Impl& p = *this;
+  const int width = frameWidth, height = frameHeight;
   p.centerX = static_cast<float>(width) * 0.5f;
   p.centerY = static_cast<float>(height) * 0.5f;
   p.now = engine.time().unscaledTime();
@@ -547,7 +575,20 @@ void UiPass::Draw(tdk::Engine& engine, int width, int height) {
     for (const auto& child : root.Children())
       if (child->GetComponent<ui::Canvas>() == nullptr) p.Visit(*child, screen, false);
   }
-  if (p.vertices.empty()) return;
+}
+
+void UiPass::Render() {
+  Impl& p = *impl_;
+  const int width = p.frameWidth, height = p.frameHeight;
+  p.drawCalls = 0;
+  p.hasDrawn = true;
+  p.drawnWidth = width;
+  p.drawnHeight = height;
+  p.drawn = p.batches;
+  if (p.vertices.empty()) {
+    p.uploaded.clear();
+    return;
+  }
 
   const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
   const GLboolean cull = glIsEnabled(GL_CULL_FACE);
@@ -564,8 +605,12 @@ void UiPass::Draw(tdk::Engine& engine, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);
   glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(Vertex)),
-               p.vertices.data(), GL_STREAM_DRAW);
+  // What was drawn before stays in the buffer.
+  if (p.vertices != p.uploaded) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(Vertex)),
+                 p.vertices.data(), GL_STREAM_DRAW);
+    p.uploaded = p.vertices;
+  }
   for (const Impl::Batch& b : p.batches) {
     glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);

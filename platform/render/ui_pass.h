@@ -22,6 +22,10 @@ class UiPass {
   /// Draws every enabled canvas, lowest sorting order first, over a `width` × `height`
   /// pixel framebuffer.
   void Draw(tdk::Engine& engine, int width, int height);
+  /// Lays out what Draw would draw; true when it differs from what the last Render drew.
+  bool Prepare(tdk::Engine& engine, int width, int height);
+  /// Draws what the last Prepare laid out.
+  void Render();
 
   /// Draw calls the last Draw issued.
   int DrawCalls() const;

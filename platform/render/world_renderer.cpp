@@ -18,50 +18,48 @@ namespace tdk::render {
 
 namespace {
 
+// Sun and sky light on flat faces, worked out at the corners: a face has one normal, so its
+// light is the same all over it. Faces are lit from the side the camera sees (the camera is
+// on the same side of a flat face from each of its corners), so a shape's winding never
+// darkens it.
 constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColour;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  vColour = aColour;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Sun and sky light on flat faces, fog with distance. Faces are lit from the side the
-// camera sees, so a shape's winding never darkens it.
-constexpr const char* kWorldFragment = R"(#version 330 core
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColour;
-out vec4 fragColor;
 uniform vec3 uTint;
 uniform vec3 uEmissive;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
+out vec3 vWorld;
+out vec3 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
+  float sun = max(dot(n, uSun), 0.0);
+  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+  vColour = aColour * uTint * (ambient * 0.6 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + uEmissive;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Fog with the distance, which a face's corners cannot give for the pixels between them.
+constexpr const char* kWorldFragment = R"(#version 330 core
+precision highp float;
+in vec3 vWorld;
+in vec3 vColour;
+out vec4 fragColor;
+uniform vec3 uCamera;
 uniform vec3 uFog;
 uniform float uFogDensity;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toCamera = uCamera - vWorld;
-  if (dot(n, toCamera) < 0.0) n = -n;
-  float sun = max(dot(n, uSun), 0.0);
-  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-  vec3 base = vColour * uTint;
-  vec3 c = base * (ambient * 0.6 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + uEmissive;
-  float fog = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(mix(c, uFog, clamp(fog, 0.0, 1.0)), 1.0);
+  float fog = 1.0 - exp(-uFogDensity * length(uCamera - vWorld));
+  fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -128,9 +126,9 @@ bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
 }
 
 // Splits the scenery's triangles into patches by where they stand.
-std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> Patches(const MeshBuilder& built) {
+std::vector<MeshBuilder> Patches(const MeshBuilder& built) {
   std::map<std::pair<int, int>, std::size_t> index;
-  std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> out;
+  std::vector<MeshBuilder> out;
   const auto& v = built.Vertices();
   for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
     const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
@@ -144,15 +142,8 @@ std::vector<std::pair<MeshBuilder, std::pair<Vec3, Vec3>>> Patches(const MeshBui
                                          : std::pair{static_cast<int>(std::floor(cx / kChunk)),
                                                      static_cast<int>(std::floor(cz / kChunk))};
     auto [it, fresh] = index.emplace(cell, out.size());
-    if (fresh) out.push_back({MeshBuilder(), {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}}});
-    auto& [patch, bounds] = out[it->second];
-    for (std::size_t k = i; k < i + 3; ++k) {
-      patch.Append(v[k]);
-      bounds.first = {std::min(bounds.first.x, v[k].px), std::min(bounds.first.y, v[k].py),
-                      std::min(bounds.first.z, v[k].pz)};
-      bounds.second = {std::max(bounds.second.x, v[k].px), std::max(bounds.second.y, v[k].py),
-                       std::max(bounds.second.z, v[k].pz)};
-    }
+    if (fresh) out.emplace_back();
+    for (std::size_t k = i; k < i + 3; ++k) out[it->second].Append(v[k]);
   }
   return out;
 }
@@ -206,7 +197,7 @@ const Mesh* WorldRenderer::Shape(const std::string& name) {
   return &it->second;
 }
 
-void WorldRenderer::Prepare(const Scene& scene, std::int64_t loads) {
+void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
   if (&scene == scene_ && loads == sceneLoads_) return;
   scene_ = &scene;
   sceneLoads_ = loads;
@@ -214,8 +205,8 @@ void WorldRenderer::Prepare(const Scene& scene, std::int64_t loads) {
   const std::optional<RoadLine> road =
       roads_ && !theme_->track.empty() ? roads_(theme_->track) : std::nullopt;
   scenery_.clear();
-  for (auto& [patch, bounds] : Patches(BuildScenery(*theme_, road, Hash(scene.Name()))))
-    scenery_.push_back({Mesh(patch), bounds.first, bounds.second});
+  for (const MeshBuilder& patch : Patches(BuildScenery(*theme_, road, Hash(scene.Name()))))
+    scenery_.emplace_back(patch);
   hasPrevious_ = false;  // a new scene is a cut: nothing to blur against
 }
 
@@ -245,43 +236,43 @@ void WorldRenderer::AddCar(const GameObject& car, Rgb paint) {
   const WorldPose pose = car.transform().World();
   const Mat4 body = Mat4::Pose(pose.position, pose.rotation, pose.scale);
   const Rgb white{1.f, 1.f, 1.f};
-  items_.push_back({&car_->paint, body, paint});
-  items_.push_back({&car_->trim, body, white});
+  std::vector<Item>& items = next_.items;
+  items.push_back({&car_->paint, body, paint});
+  items.push_back({&car_->trim, body, white});
   const auto* vehicle = car.GetComponent<kit::Vehicle>();
   const bool lit = vehicle != nullptr && vehicle->dashboard.headlights;
-  items_.push_back({&car_->headlights, body, lit ? white : Rgb{0.75f, 0.75f, 0.7f},
-                    lit ? Rgb{0.9f, 0.9f, 0.75f} : Rgb{0.f, 0.f, 0.f}});
+  items.push_back({&car_->headlights, body, lit ? white : Rgb{0.75f, 0.75f, 0.7f},
+                   lit ? Rgb{0.9f, 0.9f, 0.75f} : Rgb{0.f, 0.f, 0.f}});
   for (std::size_t i = 0; i < 4; ++i) {
     const kit::WheelState w = vehicle != nullptr ? vehicle->wheels[i] : kit::WheelState{};
     const Vec3 centre = CarModel::kWheelCentres[i] + Vec3{0.f, w.compression, 0.f};
     const Quat turn =
         Quat::AngleAxis(w.steer, {0.f, 1.f, 0.f}) * Quat::AngleAxis(w.spin, {1.f, 0.f, 0.f});
-    items_.push_back({&car_->wheel, body * Mat4::Pose(centre, turn), white});
+    items.push_back({&car_->wheel, body * Mat4::Pose(centre, turn), white});
   }
   if (const GameObject* plate = car.FindChild("Plate")) {
     const WorldPose at = plate->transform().World();
     const Mat4 rear = Mat4::Pose(at.position, at.rotation, at.scale);
-    items_.push_back({&car_->plate, rear, white});
+    items.push_back({&car_->plate, rear, white});
     // The front plate is the rear one turned round to the other end of the car.
     const Transform& local = plate->transform();
     const Mat4 front =
         body * Mat4::Pose({-local.localPosition.x, local.localPosition.y, -local.localPosition.z},
                           Quat::AngleAxis(180.f, {0.f, 1.f, 0.f}) * local.localRotation,
                           local.localScale);
-    items_.push_back({&car_->plate, front, white});
+    items.push_back({&car_->plate, front, white});
     const auto* text = plate->GetComponent<ui::Text>();
-    if (text != nullptr && text->Enabled() && plate->ActiveSelf()) {
+    if (text != nullptr && text->Enabled() && plate->ActiveSelf() && !text->text.empty()) {
       const Mat4 face = Mat4::Pose(CarModel::kPlateFace, {},
                                    {CarModel::kPlateFaceWidth, CarModel::kPlateFaceHeight, 1.f});
-      letters_->Add(text->text, rear * face);
-      letters_->Add(text->text, front * face);
+      next_.plates.emplace_back(text->text, rear * face);
+      next_.plates.emplace_back(text->text, front * face);
     }
   }
   ++stats_.cars;
 }
 
 void WorldRenderer::Collect(Engine& engine) {
-  items_.clear();
   const Theme& theme = *theme_;
   auto visit = [&](const GameObject& o) {
     if (!o.ActiveSelf() || o.Layer() == GameObject::kUiLayer) return false;
@@ -333,7 +324,7 @@ void WorldRenderer::Collect(Engine& engine) {
       }
       if (const Mesh* mesh = Shape(shape)) {
         const Vec3 at = pose.position + pose.rotation * centre;
-        items_.push_back({mesh, Mat4::Pose(at, pose.rotation, size), colour});
+        next_.items.push_back({mesh, Mat4::Pose(at, pose.rotation, size), colour});
         ++stats_.shapes;
       }
     }
@@ -344,50 +335,79 @@ void WorldRenderer::Collect(Engine& engine) {
   for (const auto& root : engine.PersistentScene().Roots()) root->Walk(visit);
 }
 
+bool WorldRenderer::Prepare(Engine& engine, int width, int height, unsigned target) {
+  // What is on show; the draw counts stay those of the last picture drawn until the next.
+  stats_.cars = stats_.shapes = 0;
+  stats_.post = false;
+  Frame& f = next_;
+  f.items.clear();
+  f.plates.clear();
+  f.width = std::max(width, 1);
+  f.height = std::max(height, 1);
+  f.target = target;
+  const Scene* scene = Ok() ? engine.ActiveScene() : nullptr;
+  f.scene = scene;
+  f.loads = scene != nullptr ? engine.SceneLoads() : -1;
+  if (scene != nullptr) {
+    LoadScenery(*scene, f.loads);
+    const Theme& theme = *theme_;
+    View view = FindView(engine);
+    // Past where the fog hides everything there is nothing to draw.
+    if (theme.fogDensity > 0.f)
+      view.farPlane =
+          std::min(view.farPlane, std::max(view.nearPlane + 1.f, 4.6f / theme.fogDensity));
+    const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+    const Mat4 projection = Mat4::Perspective(view.fov, aspect, view.nearPlane, view.farPlane);
+    f.eye = view.position;
+    f.nearPlane = view.nearPlane;
+    f.farPlane = view.farPlane;
+    f.fov = view.fov;
+    f.viewProjection = projection * FlipZ() * Mat4::InversePose(view.position, view.rotation);
+    f.previousViewProjection = hasPrevious_ ? drawn_.viewProjection : f.viewProjection;
+    Collect(engine);
+    f.settings = {};
+    const auto* volume = engine.FindObjectOfType<PostProcessVolume>();
+    if (volume != nullptr && volume->IsActiveAndEnabled()) {
+      const float w = std::clamp(volume->weight, 0.f, 1.f);
+      auto strength = [w](const EffectSetting& e) {
+        return e.active ? std::clamp(e.intensity, 0.f, 1.f) * w : 0.f;
+      };
+      f.settings = {strength(volume->ambientOcclusion), strength(volume->motionBlur),
+                    strength(volume->vignette)};
+      stats_.post = true;
+    }
+  }
+  return !hasDrawn_ || !(f == drawn_);
+}
+
 void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target) {
-  stats_ = {};
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  const Scene* scene = engine.ActiveScene();
-  if (scene == nullptr || !Ok()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+  Prepare(engine, width, height, target);
+  Draw();
+}
+
+void WorldRenderer::Draw() {
+  const Frame& f = next_;
+  stats_.drawCalls = stats_.sceneryChunks = 0;
+  drawn_ = f;
+  hasDrawn_ = true;
+  if (f.scene == nullptr) {
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
     glClearColor(0.05f, 0.05f, 0.07f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  Prepare(*scene, engine.SceneLoads());
   const Theme& theme = *theme_;
-  View view = FindView(engine);
-  // Past where the fog hides everything there is nothing to draw.
-  if (theme.fogDensity > 0.f)
-    view.farPlane =
-        std::min(view.farPlane, std::max(view.nearPlane + 1.f, 4.6f / theme.fogDensity));
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const Mat4 projection = Mat4::Perspective(view.fov, aspect, view.nearPlane, view.farPlane);
-  const Mat4 viewProjection =
-      projection * FlipZ() * Mat4::InversePose(view.position, view.rotation);
-  Collect(engine);
-
-  PostSettings settings;
-  const auto* volume = engine.FindObjectOfType<PostProcessVolume>();
-  if (volume != nullptr && volume->IsActiveAndEnabled()) {
-    const float w = std::clamp(volume->weight, 0.f, 1.f);
-    auto strength = [w](const EffectSetting& e) {
-      return e.active ? std::clamp(e.intensity, 0.f, 1.f) * w : 0.f;
-    };
-    settings = {strength(volume->ambientOcclusion), strength(volume->motionBlur),
-                strength(volume->vignette)};
-    stats_.post = true;
-  }
+  const Mat4& viewProjection = f.viewProjection;
+  const PostSettings& settings = f.settings;
   // With every effect off the world goes straight into the target: no pass to pay for.
   const bool screenPasses =
       settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
   if (screenPasses) {
-    post_->BeginWorld(width, height);
+    post_->BeginWorld(f.width, f.height);
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
@@ -397,7 +417,7 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   glDepthMask(GL_TRUE);
   world_->Use();
   world_->Set("uViewProj", viewProjection);
-  world_->Set("uCamera", view.position);
+  world_->Set("uCamera", f.eye);
   // From behind the cameras, which mostly look along +z.
   const Vec3 sun{0.4f, 0.8f, -0.45f};
   world_->Set("uSun", sun * (1.f / sun.Length()));
@@ -414,23 +434,26 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   };
   // Near to far, so hidden pixels fail the depth test before they are shaded: the objects,
   // then the patches by distance, the ground's wide patch last.
-  for (const Item& item : items_) submit(*item.mesh, item.model, item.tint, item.emissive);
+  for (const Item& item : f.items) {
+    if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
+    submit(*item.mesh, item.model, item.tint, item.emissive);
+  }
   visible_.clear();
-  for (const Chunk& chunk : scenery_) {
-    if (OutOfView(viewProjection, chunk.low, chunk.high)) continue;
-    const Vec3 centre = (chunk.low + chunk.high) * 0.5f;
-    const Vec3 size = chunk.high - chunk.low;
-    const float order =
-        std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - view.position).Length();
+  for (const Mesh& chunk : scenery_) {
+    if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
+    const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
+    const Vec3 size = chunk.High() - chunk.Low();
+    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - f.eye).Length();
     visible_.emplace_back(order, &chunk);
   }
   std::sort(visible_.begin(), visible_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [order, chunk] : visible_) {
-    submit(chunk->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+    submit(*chunk, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
     ++stats_.sceneryChunks;
   }
-  stats_.drawCalls += letters_->Draw(viewProjection, view.position,
+  for (const auto& [text, face] : f.plates) letters_->Add(text, face);
+  stats_.drawCalls += letters_->Draw(viewProjection, f.eye,
                                      {{theme.fog.r, theme.fog.g, theme.fog.b}, theme.fogDensity});
   stats_.letteredPlates = letters_->Lettered();
   stats_.platePictures = letters_->Made();
@@ -448,11 +471,10 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   glDepthMask(GL_TRUE);
 
   if (screenPasses) {
-    PostCamera camera{viewProjection, hasPrevious_ ? previousViewProjection_ : viewProjection,
-                      view.nearPlane, view.farPlane, view.fov};
-    post_->Finish(target, settings, camera);
+    const PostCamera camera{viewProjection, f.previousViewProjection, f.nearPlane, f.farPlane,
+                            f.fov};
+    post_->Finish(f.target, settings, camera);
   }
-  previousViewProjection_ = viewProjection;
   hasPrevious_ = true;
   glBindVertexArray(0);
 }

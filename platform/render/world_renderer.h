@@ -52,10 +52,14 @@ class WorldRenderer {
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
 
-  /// Draws the engine's scenes into framebuffer `target`, `width` × `height` pixels, and
-  /// leaves `target` bound for the interface pass.
+  /// Works out what the engine's scenes show next in framebuffer `target`, `width` × `height`
+  /// pixels; true when that differs from what the last Draw left there.
+  bool Prepare(Engine& engine, int width, int height, unsigned target = 0);
+  /// Draws what the last Prepare worked out and leaves its target bound for the interface.
+  void Draw();
+  /// Prepare, then Draw.
   void Draw(Engine& engine, int width, int height, unsigned target = 0);
-  /// What the last Draw drew.
+  /// What the picture on show holds: the last Prepare's frame, drawn by the last Draw.
   const FrameStats& Stats() const { return stats_; }
 
  private:
@@ -64,10 +68,7 @@ class WorldRenderer {
     Mat4 model;
     Rgb tint;
     Rgb emissive{0.f, 0.f, 0.f};
-  };
-  struct Chunk {  // a patch of the scenery with its bounds, skipped when out of view
-    Mesh mesh;
-    Vec3 low, high;
+    friend bool operator==(const Item&, const Item&) = default;
   };
   struct View {
     Vec3 position;
@@ -75,7 +76,22 @@ class WorldRenderer {
     float fov = 60.f, nearPlane = 0.5f, farPlane = 1200.f;
   };
 
-  void Prepare(const Scene& scene, std::int64_t loads);
+  // Everything a frame's picture follows from, so an unchanged one need not be drawn again.
+  struct Frame {
+    const Scene* scene = nullptr;
+    std::int64_t loads = -1;
+    int width = 0, height = 0;
+    unsigned target = 0;
+    Vec3 eye;
+    Mat4 viewProjection, previousViewProjection;
+    float nearPlane = 0.f, farPlane = 0.f, fov = 0.f;
+    PostSettings settings;
+    std::vector<Item> items;
+    std::vector<std::pair<std::string, Mat4>> plates;  // each plate's text and face
+    bool operator==(const Frame&) const = default;
+  };
+
+  void LoadScenery(const Scene& scene, std::int64_t loads);
   View FindView(Engine& engine) const;
   void Collect(Engine& engine);
   void AddCar(const GameObject& car, Rgb paint);
@@ -89,14 +105,14 @@ class WorldRenderer {
   std::unique_ptr<CarModel> car_;
   std::unique_ptr<PlateLettering> letters_;
   std::map<std::string, Mesh> shapes_;
-  std::vector<Chunk> scenery_;
+  std::vector<Mesh> scenery_;  // in patches, each skipped when out of view
   const Theme* theme_ = nullptr;
   const Scene* scene_ = nullptr;
   std::int64_t sceneLoads_ = -1;
-  std::vector<Item> items_;
-  std::vector<std::pair<float, const Chunk*>> visible_;  // this frame's patches, in draw order
-  Mat4 previousViewProjection_;
+  Frame next_, drawn_;  // the frame Prepare worked out, the one last drawn
+  std::vector<std::pair<float, const Mesh*>> visible_;  // this frame's patches, in draw order
   bool hasPrevious_ = false;
+  bool hasDrawn_ = false;
   unsigned skyVao_ = 0;
   FrameStats stats_;
 };

@@ -196,6 +196,25 @@ TEST_F(InterfacePass, EachWidgetsColourLandsInItsRectangle) {
   EXPECT_LT(empty.r, 100) << "track";
 }
 
+TEST_F(InterfacePass, OnlyAChangedLayoutCountsAsANewPicture) {
+  BuildCanvas();
+  const Picture first = Draw();
+  EXPECT_FALSE(pass->Prepare(*engine, kWidth, kHeight)) << "nothing moved";
+  // Drawn again from what is already in the buffer, over a cleared frame, it is the same.
+  gl.Clear();
+  pass->Render();
+  const Picture again{gl.Read(), kWidth};
+  EXPECT_EQ(again.Marked(), first.Marked());
+  EXPECT_EQ(again.At(X(-200), Y(400)), first.At(X(-200), Y(400)));
+  title->text = "Duke";
+  EXPECT_TRUE(pass->Prepare(*engine, kWidth, kHeight)) << "a new text";
+  pass->Render();
+  EXPECT_TRUE(pass->Prepare(*engine, kWidth * 2, kHeight * 2)) << "a new size";
+  pass->Render();
+  title->gameObject().SetActive(false);
+  EXPECT_TRUE(pass->Prepare(*engine, kWidth * 2, kHeight * 2)) << "a widget hidden";
+}
+
 TEST_F(InterfacePass, ButtonsLookDisabledAndPressed) {
   BuildCanvas();
   const Color normal = Draw().At(X(0), Y(0));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -68,7 +70,13 @@ class WorldRendererTest : public ::testing::Test {
     if (themes)
       frontend =
           Frontend::Open(*engine, std::move(window), std::move(*themes), {}, error).release();
-    if (frontend == nullptr) skip = "the front end does not build: " + error;
+    if (frontend == nullptr) {
+      skip = "the front end does not build: " + error;
+      return;
+    }
+    // An interface stand-in that changes when a test says so.
+    frontend->AddOverlay([](int, int) { return std::exchange(overlayChanged, false); },
+                         [](int, int) { ++overlayDraws; });
   }
 
   void SetUp() override {
@@ -110,6 +118,8 @@ class WorldRendererTest : public ::testing::Test {
   static inline GameObject* camera = nullptr;
   static inline GameObject* car = nullptr;
   static inline PostProcessVolume* volume = nullptr;
+  static inline bool overlayChanged = false;
+  static inline int overlayDraws = 0;
 };
 
 TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
@@ -256,12 +266,60 @@ TEST_F(WorldRendererTest, APlateShowsItsTextOnItsFaceFrontAndBack) {
         EXPECT_GT(found.right, 5);
       else
         EXPECT_EQ(found.right, 0) << "the first letter on the reader's left";
+      frontend->Redraw();  // the same frame drawn again
       EXPECT_EQ(Difference(lettered.back(), Draw()), 0.0);
+      EXPECT_TRUE(frontend->Drew());
       EXPECT_EQ(frontend->Stats().platePictures, 0) << "a text already shown is not set again";
     }
     EXPECT_GT(Difference(lettered[0], lettered[2]), 0.01) << "another text, another plate";
     text.text.clear();
     EXPECT_EQ(Difference(blank, Draw()), 0.0);
+  }
+}
+
+TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+  Effects(false, true, false);
+  Draw();
+  const Picture shown = Draw();
+  EXPECT_FALSE(frontend->Drew()) << "a still scene shows the last picture";
+  EXPECT_EQ(Difference(shown, Draw()), 0.0);
+  EXPECT_FALSE(frontend->Drew());
+  EXPECT_EQ(frontend->Stats().cars, 1) << "the stats tell what is on show";
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    int drawn;  // of the three frames after it
+  };
+  const Case cases[] = {
+      // Twice: the frame after the turn blurs against the turn.
+      {"the camera turns",
+       [] {
+         camera->transform().localRotation = Quat::Euler({10.f, 4.f, 0.f});
+       },
+       2},
+      {"the car is repainted",
+       [] {
+         car->GetComponent<Renderer>()->material.color = {20, 200, 20, 255};
+       },
+       1},
+      {"a wheel steers", [] { car->GetComponent<kit::Vehicle>()->input.steer = 1.f; }, 1},
+      {"an effect is switched on", [] { volume->vignette.active = true; }, 1},
+      {"the interface changes", [] { overlayChanged = true; }, 1},
+      {"the picture is made anew", [] { frontend->DrawOffscreen(kW, kH); }, 1},
+      {"a redraw is asked for", [] { frontend->Redraw(); }, 1},
+  };
+  for (const Case& c : cases) {
+    Draw();
+    c.make();
+    const int before = overlayDraws;
+    int drawn = 0;
+    for (int i = 0; i < 3; ++i) {
+      Draw();
+      drawn += frontend->Drew() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.change;
+    EXPECT_EQ(overlayDraws - before, drawn) << c.change << ": the interface draws with the world";
   }
 }
 
