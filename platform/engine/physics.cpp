@@ -87,7 +87,8 @@ struct BulletStatic {
   std::unique_ptr<btBoxShape> box;
   btCollisionObject object;
   Part part;
-  Vec3 center, size;  // the collider's box as last handed over
+  std::uint32_t version = 0;  // of the collider's pose, and its box, as last handed over
+  Vec3 center, size;
 };
 
 struct Physics::Bullet {
@@ -173,8 +174,8 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
   if (moved) {
     count_ = depth <= kDepth ? depth : -1;
     pose_ = object.transform().World();
+    ++version_;
   }
-  moved_ = moved;
   return pose_;
 }
 
@@ -430,12 +431,13 @@ void Physics::SyncBody(Rigidbody& body, const std::vector<BoxCollider*>& solids)
 void Physics::SyncStatic(BoxCollider& collider) {
   const WorldPose& pose = collider.pose_.Of(collider.gameObject());
   BulletStatic* s = collider.static_;
-  if (s != nullptr && !collider.pose_.Moved() && s->center == collider.center &&
+  if (s != nullptr && s->version == collider.pose_.Version() && s->center == collider.center &&
       s->size == collider.size) {
     return;
   }
   const Part part = PartAt(pose, collider);
   if (s != nullptr && s->part == part) {
+    s->version = collider.pose_.Version();
     s->center = collider.center;
     s->size = collider.size;
     return;
@@ -459,6 +461,7 @@ void Physics::SyncStatic(BoxCollider& collider) {
     s->object.setCollisionShape(s->box.get());
   }
   s->part = part;
+  s->version = collider.pose_.Version();
   s->center = collider.center;
   s->size = collider.size;
   s->object.setWorldTransform(Pose(part.center, part.rotation));
@@ -678,9 +681,14 @@ void Physics::FindCollisions() {
   touches_.clear();
 }
 
-Physics::Box Physics::BoxOf(const BoxCollider& c) {
+const Physics::Box& Physics::BoxOf(const BoxCollider& c) {
   const WorldPose& p = c.pose_.Of(c.gameObject());
-  Box box;
+  if (c.worldVersion_ == c.pose_.Version() && c.worldCenter_ == c.center && c.worldSize_ == c.size)
+    return c.world_;
+  c.worldVersion_ = c.pose_.Version();
+  c.worldCenter_ = c.center;
+  c.worldSize_ = c.size;
+  Box& box = c.world_;
   box.center = p.position + p.rotation * (p.scale * c.center);
   box.axis[0] = p.rotation * Vec3{1.f, 0.f, 0.f};
   box.axis[1] = p.rotation * Vec3{0.f, 1.f, 0.f};

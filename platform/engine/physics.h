@@ -69,8 +69,8 @@ class PoseCache {
  public:
   /// The world pose of `object`.
   const WorldPose& Of(const GameObject& object);
-  /// Whether the last Of found a local pose changed (or saw the object for the first time).
-  bool Moved() const { return moved_; }
+  /// Counts the poses Of has worked out: a user that kept it knows the pose is the same.
+  std::uint32_t Version() const { return version_; }
 
  private:
   struct Local {
@@ -85,8 +85,17 @@ class PoseCache {
   static constexpr int kDepth = 8;  // deeper trees are worked out every time
   std::array<Level, kDepth> levels_{};
   int count_ = -1;  // levels seen; -1 before the first call or past kDepth
-  bool moved_ = true;
+  std::uint32_t version_ = 0;
   WorldPose pose_;
+};
+
+/// A box in world space: its centre, its axes, its half extents along them and the radius of
+/// the sphere round it.
+struct OrientedBox {
+  Vec3 center;
+  Vec3 axis[3];
+  Vec3 half;
+  float radius = 0.f;
 };
 
 /// An oriented box: solid on a body, or a trigger volume that reports contacts.
@@ -110,6 +119,10 @@ class BoxCollider : public Behaviour<BoxCollider> {
   std::uint64_t ownerEpoch_ = 0;    // world epoch the owner was looked up in (0: never)
   BulletStatic* static_ = nullptr;  // owned by the world while the box stands alone
   mutable PoseCache pose_;          // the object's world pose, kept between steps
+  // The world box as last worked out, and the box fields it was worked out from.
+  mutable OrientedBox world_;
+  mutable Vec3 worldCenter_, worldSize_;
+  mutable std::uint32_t worldVersion_ = 0;  // 0: never worked out
 };
 
 /// Bodies, colliders and their contacts. Owned by the engine and stepped by it after each
@@ -186,12 +199,7 @@ class Physics {
   std::size_t CollisionCount() const { return touching_.size(); }
 
  private:
-  struct Box {
-    Vec3 center;
-    Vec3 axis[3];
-    Vec3 half;
-    float radius;  // bounding sphere
-  };
+  using Box = OrientedBox;
   struct Volume {
     GameObject* object;
     Rigidbody* owner;
@@ -225,7 +233,7 @@ class Physics {
   };
   struct Bullet;
 
-  static Box BoxOf(const BoxCollider& collider);
+  static const Box& BoxOf(const BoxCollider& collider);
   Rigidbody* OwnerOf(BoxCollider& collider);
   void Compact();
   void SyncBullet();
