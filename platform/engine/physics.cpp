@@ -310,13 +310,18 @@ void Physics::SyncBullet() {
     bodies_[i]->slot_ = static_cast<int>(i);
     bodySolids_[i].clear();
   }
+  stepped_.clear();
   for (BoxCollider* c : colliders_) {
     if (c == nullptr || c->gameObject().IsDestroyed()) continue;
-    Rigidbody* owner = c->isTrigger ? nullptr : OwnerOf(*c);
-    if (c->isTrigger || owner != nullptr) {
+    Rigidbody* owner = OwnerOf(*c);
+    if (c->isTrigger) {
       DropStatic(*c);
-      if (owner != nullptr && !owner->gameObject().IsDestroyed()) {
+      stepped_.push_back({c, owner});
+    } else if (owner != nullptr) {
+      DropStatic(*c);
+      if (!owner->gameObject().IsDestroyed()) {
         bodySolids_[static_cast<std::size_t>(owner->slot_)].push_back(c);
+        stepped_.push_back({c, owner});
       }
     } else {
       SyncStatic(*c);
@@ -737,12 +742,11 @@ void Physics::FindContacts() {
   volumes_.clear();
   solids_.clear();
   overlaps_.clear();
-  for (BoxCollider* c : colliders_) {
-    if (c == nullptr || c->gameObject().IsDestroyed()) continue;
-    Rigidbody* owner = OwnerOf(*c);
+  // Only game code destroys or re-parents, and none has run since the boxes were sorted out.
+  for (const auto& [c, owner] : stepped_) {
     if (c->isTrigger) {
       volumes_.push_back({&c->gameObject(), owner, BoxOf(*c)});
-    } else if (owner != nullptr && !owner->gameObject().IsDestroyed()) {
+    } else {
       solids_.push_back({owner->slot_, static_cast<int>(solids_.size()), BoxOf(*c)});
     }
   }

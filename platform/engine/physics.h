@@ -266,6 +266,8 @@ class Physics {
   std::vector<Touch> touches_;                         // scratch: this step's
   std::vector<Touch> hits_;                            // scratch: this step's new ones, to deliver
   std::vector<std::vector<BoxCollider*>> bodySolids_;  // scratch: solid boxes per body slot
+  // This step's trigger volumes and bodies' solid boxes, with their owners.
+  std::vector<std::pair<BoxCollider*, Rigidbody*>> stepped_;
   mutable std::vector<const btCollisionObject*> rayCandidates_;  // scratch of RaycastSolid
 };
 
