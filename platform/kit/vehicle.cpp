@@ -308,7 +308,10 @@ void Vehicle::ReadWheels() {
     const btWheelInfo& info = chassis_->getWheelInfo(static_cast<int>(i));
     WheelState& w = wheels[i];
     w.steer = info.m_steering * kDegreesPerRadian;
-    w.spin = std::fmod(std::fmod(info.m_rotation * kDegreesPerRadian, 360.f) + 360.f, 360.f);
+    // In 0..360: a tiny negative turn plus 360 rounds to 360 itself.
+    const float spin = std::fmod(info.m_rotation * kDegreesPerRadian, 360.f);
+    w.spin = spin < 0.f ? spin + 360.f : spin;
+    if (w.spin >= 360.f) w.spin = 0.f;
     w.compression =
         info.m_raycastInfo.m_isInContact
             ? std::max(0.f, info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength)
