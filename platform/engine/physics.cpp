@@ -516,21 +516,26 @@ void Physics::Detach(Rigidbody& body, const btActionInterface* action) {
   });
 }
 
+namespace {
+// A broadphase search (by ray or by box) that gathers every object it meets.
+template <class Search>
+struct Gather : Search {
+  explicit Gather(std::vector<const btCollisionObject*>& into) : found(into) {}
+  std::vector<const btCollisionObject*>& found;
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+}  // namespace
+
 bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit& hit) const {
-  struct Candidates : btBroadphaseRayCallback {
-    explicit Candidates(std::vector<const btCollisionObject*>& into) : found(into) {}
-    std::vector<const btCollisionObject*>& found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return true;
-    }
-  };
   const btVector3 a = ToBullet(from);
   const btVector3 b = ToBullet(to);
   const btVector3 way = b - a;
   if (way.length2() <= 0.f) return false;
   rayCandidates_.clear();
-  Candidates candidates(rayCandidates_);
+  Gather<btBroadphaseRayCallback> candidates(rayCandidates_);
   const btVector3 dir = way.normalized();
   for (int i = 0; i < 3; ++i) {
     candidates.m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
@@ -542,16 +547,8 @@ bool Physics::RaycastSolid(Vec3 from, Vec3 to, const GameObject* skip, SolidHit&
 }
 
 void Physics::SolidsNear(Vec3 low, Vec3 high, std::vector<const btCollisionObject*>& out) const {
-  struct Collect : btBroadphaseAabbCallback {
-    explicit Collect(std::vector<const btCollisionObject*>& into) : found(into) {}
-    std::vector<const btCollisionObject*>& found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return true;
-    }
-  };
   out.clear();
-  Collect collect(out);
+  Gather<btBroadphaseAabbCallback> collect(out);
   bullet_->broadphase.aabbTest(ToBullet(low), ToBullet(high), collect);
 }
 
