@@ -158,8 +158,8 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
   bool moved = false;
   int depth = 0;
   for (const GameObject* o = &object; o != nullptr; o = o->Parent(), ++depth) {
-    if (depth == kDepth) {
-      count_ = -1;
+    if (depth == kDepth) {  // too deep to keep: worked out every time
+      moved = true;
       break;
     }
     const Transform& t = o->transform();
@@ -170,9 +170,9 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
       moved = true;
     }
   }
-  if (count_ < 0 || depth != count_) moved = true;
+  if (depth != count_) moved = true;
   if (moved) {
-    count_ = depth <= kDepth ? depth : -1;
+    count_ = depth;
     pose_ = object.transform().World();
     ++version_;
   }

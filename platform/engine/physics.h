@@ -84,7 +84,7 @@ class PoseCache {
   };
   static constexpr int kDepth = 8;  // deeper trees are worked out every time
   std::array<Level, kDepth> levels_{};
-  int count_ = -1;  // levels seen; -1 before the first call or past kDepth
+  int count_ = -1;  // levels seen; -1 before the first call
   std::uint32_t version_ = 0;
   WorldPose pose_;
 };
