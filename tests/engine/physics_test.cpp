@@ -356,6 +356,41 @@ TEST_F(PhysicsWorld, WritesByGameCodeReachTheSimulation) {
   EXPECT_EQ(body->transform().Position(), (Vec3{0.f, 10.f, 0.f}));
 }
 
+// Boxes keep their world boxes between steps; moving an ancestor, near or many levels up,
+// must still move them, for Bullet's walls and for the volumes alike.
+TEST_F(PhysicsWorld, BoxesMovedThroughAnAncestorAreMetWhereTheyNowStand) {
+  for (const int levels : {2, 12}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    GameObject* top = nullptr;
+    const std::string scene = "Nest" + std::to_string(levels);
+    AddScene(scene, [&](Scene& s) {
+      top = &s.CreateObject("Top");
+      GameObject* holder = top;
+      for (int i = 1; i < levels; ++i) holder = &holder->CreateChild("Level " + std::to_string(i));
+      AddBox(holder->CreateChild("Wall"), {2.f, 2.f, 1.f});
+      GameObject& gate = holder->CreateChild("Gate");
+      gate.transform().localPosition = {0.f, 5.f, 0.f};
+      AddBox(gate, {2.f, 2.f, 1.f}, {}, true);
+    });
+    Engine& e = Start(scene);
+    Frames(2, kStep);
+    Physics& physics = e.physics();
+    Physics::SolidHit hit;
+    ASSERT_TRUE(physics.RaycastSolid({0.f, 0.f, -5.f}, {0.f, 0.f, 5.f}, nullptr, hit));
+    ASSERT_NE(physics.Raycast({0.f, 5.f, -5.f}, {0.f, 0.f, 1.f}, 10.f), nullptr);
+
+    top->transform().localPosition = {20.f, 0.f, 0.f};
+    Frames(1, kStep);
+    EXPECT_FALSE(physics.RaycastSolid({0.f, 0.f, -5.f}, {0.f, 0.f, 5.f}, nullptr, hit));
+    ASSERT_TRUE(physics.RaycastSolid({20.f, 0.f, -5.f}, {20.f, 0.f, 5.f}, nullptr, hit));
+    EXPECT_EQ(hit.object->Name(), "Wall");
+    EXPECT_EQ(physics.Raycast({0.f, 5.f, -5.f}, {0.f, 0.f, 1.f}, 10.f), nullptr);
+    const GameObject* met = physics.Raycast({20.f, 5.f, -5.f}, {0.f, 0.f, 1.f}, 10.f);
+    ASSERT_NE(met, nullptr);
+    EXPECT_EQ(met->Name(), "Gate");
+  }
+}
+
 TEST_F(PhysicsWorld, AudioSourceCountsPlaysAndEndsAOneShot) {
   AudioSource* shot = nullptr;
   AudioSource* engineHum = nullptr;
