@@ -8,10 +8,10 @@
 
 #include "app/autoplay.h"
 #include "app/driver.h"
-#include "app/front_end.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/race_runner.h"
+#include "app/window_module.h"
 #include "content/build_scenes.h"
 
 namespace {
@@ -24,6 +24,19 @@ struct ScratchFolder {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
 };
+
+// Opens the window module for a window or a picture; 1 (as a window that cannot open) when
+// the module is missing.
+int InWindow(tdk::Game& game, const tdk::GameOptions& run) {
+  std::string error;
+  const auto module = tdk::WindowModule::Load(error);
+  if (!module) {
+    game.log.Error("Window: the window module cannot be loaded: " + error);
+    return 1;
+  }
+  return run.mode == tdk::GameOptions::Mode::Screenshot ? module->captureScreenshot(game, run)
+                                                        : module->runWindow(game, run);
+}
 
 }  // namespace
 
@@ -68,8 +81,8 @@ int main(int argc, char** argv) {
       tdk::PrintRace(tdk::RunRace(game, *raceMap, run.raceStage), std::cout);
       return 0;
     case tdk::GameOptions::Mode::Autoplay: return tdk::Autoplay(game, run.autoplayRaces, std::cout);
-    case tdk::GameOptions::Mode::Screenshot: return tdk::CaptureScreenshot(game, run);
+    case tdk::GameOptions::Mode::Screenshot: return InWindow(game, run);
     case tdk::GameOptions::Mode::Play: break;
   }
-  return run.headless ? game.RunHeadless() : tdk::RunWindow(game, run);
+  return run.headless ? game.RunHeadless() : InWindow(game, run);
 }

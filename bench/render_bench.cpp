@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/front_end.h"
+#include "app/window/front_end.h"
 #include "bench/bench_game.h"
 #include "platform/render/frontend.h"
 #include "platform/render/gl.h"

@@ -1,9 +1,11 @@
 #include "platform/engine/web.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -18,11 +20,60 @@ constexpr long kMaxRedirects = 5;
 constexpr int kIdlePollMs = 1000;
 constexpr const char* kStoppedReason = "web service stopped";
 
-// Magic statics make this safe when several services start at once; the
-// global state lives until exit, since other threads may still use libcurl.
-bool CurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
+// libcurl is opened on the first live request, so a run that never goes online never maps
+// it nor the two dozen libraries it pulls in.
+struct CurlLibrary {
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_strerror) easy_strerror;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_info_read) multi_info_read;
+  decltype(&curl_multi_poll) multi_poll;
+  decltype(&curl_multi_wakeup) multi_wakeup;
+  decltype(&curl_multi_cleanup) multi_cleanup;
+};
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+std::optional<CurlLibrary> OpenCurl() {
+  // The soname of libcurl's ABI, unchanged since 2006.
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  CurlLibrary curl;
+  const bool bound = Bind(library, "curl_global_init", curl.global_init) &&
+                     Bind(library, "curl_easy_init", curl.easy_init) &&
+                     Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
+                     Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                     Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
+                     Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                     Bind(library, "curl_multi_init", curl.multi_init) &&
+                     Bind(library, "curl_multi_add_handle", curl.multi_add_handle) &&
+                     Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+                     Bind(library, "curl_multi_perform", curl.multi_perform) &&
+                     Bind(library, "curl_multi_info_read", curl.multi_info_read) &&
+                     Bind(library, "curl_multi_poll", curl.multi_poll) &&
+                     Bind(library, "curl_multi_wakeup", curl.multi_wakeup) &&
+                     Bind(library, "curl_multi_cleanup", curl.multi_cleanup);
+  // Too old a libcurl to offer all of them (curl_multi_wakeup came in 7.68).
+  if (!bound || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+  return curl;
+}
+
+// Magic statics make this safe when several services start at once; the library and its
+// global state stay until exit, since other threads may still use libcurl.
+const CurlLibrary* Curl() {
+  static const std::optional<CurlLibrary> curl = OpenCurl();
+  return curl ? &*curl : nullptr;
 }
 
 WebResponse NetworkError(std::string reason) {
@@ -62,13 +113,14 @@ struct Web::Worker {
     bool overCap = false;
   };
 
-  explicit Worker(const WebOptions& limits) : options(limits) {}
+  Worker(const CurlLibrary& library, const WebOptions& limits) : curl(library), options(limits) {}
 
   void Run();
   std::unique_ptr<Transfer> Start(Job job, std::vector<Finished>& failed);
   WebResponse Finish(Transfer& transfer, CURLcode code);
   static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user);
 
+  const CurlLibrary& curl;
   const WebOptions options;
   CURLM* multi = nullptr;
   std::thread thread;
@@ -95,27 +147,27 @@ std::unique_ptr<Web::Worker::Transfer> Web::Worker::Start(Job job, std::vector<F
   auto transfer = std::make_unique<Transfer>();
   transfer->job = std::move(job);
   transfer->cap = options.maxBodyBytes;
-  transfer->easy = curl_easy_init();
+  transfer->easy = curl.easy_init();
   if (transfer->easy == nullptr) {
     failed.push_back({std::move(transfer->job.request), NetworkError("could not start transfer")});
     return nullptr;
   }
   CURL* easy = transfer->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, transfer->job.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+  curl.easy_setopt(easy, CURLOPT_URL, transfer->job.url.c_str());
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "TorqueDuke");
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::WriteBody);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+  curl.easy_setopt(easy, CURLOPT_USERAGENT, "TorqueDuke");
+  if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
+    curl.easy_cleanup(easy);
     failed.push_back({std::move(transfer->job.request), NetworkError("could not start transfer")});
     return nullptr;
   }
@@ -125,7 +177,7 @@ std::unique_ptr<Web::Worker::Transfer> Web::Worker::Start(Job job, std::vector<F
 WebResponse Web::Worker::Finish(Transfer& transfer, CURLcode code) {
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     return Reached(status, std::move(transfer.body));
   }
   if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) return NetworkError("body over cap");
@@ -136,7 +188,7 @@ WebResponse Web::Worker::Finish(Transfer& transfer, CURLcode code) {
     case CURLE_COULDNT_RESOLVE_PROXY: return NetworkError("could not resolve host");
     case CURLE_UNSUPPORTED_PROTOCOL: return NetworkError("scheme not allowed");
     case CURLE_TOO_MANY_REDIRECTS: return NetworkError("too many redirects");
-    default: return NetworkError(curl_easy_strerror(code));
+    default: return NetworkError(curl.easy_strerror(code));
   }
 }
 
@@ -156,9 +208,9 @@ void Web::Worker::Run() {
     jobs.clear();
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       const CURLcode code = message->data.result;  // read before the handle is removed
@@ -166,8 +218,8 @@ void Web::Worker::Run() {
                                    [easy](const auto& transfer) { return transfer->easy == easy; });
       if (it == active.end()) continue;
       finished.push_back({std::move((*it)->job.request), Finish(**it, code)});
-      curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
+      curl.multi_remove_handle(multi, easy);
+      curl.easy_cleanup(easy);
       active.erase(it);
     }
 
@@ -177,7 +229,7 @@ void Web::Worker::Run() {
       finished.clear();
     }
     // Returns early for socket activity, curl's own timers, or curl_multi_wakeup.
-    if (curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr) != CURLM_OK) {
+    if (curl.multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr) != CURLM_OK) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));  // never spin on a broken poll
     }
   }
@@ -185,8 +237,8 @@ void Web::Worker::Run() {
   // Abandon whatever is in flight rather than wait for its time-outs.
   std::lock_guard lock(mutex);
   for (auto& transfer : active) {
-    curl_multi_remove_handle(multi, transfer->easy);
-    curl_easy_cleanup(transfer->easy);
+    curl.multi_remove_handle(multi, transfer->easy);
+    curl.easy_cleanup(transfer->easy);
     completed.push_back({std::move(transfer->job.request), NetworkError(kStoppedReason)});
   }
 }
@@ -199,9 +251,9 @@ Web::~Web() {
       std::lock_guard lock(worker_->mutex);
       worker_->stop = true;
     }
-    curl_multi_wakeup(worker_->multi);
+    worker_->curl.multi_wakeup(worker_->multi);
     worker_->thread.join();
-    curl_multi_cleanup(worker_->multi);
+    worker_->curl.multi_cleanup(worker_->multi);
     for (Worker::Job& job : worker_->incoming) {
       ready_.push_back({std::move(job.request), NetworkError(kStoppedReason)});
     }
@@ -213,12 +265,13 @@ Web::~Web() {
 
 bool Web::StartWorker() {
   if (worker_ != nullptr) return true;
-  if (!CurlReady()) {
-    log_.Error("web: libcurl failed to initialise");
+  const CurlLibrary* curl = Curl();
+  if (curl == nullptr) {
+    log_.Error("web: libcurl cannot be opened or failed to initialise");
     return false;
   }
-  auto worker = std::make_unique<Worker>(options_);
-  worker->multi = curl_multi_init();
+  auto worker = std::make_unique<Worker>(*curl, options_);
+  worker->multi = curl->multi_init();
   if (worker->multi == nullptr) {
     log_.Error("web: could not create a libcurl multi handle");
     return false;
@@ -252,7 +305,7 @@ std::shared_ptr<WebRequest> Web::Get(std::string url) {
     std::lock_guard lock(worker_->mutex);
     worker_->incoming.push_back({request, std::move(url)});
   }
-  curl_multi_wakeup(worker_->multi);
+  worker_->curl.multi_wakeup(worker_->multi);
   return request;
 }
 

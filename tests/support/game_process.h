@@ -66,6 +66,7 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   bool Started() const { return pid_ > 0 && toGame_ >= 0; }
+  pid_t Pid() const { return pid_; }
 
   /// Sends one request; false once the child is gone.
   bool Send(const Json& request) {

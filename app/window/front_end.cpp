@@ -1,4 +1,4 @@
-#include "app/front_end.h"
+#include "app/window/front_end.h"
 
 #include <cmath>
 
@@ -137,3 +137,12 @@ int CaptureScreenshot(Game& game, const GameOptions& options) {
 }
 
 }  // namespace tdk
+
+// The module's entry points, looked up by name (app/window_module.h).
+extern "C" int tdk_run_window(tdk::Game& game, const tdk::GameOptions& options) {
+  return tdk::RunWindow(game, options);
+}
+
+extern "C" int tdk_capture_screenshot(tdk::Game& game, const tdk::GameOptions& options) {
+  return tdk::CaptureScreenshot(game, options);
+}
