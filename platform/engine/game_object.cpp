@@ -9,10 +9,7 @@ namespace tdk {
 namespace {
 WorldPose WorldOf(const GameObject* o) {
   if (o == nullptr) return {};
-  const WorldPose parent = WorldOf(o->Parent());
-  const Transform& t = o->transform();
-  return {parent.position + parent.rotation * (parent.scale * t.localPosition),
-          parent.rotation * t.localRotation, parent.scale * t.localScale};
+  return o->transform().Under(WorldOf(o->Parent()));
 }
 
 Vec3 Divide(Vec3 a, Vec3 b) {
@@ -20,6 +17,11 @@ Vec3 Divide(Vec3 a, Vec3 b) {
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
 }  // namespace
+
+WorldPose Transform::Under(const WorldPose& parent) const {
+  return {parent.position + parent.rotation * (parent.scale * localPosition),
+          parent.rotation * localRotation, parent.scale * localScale};
+}
 
 Vec3 Transform::Position() const { return WorldOf(owner_).position; }
 

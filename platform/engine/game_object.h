@@ -40,6 +40,8 @@ class Transform {
   Quat Rotation() const;
   /// World position, rotation and scale in one walk up the tree.
   WorldPose World() const;
+  /// The world pose this transform has under a parent whose world pose is `parent`.
+  WorldPose Under(const WorldPose& parent) const;
   /// Turns the object to a world rotation.
   void SetRotation(Quat world);
   /// Moves by `delta` in the object's own axes.

@@ -87,7 +87,7 @@ struct BulletStatic {
   std::unique_ptr<btBoxShape> box;
   btCollisionObject object;
   Part part;
-  std::uint32_t version = 0;  // of the collider's pose, and its box, as last handed over
+  std::uint64_t stamp = 0;  // of the collider's pose, and its box, as last handed over
   Vec3 center, size;
 };
 
@@ -154,7 +154,7 @@ void BoxCollider::OnDisable() { engine().physics().Remove(*this); }
 
 // ---- PoseCache ---------------------------------------------------------------------------
 
-const WorldPose& PoseCache::Of(const GameObject& object) {
+const WorldPose& PoseCache::Of(const GameObject& object, std::uint64_t& stamps) {
   bool moved = false;
   int depth = 0;
   for (const GameObject* o = &object; o != nullptr; o = o->Parent(), ++depth) {
@@ -163,7 +163,7 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
       break;
     }
     const Transform& t = o->transform();
-    const Local now{t.localPosition, t.localRotation, t.localScale};
+    const LocalPose now{t.localPosition, t.localRotation, t.localScale};
     Level& level = levels_[static_cast<std::size_t>(depth)];
     if (depth >= count_ || level.object != o || std::memcmp(&level.local, &now, sizeof now) != 0) {
       level = {o, now};
@@ -174,7 +174,7 @@ const WorldPose& PoseCache::Of(const GameObject& object) {
   if (moved) {
     count_ = depth;
     pose_ = object.transform().World();
-    ++version_;
+    stamp_ = ++stamps;
   }
   return pose_;
 }
@@ -242,6 +242,7 @@ std::size_t Physics::ColliderCount() const {
 void Physics::Compact() {
   std::erase(bodies_, nullptr);
   std::erase(colliders_, nullptr);
+  parents_.clear();  // the boxes find their parents again
   dirty_ = false;
 }
 
@@ -305,6 +306,7 @@ void Physics::Integrate(Rigidbody& body, float dt) {
 }
 
 void Physics::SyncBullet() {
+  const Pass pass(*this);
   bodySolids_.resize(bodies_.size());
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     bodies_[i]->slot_ = static_cast<int>(i);
@@ -434,15 +436,16 @@ void Physics::SyncBody(Rigidbody& body, const std::vector<BoxCollider*>& solids)
 }
 
 void Physics::SyncStatic(BoxCollider& collider) {
-  const WorldPose& pose = collider.pose_.Of(collider.gameObject());
+  const WorldPose& pose = PoseOf(collider);
+  const std::uint64_t stamp = collider.pose_.stamp;
   BulletStatic* s = collider.static_;
-  if (s != nullptr && s->version == collider.pose_.Version() && s->center == collider.center &&
+  if (s != nullptr && s->stamp == stamp && s->center == collider.center &&
       s->size == collider.size) {
     return;
   }
   const Part part = PartAt(pose, collider);
   if (s != nullptr && s->part == part) {
-    s->version = collider.pose_.Version();
+    s->stamp = stamp;
     s->center = collider.center;
     s->size = collider.size;
     return;
@@ -466,7 +469,7 @@ void Physics::SyncStatic(BoxCollider& collider) {
     s->object.setCollisionShape(s->box.get());
   }
   s->part = part;
-  s->version = collider.pose_.Version();
+  s->stamp = stamp;
   s->center = collider.center;
   s->size = collider.size;
   s->object.setWorldTransform(Pose(part.center, part.rotation));
@@ -683,11 +686,52 @@ void Physics::FindCollisions() {
   touches_.clear();
 }
 
-const Physics::Box& Physics::BoxOf(const BoxCollider& c) {
-  const WorldPose& p = c.pose_.Of(c.gameObject());
-  if (c.worldVersion_ == c.pose_.Version() && c.worldCenter_ == c.center && c.worldSize_ == c.size)
+Physics::ParentPose& Physics::FindParent(const BoxCollider& c, const GameObject& parent) const {
+  const auto it = std::find_if(parents_.begin(), parents_.end(),
+                               [&parent](const ParentPose& p) { return p.object == &parent; });
+  c.pose_.parentSlot = static_cast<std::size_t>(it - parents_.begin());
+  if (it == parents_.end()) parents_.push_back({&parent, {}});
+  return parents_[c.pose_.parentSlot];
+}
+
+const WorldPose& Physics::PoseOf(const BoxCollider& c) const {
+  const GameObject& object = c.gameObject();
+  const GameObject* parent = object.Parent();
+  static const WorldPose kRoot;
+  const WorldPose* above = &kRoot;
+  std::uint64_t aboveStamp = 0;
+  if (parent != nullptr) {
+    const std::size_t slot = c.pose_.parentSlot;
+    ParentPose& p = slot < parents_.size() && parents_[slot].object == parent
+                        ? parents_[slot]
+                        : FindParent(c, *parent);
+    if (pass_ == 0 || p.pass != pass_) {
+      p.cache.Of(*parent, stamps_);
+      p.pass = pass_;
+    }
+    above = &p.cache.Pose();
+    aboveStamp = p.cache.Stamp();
+  }
+  BoxPose& mine = c.pose_;
+  const Transform& t = object.transform();
+  const LocalPose now{t.localPosition, t.localRotation, t.localScale};
+  if (mine.stamp == 0 || mine.parent != parent || mine.parentStamp != aboveStamp ||
+      std::memcmp(&mine.local, &now, sizeof now) != 0) {
+    mine.parent = parent;
+    mine.parentStamp = aboveStamp;
+    mine.local = now;
+    mine.world = t.Under(*above);
+    mine.stamp = ++stamps_;
+  }
+  return mine.world;
+}
+
+const Physics::Box& Physics::BoxOf(const BoxCollider& c) const {
+  const WorldPose& p = PoseOf(c);
+  const std::uint64_t stamp = c.pose_.stamp;
+  if (c.worldStamp_ == stamp && c.worldCenter_ == c.center && c.worldSize_ == c.size)
     return c.world_;
-  c.worldVersion_ = c.pose_.Version();
+  c.worldStamp_ = stamp;
   c.worldCenter_ = c.center;
   c.worldSize_ = c.size;
   Box& box = c.world_;
@@ -736,6 +780,7 @@ GameObject* Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
 }
 
 void Physics::FindContacts() {
+  const Pass pass(*this);
   volumes_.clear();
   solids_.clear();
   overlaps_.clear();

@@ -63,30 +63,45 @@ class Rigidbody : public Behaviour<Rigidbody> {
   BulletBody* bullet_ = nullptr;  // owned by the world; a copy starts without
 };
 
+/// A local pose as its transform holds it, compared bytewise, which is cheaper than by value.
+struct LocalPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
 /// An object's world pose, worked out again only when its local pose or one above it changed:
 /// most boxes of a scene never move, and comparing is cheaper than composing the poses.
 class PoseCache {
  public:
-  /// The world pose of `object`.
-  const WorldPose& Of(const GameObject& object);
-  /// Counts the poses Of has worked out: a user that kept it knows the pose is the same.
-  std::uint32_t Version() const { return version_; }
+  /// The world pose of `object`; one worked out again is stamped with the next of `stamps`.
+  const WorldPose& Of(const GameObject& object, std::uint64_t& stamps);
+  /// The pose last worked out.
+  const WorldPose& Pose() const { return pose_; }
+  /// The stamp of the pose last worked out (0 before any): equal stamps, the same pose.
+  std::uint64_t Stamp() const { return stamp_; }
 
  private:
-  struct Local {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
   struct Level {
     const GameObject* object;
-    Local local;  // compared bytewise, which is cheaper than by value
+    LocalPose local;
   };
   static constexpr int kDepth = 8;  // deeper trees are worked out every time
   std::array<Level, kDepth> levels_{};
   int count_ = -1;  // levels seen; -1 before the first call
-  std::uint32_t version_ = 0;
+  std::uint64_t stamp_ = 0;
   WorldPose pose_;
+};
+
+/// A box's world pose: its own local pose under its parent's, worked out again only when
+/// either changed. The parent's pose is the world's, shared by all the boxes under it.
+struct BoxPose {
+  const GameObject* parent = nullptr;  // as last worked out
+  std::uint64_t parentStamp = 0;       // of the parent's pose then (0: a root)
+  LocalPose local;
+  WorldPose world;
+  std::uint64_t stamp = 0;     // 0: never worked out
+  std::size_t parentSlot = 0;  // where the world keeps the parent's pose, if still there
 };
 
 /// A box in world space: its centre, its axes, its half extents along them and the radius of
@@ -118,11 +133,11 @@ class BoxCollider : public Behaviour<BoxCollider> {
   Rigidbody* owner_ = nullptr;      // nearest body at or above the object, as of ownerEpoch_
   std::uint64_t ownerEpoch_ = 0;    // world epoch the owner was looked up in (0: never)
   BulletStatic* static_ = nullptr;  // owned by the world while the box stands alone
-  mutable PoseCache pose_;          // the object's world pose, kept between steps
-  // The world box as last worked out, and the box fields it was worked out from.
+  mutable BoxPose pose_;            // the object's world pose, kept between steps
+  // The world box as last worked out, and the pose stamp and box fields it came from.
   mutable OrientedBox world_;
   mutable Vec3 worldCenter_, worldSize_;
-  mutable std::uint32_t worldVersion_ = 0;  // 0: never worked out
+  mutable std::uint64_t worldStamp_ = 0;  // 0: never worked out
 };
 
 /// Bodies, colliders and their contacts. Owned by the engine and stepped by it after each
@@ -232,8 +247,26 @@ class Physics {
     float speed;  // closing speed before the step
   };
   struct Bullet;
+  struct ParentPose {  // the world pose of an object with boxes under it
+    const GameObject* object;
+    PoseCache cache;
+    std::uint64_t pass = 0;  // the pass over the boxes it was last checked in
+  };
+  // Within a pass over the boxes no game code runs, so each parent is checked once in it.
+  class Pass {
+   public:
+    explicit Pass(Physics& physics) : physics_(physics) { physics_.pass_ = ++physics_.passes_; }
+    ~Pass() { physics_.pass_ = 0; }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
 
-  static const Box& BoxOf(const BoxCollider& collider);
+   private:
+    Physics& physics_;
+  };
+
+  const WorldPose& PoseOf(const BoxCollider& collider) const;
+  ParentPose& FindParent(const BoxCollider& collider, const GameObject& parent) const;
+  const Box& BoxOf(const BoxCollider& collider) const;
   Rigidbody* OwnerOf(BoxCollider& collider);
   void Compact();
   void SyncBullet();
@@ -269,6 +302,10 @@ class Physics {
   // This step's trigger volumes and bodies' solid boxes, with their owners.
   std::vector<std::pair<BoxCollider*, Rigidbody*>> stepped_;
   mutable std::vector<const btCollisionObject*> rayCandidates_;  // scratch of RaycastSolid
+  mutable std::vector<ParentPose> parents_;  // emptied when anything leaves the world
+  mutable std::uint64_t stamps_ = 0;         // the last pose stamp given
+  std::uint64_t passes_ = 0;
+  std::uint64_t pass_ = 0;  // the pass under way; 0 outside one
 };
 
 /// A sound the scene plays. Headless has no sound device: playing is tracked (and counted)
