@@ -9,7 +9,10 @@ namespace tdk {
 namespace {
 WorldPose WorldOf(const GameObject* o) {
   if (o == nullptr) return {};
-  return o->transform().Under(WorldOf(o->Parent()));
+  const Transform& t = o->transform();
+  // A root's world pose is its local one; composing it with the identity only costs time.
+  if (o->Parent() == nullptr) return {t.localPosition, t.localRotation, t.localScale};
+  return t.Under(WorldOf(o->Parent()));
 }
 
 Vec3 Divide(Vec3 a, Vec3 b) {

@@ -317,10 +317,10 @@ void Physics::SyncBullet() {
     if (c == nullptr || c->gameObject().IsDestroyed()) continue;
     Rigidbody* owner = OwnerOf(*c);
     if (c->isTrigger) {
-      DropStatic(*c);
+      if (c->static_ != nullptr) DropStatic(*c);
       stepped_.push_back({c, owner});
     } else if (owner != nullptr) {
-      DropStatic(*c);
+      if (c->static_ != nullptr) DropStatic(*c);
       if (!owner->gameObject().IsDestroyed()) {
         bodySolids_[static_cast<std::size_t>(owner->slot_)].push_back(c);
         stepped_.push_back({c, owner});
@@ -697,8 +697,7 @@ Physics::ParentPose& Physics::FindParent(const BoxCollider& c, const GameObject&
 const WorldPose& Physics::PoseOf(const BoxCollider& c) const {
   const GameObject& object = c.gameObject();
   const GameObject* parent = object.Parent();
-  static const WorldPose kRoot;
-  const WorldPose* above = &kRoot;
+  const WorldPose* above = nullptr;  // none for a root
   std::uint64_t aboveStamp = 0;
   if (parent != nullptr) {
     const std::size_t slot = c.pose_.parentSlot;
@@ -720,7 +719,8 @@ const WorldPose& Physics::PoseOf(const BoxCollider& c) const {
     mine.parent = parent;
     mine.parentStamp = aboveStamp;
     mine.local = now;
-    mine.world = t.Under(*above);
+    mine.world =
+        above != nullptr ? t.Under(*above) : WorldPose{now.position, now.rotation, now.scale};
     mine.stamp = ++stamps_;
   }
   return mine.world;
