@@ -147,6 +147,7 @@ class Engine {
   template <class S>
   void SetService(S* service) {
     extra_[std::type_index(typeid(S))] = service;
+    ++serviceChanges_;
   }
   /// An outside service by type, nullptr when none was registered.
   template <class S>
@@ -154,6 +155,8 @@ class Engine {
     auto it = extra_.find(std::type_index(typeid(S)));
     return it == extra_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  /// Counts SetService calls: a service looked up stays the one registered while it stands.
+  std::uint64_t ServiceChanges() const { return serviceChanges_; }
 
   /// Runs `pump` every frame right after the web hand-over: outside-service providers hand
   /// their callbacks to the frame thread here.
@@ -220,6 +223,7 @@ class Engine {
   SceneRegistry scenes_;
   EngineServices services_;
   std::unordered_map<std::type_index, void*> extra_;
+  std::uint64_t serviceChanges_ = 0;
   std::vector<std::function<void()>> pumps_;
   Time time_;
   Random random_;
@@ -242,6 +246,26 @@ class Engine {
   std::int64_t sceneLoads_ = 0;
   std::function<void()> render_;
   std::unique_ptr<Physics> physics_;
+};
+
+/// An engine's outside service of type S, looked up again only after a SetService: for code
+/// that asks for it many times a step.
+template <class S>
+class ServiceRef {
+ public:
+  S* Get(const Engine& engine) {
+    if (engine_ != &engine || changes_ != engine.ServiceChanges()) {
+      engine_ = &engine;
+      changes_ = engine.ServiceChanges();
+      service_ = engine.Service<S>();
+    }
+    return service_;
+  }
+
+ private:
+  const Engine* engine_ = nullptr;
+  std::uint64_t changes_ = 0;
+  S* service_ = nullptr;
 };
 
 }  // namespace tdk

@@ -136,6 +136,17 @@ class GameObject {
     }
     return nullptr;
   }
+  /// GetComponent<T>, remembered in `cache` between calls: looked for again only once the one
+  /// remembered is gone or is another object's (`cache` copied along with its component).
+  template <class T>
+  T* GetComponent(Ref<T>& cache) const {
+    T* found = cache.get();
+    if (found == nullptr || &found->gameObject() != this) {
+      found = GetComponent<T>();
+      cache = found;
+    }
+    return found;
+  }
   /// Every component of type T (or derived) on this object.
   template <class T>
   std::vector<T*> GetComponents() const {

@@ -17,7 +17,7 @@ void AiDriver::Bind(Binder<AiDriver>& b) {
 void AiDriver::OnEnable() { progress_ = {}; }
 
 void AiDriver::FixedUpdate() {
-  Vehicle* car = gameObject().GetComponent<Vehicle>();
+  Vehicle* car = gameObject().GetComponent(car_);
   if (car == nullptr || !route_.Refresh(engine(), waypoints.get())) return;
   const float dt = engine().time().deltaTime();
   if (Recover(route_, progress_, *car, dt)) ++resets;

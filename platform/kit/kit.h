@@ -160,6 +160,7 @@ class Vehicle : public Behaviour<Vehicle> {
   // The car's own body and box, looked up again only when gone (or copied from another car).
   mutable Ref<Rigidbody> body_;
   mutable Ref<BoxCollider> box_;
+  mutable ServiceRef<Handling> handling_;
 };
 
 /// Drives its car along a route of waypoints (the children of `waypoints`, in the order of
@@ -183,6 +184,7 @@ class AiDriver : public Behaviour<AiDriver> {
   void FixedUpdate() override;
 
  private:
+  Ref<Vehicle> car_;  // the car it drives, kept between steps
   Route route_;
   RouteProgress progress_;
   TrafficWatch traffic_;
@@ -216,6 +218,7 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
  private:
   TouchButton* Pedal(Ref<TouchButton>& cached, std::string_view tag);
   CarInput Manual(const TouchButton* gas);
+  Ref<Vehicle> car_;  // the car it drives, kept between steps
   Route route_;
   RouteProgress progress_;
   TrafficWatch traffic_;

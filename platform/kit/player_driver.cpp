@@ -32,7 +32,7 @@ TouchButton* PlayerDriver::Pedal(Ref<TouchButton>& cached, std::string_view tag)
 }
 
 void PlayerDriver::FixedUpdate() {
-  Vehicle* car = gameObject().GetComponent<Vehicle>();
+  Vehicle* car = gameObject().GetComponent(car_);
   if (car == nullptr) return;
   // Pedals appear with the race controls; a missing one is looked for now and then, not on
   // every step. A pedal hidden with its canvas still counts: the race end presses it.

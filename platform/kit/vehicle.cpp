@@ -179,20 +179,7 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
       .Method("TurnRate", &Vehicle::TurnRate);
 }
 
-namespace {
-// A component of the car's own object, kept in `cache` between calls.
-template <class T>
-T* Own(const GameObject& car, Ref<T>& cache) {
-  T* found = cache.get();
-  if (found == nullptr || &found->gameObject() != &car) {
-    found = car.GetComponent<T>();
-    cache = found;
-  }
-  return found;
-}
-}  // namespace
-
-Rigidbody* Vehicle::Body() const { return Own(gameObject(), body_); }
+Rigidbody* Vehicle::Body() const { return gameObject().GetComponent(body_); }
 
 void Vehicle::Awake() {
   Rigidbody* body = Body();
@@ -210,13 +197,13 @@ void Vehicle::OnDisable() {
 }
 
 const HandlingTuning& Vehicle::Tuning() const {
-  const Handling* handling = engine().Service<Handling>();
+  const Handling* handling = handling_.Get(engine());
   return TuningFor(handling != nullptr ? handling->preset : HandlingPreset::Realistic);
 }
 
 // The car's own box, in its axes: the body the wheels hang under.
 void Vehicle::Box(Vec3& center, Vec3& half) const {
-  const BoxCollider* box = Own(gameObject(), box_);
+  const BoxCollider* box = gameObject().GetComponent(box_);
   const Vec3 scale = transform().localScale;
   center = box != nullptr ? box->center * scale : Vec3{};
   half = box != nullptr ? Vec3{std::fabs(box->size.x * scale.x), std::fabs(box->size.y * scale.y),

@@ -642,6 +642,41 @@ TEST_F(LifecycleEdge, CopiedSubtreeRemapsReferencesInListsAndRecords) {
   EXPECT_EQ(body->mate.get(), spin);
 }
 
+TEST_F(LifecycleEdge, ACachedComponentIsLookedForAgainOnceGoneOrAnotherObjects) {
+  GameObject* car = nullptr;
+  Fresh([&](Scene& s) {
+    car = &s.CreateObject("Car");
+    Add(*car, "first");
+  });
+  Ref<Hooked> cache;
+  Hooked* first = car->GetComponent(cache);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.get(), first);
+  // A copy of the car carries a copy of the cache: it finds the copy's own component.
+  GameObject& copy = engine->Instantiate(*car);
+  Ref<Hooked> carried = cache;
+  EXPECT_EQ(copy.GetComponent(carried), copy.GetComponent<Hooked>());
+  EXPECT_NE(carried.get(), first);
+  // Gone: the next one of the type takes its place.
+  Hooked& second = Add(*car, "second");
+  engine->Destroy(*first);
+  Frames(1);
+  EXPECT_EQ(car->GetComponent(cache), &second);
+}
+
+TEST_F(LifecycleEdge, AServiceRefFollowsEachNewRegistration) {
+  Fresh([](Scene&) {});
+  int a = 1, b = 2;
+  ServiceRef<int> ref;
+  EXPECT_EQ(ref.Get(*engine), nullptr);
+  engine->SetService<int>(&a);
+  EXPECT_EQ(ref.Get(*engine), &a);
+  engine->SetService<int>(&b);
+  EXPECT_EQ(ref.Get(*engine), &b);
+  Engine other(log, scenes);
+  EXPECT_EQ(ref.Get(other), nullptr) << "another engine has its own services";
+}
+
 // ---- routines ------------------------------------------------------------------------------
 
 class Scripted : public Behaviour<Scripted, Hooked> {
