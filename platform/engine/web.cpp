@@ -21,53 +21,46 @@ constexpr int kIdlePollMs = 1000;
 constexpr const char* kStoppedReason = "web service stopped";
 
 // libcurl is opened on the first live request, so a run that never goes online never maps
-// it nor the two dozen libraries it pulls in.
-struct CurlLibrary {
-  decltype(&curl_global_init) global_init;
-  decltype(&curl_easy_init) easy_init;
-  decltype(&curl_easy_setopt) easy_setopt;
-  decltype(&curl_easy_getinfo) easy_getinfo;
-  decltype(&curl_easy_strerror) easy_strerror;
-  decltype(&curl_easy_cleanup) easy_cleanup;
-  decltype(&curl_multi_init) multi_init;
-  decltype(&curl_multi_add_handle) multi_add_handle;
-  decltype(&curl_multi_remove_handle) multi_remove_handle;
-  decltype(&curl_multi_perform) multi_perform;
-  decltype(&curl_multi_info_read) multi_info_read;
-  decltype(&curl_multi_poll) multi_poll;
-  decltype(&curl_multi_wakeup) multi_wakeup;
-  decltype(&curl_multi_cleanup) multi_cleanup;
-};
+// it nor the two dozen libraries it pulls in. Each function the transfers use, named without
+// its curl_ prefix:
+#define TDK_CURL_FUNCTIONS(X) \
+  X(global_init)              \
+  X(easy_init)                \
+  X(easy_setopt)              \
+  X(easy_getinfo)             \
+  X(easy_strerror)            \
+  X(easy_cleanup)             \
+  X(multi_init)               \
+  X(multi_add_handle)         \
+  X(multi_remove_handle)      \
+  X(multi_perform)            \
+  X(multi_info_read)          \
+  X(multi_poll)               \
+  X(multi_wakeup)             \
+  X(multi_cleanup)
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
+struct CurlLibrary {
+#define TDK_CURL_FIELD(name) decltype(&curl_##name) name = nullptr;
+  TDK_CURL_FUNCTIONS(TDK_CURL_FIELD)
+#undef TDK_CURL_FIELD
+};
 
 std::optional<CurlLibrary> OpenCurl() {
   // The soname of libcurl's ABI, unchanged since 2006.
   void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return std::nullopt;
   CurlLibrary curl;
-  const bool bound = Bind(library, "curl_global_init", curl.global_init) &&
-                     Bind(library, "curl_easy_init", curl.easy_init) &&
-                     Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
-                     Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                     Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
-                     Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                     Bind(library, "curl_multi_init", curl.multi_init) &&
-                     Bind(library, "curl_multi_add_handle", curl.multi_add_handle) &&
-                     Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
-                     Bind(library, "curl_multi_perform", curl.multi_perform) &&
-                     Bind(library, "curl_multi_info_read", curl.multi_info_read) &&
-                     Bind(library, "curl_multi_poll", curl.multi_poll) &&
-                     Bind(library, "curl_multi_wakeup", curl.multi_wakeup) &&
-                     Bind(library, "curl_multi_cleanup", curl.multi_cleanup);
-  // Too old a libcurl to offer all of them (curl_multi_wakeup came in 7.68).
+  bool bound = true;
+#define TDK_CURL_BIND(name)                                                         \
+  curl.name = reinterpret_cast<decltype(curl.name)>(dlsym(library, "curl_" #name)); \
+  bound = bound && curl.name != nullptr;
+  TDK_CURL_FUNCTIONS(TDK_CURL_BIND)
+#undef TDK_CURL_BIND
+  // Too old a libcurl lacks some of them (curl_multi_wakeup came in 7.68).
   if (!bound || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
   return curl;
 }
+#undef TDK_CURL_FUNCTIONS
 
 // Magic statics make this safe when several services start at once; the library and its
 // global state stay until exit, since other threads may still use libcurl.
