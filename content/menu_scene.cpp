@@ -195,7 +195,9 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
                     .gameObject()));
 
   GameObject& display = UiChild(settings, "Display", {0.f, 20.f}, {700.f, 100.f});
-  auto& presets = display.AddComponent<ResolutionSet>();
+  // The preset and the language sit on the menu's own object, which is always active, so
+  // the stored ones apply at every start of the menu, not when the settings first open.
+  auto& presets = m.gameObject().AddComponent<ResolutionSet>();
   Assign(presets, "mn", Value(static_cast<Component*>(&m)));
   struct Preset {
     const char* name;
@@ -217,7 +219,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
 
   GameObject& languages = UiChild(settings, "Languages", {0.f, -120.f}, {700.f, 140.f});
   Heading(languages, "language", {0.f, 50.f});
-  auto& selector = languages.AddComponent<LocaleSelector>();
+  auto& selector = m.gameObject().AddComponent<LocaleSelector>();
   if (const Localization* localization = scene.GetEngine().Service<Localization>()) {
     const auto& locales = localization->AvailableLocales();
     for (std::size_t i = 0; i < locales.size(); ++i) {

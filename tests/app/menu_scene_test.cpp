@@ -115,6 +115,29 @@ TEST_F(MenuScene, ALanguageButtonTranslatesTheSettingsAndIsStored) {
   EXPECT_EQ(Store().Get(keys::lin), 1);
 }
 
+// Both live in the settings panel, which is closed when the menu starts.
+TEST_F(MenuScene, EveryStartOfTheMenuAppliesTheStoredPresetAndLanguage) {
+  Store().Set(keys::SetRes, 1);  // VGA: 540 wide, both effects off
+  Store().Set(keys::ppeffectAmbient, 1);
+  Store().Set(keys::ppeffectBlur, 1);
+  Store().Set(keys::lin, 1);
+  Store().Set(keys::LocaleKey, 2);
+  game_.engine.screen().SetResolution(1080, 2400, false);
+  Open();
+  Frames(30);  // the language tables finish loading
+  ASSERT_FALSE(Object("Canvas/Settings").ActiveSelf());
+  const Screen& screen = game_.engine.screen();
+  EXPECT_EQ(screen.width, 540);
+  EXPECT_EQ(screen.height, 1200);
+  EXPECT_TRUE(screen.fullScreen);
+  EXPECT_EQ(Store().Get(keys::ppeffectAmbient), 0);
+  EXPECT_EQ(Store().Get(keys::ppeffectBlur), 0);
+  EXPECT_EQ(game_.localization.SelectedLocale(), 2);
+  ASSERT_TRUE(Press("Canvas/Home/Settings"));
+  Frames(1);
+  EXPECT_EQ(Text("Canvas/Settings/Title"), "EINSTELLUNGEN");
+}
+
 TEST_F(MenuScene, TheSoundPanelDrivesTheMixerAndStoresItsSlidersWhenClosed) {
   Open();
   ASSERT_TRUE(Press("Canvas/Home/Settings"));
