@@ -17,6 +17,7 @@
 #include "menu/LocaleSelector.h"
 #include "menu/MenuMusicDontDestroy.h"
 #include "menu/OutOfFuel.h"
+#include "menu/PopupQueue.h"
 #include "menu/ResolutionSet.h"
 #include "menu/menu.h"
 #include "menu/profile.h"
@@ -436,6 +437,13 @@ void BuildMenuScene(Scene& scene) {
   ClickShows(UiButton(home, "Settings", {-180.f, -120.f}), settings, true);
   ClickShows(UiButton(home, "Profile", {180.f, -120.f}), player, true);
   BuildMenuServices(scene, canvas);
+
+  // The greeting and the day's gift first; the rest wait their turn.
+  std::vector<GameObject*> popups;
+  for (const char* name :
+       {"FirstLoginPanel", "FuelRewardPanel", "WheelPanel", "LevelUp", "RatePanel"})
+    popups.push_back(canvas.FindChild(name));
+  Assign(root.AddComponent<PopupQueue>(), "popups", ObjectList(popups));
 }
 
 }  // namespace tdk
