@@ -134,6 +134,7 @@ TEST_F(MenuScene, EveryStartOfTheMenuAppliesTheStoredPresetAndLanguage) {
   EXPECT_EQ(Store().Get(keys::ppeffectAmbient), 0);
   EXPECT_EQ(Store().Get(keys::ppeffectBlur), 0);
   EXPECT_EQ(game_.localization.SelectedLocale(), 2);
+  EXPECT_EQ(Text("Canvas/Home/Race/Label"), "Rennen");
   ASSERT_TRUE(Press("Canvas/Home/Settings"));
   Frames(1);
   EXPECT_EQ(Text("Canvas/Settings/Title"), "EINSTELLUNGEN");
