@@ -1,6 +1,6 @@
-// What a player reads in every scene and every panel, closed ones included, in each language
-// the settings offer: words from the localization tables, never an object's name, a code
-// identifier or the name of an operation a button runs.
+// What a player reads in every scene and every panel, closed ones included, in every language
+// the settings offer (English, Turkish, German, Spanish, Portuguese): words from the localization
+// tables, never an object's name, a code identifier or the name of an operation a button runs.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,6 @@
 
 namespace tdk::test {
 namespace {
-
-// English, Turkish and German: the languages the words are written in.
-constexpr int kLanguages[] = {0, 1, 2};
 
 class ShownWords : public GameWorld {
  protected:
@@ -87,7 +84,8 @@ TEST_F(ShownWords, EveryTextOfEveryScenePanelAndLanguageIsPlayerLanguage) {
   ASSERT_TRUE(game_.localization.IsInitialized());
   std::vector<std::string> findings;
   const SceneRegistry scenes = BuildScenes();
-  for (const int language : kLanguages) {
+  const int languages = static_cast<int>(game_.localization.AvailableLocales().size());
+  for (int language = 0; language < languages; ++language) {
     ASSERT_TRUE(game_.localization.SetSelectedLocale(language));
     for (const auto& entry : scenes.Entries()) {
       SCOPED_TRACE(entry.name);
