@@ -69,6 +69,9 @@ class ShownWords : public GameWorld {
         if (!game_.localization.HasText(localized->key, language))
           findings.push_back(where + "has no text of its own in language " +
                              std::to_string(language) + " for key " + localized->key);
+        else if (o->ActiveInHierarchy() &&
+                 text->text != game_.localization.Translate(localized->key))
+          findings.push_back(where + "is written over its words by a component");
         continue;
       }
       if (names.count(text->text) != 0) findings.push_back(where + "is an object's name");
