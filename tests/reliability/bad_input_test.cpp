@@ -364,9 +364,8 @@ TEST_F(BadInput, TheDriverWritesNoneOfTheGamesOwnFiles) {
     EXPECT_EQ(answer["error"],
               std::string("the game's own file ") + name + " is not written by the driver");
     EXPECT_EQ(fs::exists(path), existed);
-    if (existed && path.filename() != "game.log") {
-      EXPECT_EQ(ReadAll(path), before);
-    }
+    // Compared as a truth, so that a failure does not print the store's bytes.
+    EXPECT_TRUE(!existed || path.filename() == "game.log" || ReadAll(path) == before);
   }
   Ok({{"op", "file.write"}, {"name", "notes.json"}, {"text", "{}"}});
   Start();
