@@ -81,7 +81,9 @@ std::map<std::string, std::pair<std::uintmax_t, long long>> Listing(const fs::pa
 
 TEST(DataFolderLock, ASecondGameOnTheFolderLeavesAtOnceInEveryModeAndTouchesNothing) {
   const fs::path dir = MakeTempFolder("lock");
-  const fs::path errors = MakeTempFolder("lock-errors") / "stderr.txt";
+  const fs::path elsewhere = MakeTempFolder("lock-elsewhere");
+  const fs::path errors = elsewhere / "stderr.txt";
+  const fs::path shot = elsewhere / "shot.png";
   GameProcess first(dir);
   ASSERT_TRUE(first.Started());
   const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -97,7 +99,7 @@ TEST(DataFolderLock, ASecondGameOnTheFolderLeavesAtOnceInEveryModeAndTouchesNoth
       {"--headless", "--driver", "--data-dir", folder},
       {"--headless", "--autoplay", "1", "--data-dir", folder},
       {"--headless", "--race", "nuuk", "--stage", "1", "--data-dir", folder},
-      {"--screenshot", (dir.parent_path() / "lock-shot.png").string(), "--data-dir", folder},
+      {"--screenshot", shot.string(), "--data-dir", folder},
   };
   for (const auto& args : modes) {
     SCOPED_TRACE(args[0] + " " + args[1]);
@@ -107,7 +109,7 @@ TEST(DataFolderLock, ASecondGameOnTheFolderLeavesAtOnceInEveryModeAndTouchesNoth
               "torqueduke: the data folder " + folder + " is in use by another game\n");
   }
   EXPECT_EQ(Listing(dir), before) << "the refused games wrote nothing";
-  EXPECT_FALSE(fs::exists(dir.parent_path() / "lock-shot.png"));
+  EXPECT_FALSE(fs::exists(shot));
 
   // The folder is free once the first game ends, and again after a kill.
   EXPECT_EQ(first.Finish(), 0);
@@ -123,7 +125,7 @@ TEST(DataFolderLock, ASecondGameOnTheFolderLeavesAtOnceInEveryModeAndTouchesNoth
   EXPECT_TRUE(afterKill.Ask({{"op", "hello"}}, Clock::now() + std::chrono::seconds(60)));
   EXPECT_EQ(afterKill.Finish(), 0);
   fs::remove_all(dir);
-  fs::remove_all(errors.parent_path());
+  fs::remove_all(elsewhere);
 }
 
 }  // namespace
