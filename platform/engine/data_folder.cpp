@@ -55,6 +55,19 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::uintmax_t 
   return content;
 }
 
+int OpenRegularForAppend(const fs::path& path) {
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+  }
+  return fd;
+}
+
 fs::path ResolveDataFolder(const std::optional<fs::path>& fromCommandLine) {
   if (fromCommandLine && !fromCommandLine->empty()) return *fromCommandLine;
   if (const char* env = std::getenv("TORQUEDUKE_DATA"); env != nullptr && *env != '\0') return env;

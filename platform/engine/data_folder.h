@@ -19,6 +19,11 @@ class Log;
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
                                            std::uintmax_t maxBytes, bool followLinks, Log& log);
 
+/// Opens `path` to append to, created when missing (mode 0666 and the user's umask); -1 with
+/// errno set for a link (ELOOP) or anything but a regular file (ENXIO): an append to a FIFO
+/// would otherwise wait for a reader, and with none the game would never start.
+int OpenRegularForAppend(const std::filesystem::path& path);
+
 /// --data-dir, else $TORQUEDUKE_DATA, else $XDG_DATA_HOME/torqueduke, else
 /// ~/.local/share/torqueduke.
 std::filesystem::path ResolveDataFolder(
