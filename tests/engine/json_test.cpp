@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/time_budget.h"
+
 namespace tdk::test {
 namespace {
 
@@ -79,7 +81,7 @@ TEST(ParseJsonKeys, LargeObjectsAreReadInTimeLinearInTheirSize) {
   for (const std::string* text : {&wide, &many}) {
     const auto start = std::chrono::steady_clock::now();
     const std::optional<Json> json = ParseJson(*text);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBudget(1));
     ASSERT_TRUE(json);
     EXPECT_EQ(json->size(), 200000u);
   }

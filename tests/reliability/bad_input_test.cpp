@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "content/build_scenes.h"
 #include "tests/support/game_world.h"
+#include "tests/support/time_budget.h"
 
 namespace tdk::test {
 namespace {
@@ -394,7 +395,7 @@ TEST_F(BadInput, ALineOfTwoHundredThousandKeysIsAnsweredInUnderTwoSeconds) {
   line += "}";
   const auto start = std::chrono::steady_clock::now();
   const Json answer = ParseJson(driver_->Handle(line)).value();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBudget(2));
   EXPECT_EQ(answer["ok"], true);
 }
 

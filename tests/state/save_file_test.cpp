@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "save_file_world.h"
+#include "tests/support/time_budget.h"
 
 namespace tdk::test {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(SaveFile, AListFarLongerThanTheGarageIsRefusedAtOnceAndTheCarsStayAsTheyW
   WriteSave(text + "]}");
   const auto start = std::chrono::steady_clock::now();
   Press("Canvas/Load");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBudget(1));
   EXPECT_TRUE(log.Contains("TorqueDukeData.json lists 200000 cars, more than any garage holds"));
   for (std::size_t i = 0; i < catalogue.size(); ++i)
     EXPECT_EQ(Cars()[i].buyCar, catalogue[i].buyCar) << i;
