@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,10 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::uintmax_t 
     std::string text;
     char chunk[65536];
     ssize_t n = 0;
-    while (text.size() <= maxBytes && (n = ::read(fd, chunk, sizeof chunk)) > 0) {
+    while (text.size() <= maxBytes) {
+      const std::uintmax_t left = maxBytes + 1 - text.size();
+      n = ::read(fd, chunk, static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, left)));
+      if (n <= 0) break;
       text.append(chunk, static_cast<std::size_t>(n));
     }
     if (n < 0) {

@@ -110,6 +110,9 @@ TEST(ReadRegularFile, TheCapHoldsForWhatIsReadAndALinkIsFollowedOnlyWhenAsked) {
   // A device reports no size: only the bytes read can show it is endless.
   EXPECT_FALSE(ReadRegularFile("/dev/zero", 1024, /*followLinks=*/true, log));
   EXPECT_TRUE(log.Contains("/dev/zero is not a regular file; not read"));
+  // A regular file that says it is empty and is not: what is read counts, not what it said.
+  EXPECT_FALSE(ReadRegularFile("/proc/self/maps", 16, /*followLinks=*/true, log));
+  EXPECT_TRUE(log.Contains("/proc/self/maps holds more than 16 bytes"));
 
   const fs::path dir = MakeTempFolder("regular");
   std::ofstream(dir / "settings.json") << "{}";
