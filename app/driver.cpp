@@ -236,32 +236,38 @@ Json Driver::Dispatch(const Json& request) {
   };
 
   // A target names one object: {"path"}, {"tag"}, {"name"} or {"component"}; active objects
-  // only unless it says "inactive": true.
+  // only unless it says "inactive": true; the "nth" match in tree order (0-based), else the
+  // first.
   auto resolve = [&](const Json& target) -> GameObject* {
     if (!target.is_object()) throw Refusal("a target is an object such as {\"path\": \"A/B\"}");
     const bool inactive = target.value("inactive", false);
-    if (auto it = target.find("path"); it != target.end() && it->is_string()) {
-      return engine.FindByPath(it->get<std::string>(), inactive);
+    std::size_t nth = 0;
+    if (auto it = target.find("nth"); it != target.end()) {
+      if (!it->is_number_unsigned()) throw Refusal("\"nth\" must be a whole number from 0");
+      nth = it->get<std::size_t>();
     }
-    GameObject* found = nullptr;
-    auto first = [&](auto match) {
-      engine.ForEachObject(inactive, [&](GameObject& o) {
-        if (match(o)) found = &o;
-        return found == nullptr;
-      });
-    };
-    if (auto it = target.find("tag"); it != target.end() && it->is_string()) {
-      const std::string tag = it->get<std::string>();
-      first([&](GameObject& o) { return o.Tag() == tag; });
-    } else if (auto it2 = target.find("name"); it2 != target.end() && it2->is_string()) {
-      const std::string name = it2->get<std::string>();
-      first([&](GameObject& o) { return o.Name() == name; });
-    } else if (auto it3 = target.find("component"); it3 != target.end() && it3->is_string()) {
-      const std::string type = it3->get<std::string>();
-      first([&](GameObject& o) { return o.GetComponentByName(type) != nullptr; });
+    std::function<bool(const GameObject&)> match;
+    if (auto it = target.find("path"); it != target.end() && it->is_string()) {
+      const std::string path = it->get<std::string>();
+      // The name first: building every object's path would cost far more.
+      match = [path](const GameObject& o) { return path.ends_with(o.Name()) && o.Path() == path; };
+    } else if (auto it2 = target.find("tag"); it2 != target.end() && it2->is_string()) {
+      match = [tag = it2->get<std::string>()](const GameObject& o) { return o.Tag() == tag; };
+    } else if (auto it3 = target.find("name"); it3 != target.end() && it3->is_string()) {
+      match = [name = it3->get<std::string>()](const GameObject& o) { return o.Name() == name; };
+    } else if (auto it4 = target.find("component"); it4 != target.end() && it4->is_string()) {
+      match = [type = it4->get<std::string>()](const GameObject& o) {
+        return o.GetComponentByName(type) != nullptr;
+      };
     } else {
       throw Refusal("a target needs \"path\", \"tag\", \"name\" or \"component\"");
     }
+    GameObject* found = nullptr;
+    std::size_t seen = 0;
+    engine.ForEachObject(inactive, [&](GameObject& o) {
+      if (match(o) && seen++ == nth) found = &o;
+      return found == nullptr;
+    });
     return found;
   };
   auto needObject = [&](const Json& target) -> GameObject& {
@@ -294,6 +300,16 @@ Json Driver::Dispatch(const Json& request) {
     }
     throw Refusal("no " + type + " in the loaded scenes");
   };
+  // Every object's Transform is reached as a component of that name; it needs a target.
+  auto transformOf = [&](const Json& req) -> Transform* {
+    if (NeedText(req, "component") != "Transform") return nullptr;
+    return &needObject(Need(req, "target")).transform();
+  };
+  auto transformField = [](const std::string& name) -> const FieldInfo& {
+    const FieldInfo* f = TransformField(name);
+    if (f == nullptr) throw Refusal("Transform has no field '" + name + "'");
+    return *f;
+  };
   std::function<Value(const Json&)> fromJson = [&](const Json& j) -> Value {
     switch (j.type()) {
       case Json::value_t::null: return Value();
@@ -316,9 +332,8 @@ Json Driver::Dispatch(const Json& request) {
       case Json::value_t::object: {
         if (j.contains("path") || j.contains("tag") || j.contains("name") ||
             j.contains("component")) {
-          if (j.size() <= 2 && (j.size() == 1 || j.contains("inactive"))) {
-            return Value(&needObject(j));
-          }
+          const std::size_t qualifiers = j.count("inactive") + j.count("nth");
+          if (j.size() == 1 + qualifiers) return Value(&needObject(j));
         }
         Value::Record record;
         for (auto& [key, value] : j.items()) record.push_back({key, fromJson(value)});
@@ -441,6 +456,10 @@ Json Driver::Dispatch(const Json& request) {
   }
   if (op == "get") {
     const std::string field = NeedText(request, "field");
+    if (Transform* t = transformOf(request)) {
+      ok["value"] = ToJson(transformField(field).get(t));
+      return ok;
+    }
     Component& c = component(request);
     auto value = GetField(c, field);
     if (!value) throw Refusal(std::string(c.Info().Name()) + " has no field '" + field + "'");
@@ -450,6 +469,14 @@ Json Driver::Dispatch(const Json& request) {
   if (op == "set") {
     const std::string field = NeedText(request, "field");
     const Value value = fromJson(Need(request, "value"));
+    if (Transform* t = transformOf(request)) {
+      const FieldInfo& f = transformField(field);
+      if (!f.set) throw Refusal("Transform." + field + " is read-only");
+      if (!f.set(t, value))
+        throw Refusal(std::string("value (") + value.KindName() + ") does not fit Transform." +
+                      field);
+      return ok;
+    }
     Component& c = component(request);
     if (auto error = SetField(c, field, value)) throw Refusal(*error);
     return ok;
