@@ -77,6 +77,10 @@ Json WidgetState(const GameObject& o) {
                              : graphic != nullptr  ? static_cast<const Component*>(graphic)
                                                    : static_cast<const Component*>(canvas);
   state["enabled"] = primary != nullptr ? Json(primary->Enabled()) : Json();
+  // A box being typed into takes the keyboard's text.
+  state["editing"] = input != nullptr
+                         ? Json(o.GetEngine() != nullptr && o.GetEngine()->ui().Editing() == input)
+                         : Json();
   return state;
 }
 
@@ -573,6 +577,10 @@ Json Driver::Dispatch(const Json& request) {
   }
   if (op == "key") {
     engine.input().SetKey(NeedText(request, "key"), NeedBool(request, "down"));
+    return ok;
+  }
+  if (op == "text") {
+    engine.input().QueueText(NeedText(request, "text"));
     return ok;
   }
   if (op == "axis") {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui.h"
 #include "platform/render/gl.h"
 
 namespace tdk::render {
@@ -136,6 +137,14 @@ bool Frontend::Pump() {
     input_.Handle(event, ww, wh, engine_.screen().width, engine_.screen().height);
   }
   input_.Flush(engine_.input());
+  // The keyboard's text input (and a desktop's input method) only while a box takes it.
+  const bool typing = engine_.ui().Editing() != nullptr;
+  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (typing)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   return true;
 }
 
