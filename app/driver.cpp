@@ -1,8 +1,13 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "app/button_lookup.h"
 #include "app/service_sdks.h"
@@ -138,9 +143,55 @@ bool ReadLine(std::istream& in, std::string& line) {
   return any;
 }
 
+// Lines read on a thread of their own, so the frames run on while none comes.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : state_(std::make_shared<State>()) {
+    // Left to run to the end of input: a session that ends first (its window closed) must
+    // not wait on a read that may never return.
+    std::thread([state = state_, &in] {
+      std::string line;
+      while (ReadLine(in, line)) {
+        const std::lock_guard lock(state->mutex);
+        state->lines.push_back(std::move(line));
+      }
+      const std::lock_guard lock(state->mutex);
+      state->ended = true;
+    }).detach();
+  }
+  /// The next line read, if any; `ended` once no more will come.
+  std::optional<std::string> Next(bool& ended) {
+    const std::lock_guard lock(state_->mutex);
+    ended = state_->ended && state_->lines.empty();
+    if (state_->lines.empty()) return std::nullopt;
+    std::string line = std::move(state_->lines.front());
+    state_->lines.pop_front();
+    return line;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// A frame the pace could not run: the window is gone, and the session with it.
+struct WindowGone : Refusal {
+  WindowGone() : Refusal("the window was closed") {}
+};
+
 }  // namespace
 
-Driver::Driver(Game& game) : game_(game) {
+Driver::Driver(Game& game)
+    : game_(game),
+      pace_{[this](bool) {
+              game_.Step();
+              return true;
+            },
+            {}} {
   AddSdk("analytics", [this](const Json& config) -> std::string {
     if (!config.is_object()) return "config must be an object";
     for (auto& [key, value] : config.items()) {
@@ -216,13 +267,34 @@ std::string Driver::Handle(std::string_view line) {
   return CompactJson(answer);
 }
 
+void Driver::Answer(std::string line, std::ostream& out) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  out << Handle(line) << '\n' << std::flush;
+}
+
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!finished_ && ReadLine(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out << Handle(line) << '\n' << std::flush;
+  while (!finished_ && ReadLine(in, line)) Answer(std::move(line), out);
+  return 0;
+}
+
+int Driver::RunLive(std::istream& in, std::ostream& out) {
+  LineReader reader(in);
+  bool ended = false;
+  while (!finished_) {
+    if (auto line = reader.Next(ended)) {
+      Answer(std::move(*line), out);
+    } else if (ended || !pace_.frame(false)) {
+      break;
+    }
   }
   return 0;
+}
+
+void Driver::Frame(bool drawn) {
+  if (pace_.frame(drawn)) return;
+  finished_ = true;
+  throw WindowGone();
 }
 
 Json Driver::Dispatch(const Json& request) {
@@ -348,7 +420,7 @@ Json Driver::Dispatch(const Json& request) {
   };
 
   auto frames = [&](std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game_.Step();
+    for (std::int64_t i = 0; i < count; ++i) Frame(true);
   };
   auto limitSeconds = [&](const Json& req, double fallback) {
     const double s = req.contains("seconds") ? NeedNumber(req, "seconds") : fallback;
@@ -360,7 +432,7 @@ Json Driver::Dispatch(const Json& request) {
     const double end = engine.time().unscaledTimeExact() + seconds;
     while (!done()) {
       if (engine.time().unscaledTimeExact() >= end - 1e-9) return false;
-      game_.Step();
+      Frame(false);
     }
     return true;
   };
@@ -382,9 +454,9 @@ Json Driver::Dispatch(const Json& request) {
     // A scene that keeps asking for other loads could hold this forever: bound it.
     for (int i = 0; engine.SceneLoads() == before; ++i) {
       if (i == 600) throw Refusal("the load of " + name + " did not take effect");
-      game_.Step();
+      Frame(false);
     }
-    game_.Step();  // the new scene's first frame
+    Frame(false);  // the new scene's first frame
     ok["scene"] = sceneName();
     return clock(ok);
   }
@@ -752,6 +824,15 @@ Json Driver::Dispatch(const Json& request) {
     ok["mixer"] = mixer;
     ok["gcSlices"] = app.GcSlices();
     return ok;
+  }
+  if (op == "screenshot") {
+    const std::string file = NeedText(request, "file");
+    if (!pace_.screenshot)
+      throw Refusal("screenshot needs the window: run --driver without --headless");
+    if (const std::string error = pace_.screenshot(file); !error.empty()) throw Refusal(error);
+    ok["file"] = file;
+    ok["resolution"] = Json::array({engine.screen().width, engine.screen().height});
+    return clock(ok);
   }
   if (op == "seed") {
     const double value = NeedNumber(request, "value");
