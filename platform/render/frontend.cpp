@@ -141,15 +141,18 @@ bool Frontend::Pump() {
     input_.Handle(event, ww, wh, engine_.screen().width, engine_.screen().height);
   }
   input_.Flush(engine_.input());
-  // The keyboard's text input (and a desktop's input method) only while a box takes it.
-  const bool typing = engine_.ui().Editing() != nullptr;
-  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
-    if (typing)
-      SDL_StartTextInput();
-    else
-      SDL_StopTextInput();
-  }
   return true;
+}
+
+void Frontend::FollowTyping() {
+  // The keyboard's text input (and a desktop's input method) only while a box takes it, from
+  // the frame that focused it on, so no key typed after the click is lost.
+  const bool typing = engine_.ui().Editing() != nullptr;
+  if (typing == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (typing)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void Frontend::FrameSize(int& width, int& height) const {
@@ -175,6 +178,7 @@ bool Frontend::Frame(std::vector<std::uint8_t>* picture) {
   const auto start = Clock::now();
   if (picture != nullptr) stale_ = true;
   engine_.Frame(std::chrono::duration<float>(start - last_).count());
+  FollowTyping();
   last_ = start;
   ++frames_;
   for (const auto& task : tasks_) task();

@@ -76,6 +76,7 @@ class Frontend {
   // The pixels of `framebuffer` (0: the window's back buffer), RGBA rows top first.
   static std::vector<std::uint8_t> Read(unsigned framebuffer, int width, int height);
   bool Pump();  // window events; false once the window is closed
+  void FollowTyping();
 
   Engine& engine_;
   std::unique_ptr<Window> window_;
