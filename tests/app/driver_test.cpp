@@ -118,7 +118,9 @@ SceneRegistry TestScenes() {
     auto& slider = Widget(canvas, "Music", {0, -200}).AddComponent<ui::Slider>();
     slider.onValueChanged = {{&counter, "Volume", Value()}};
     Widget(canvas, "Blur", {0, -300}).AddComponent<ui::Toggle>();
-    Widget(canvas, "Name", {0, -400}).AddComponent<ui::InputField>();
+    GameObject& name = Widget(canvas, "Name", {0, -400});
+    name.AddComponent<ui::Image>();
+    name.AddComponent<ui::InputField>();
   });
   // Two objects of one path (as spawned copies are), under a turned and scaled parent.
   scenes.Add("GRID", [](Scene& s) {
@@ -475,6 +477,30 @@ TEST_F(DriverSession, EnabledSwitchesAComponentAsAScriptWould) {
       {R"({"op":"set","target":{"path":"Canvas/Play"},"component":"Button","field":"enabled","value":false})",
        R"({"ok":true})"},
       {R"({"op":"press","path":"Canvas/Play"})", R"({"ok":true,"pressed":false})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+}
+
+TEST_F(DriverSession, TextGoesIntoTheBoxATouchFocused) {
+  const Exchange session[] = {
+      {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"editing":false})"},
+      {R"({"op":"widget","path":"Canvas/Title"})", R"({"ok":true,"editing":null})"},
+      {R"({"op":"touch","x":360,"y":240,"phase":"began"})", R"({"ok":true})"},
+      {R"({"op":"touch","x":360,"y":240,"phase":"ended"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":2})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"editing":true})"},
+      {R"({"op":"text","text":"Dük\b"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"text":"Dü","editing":true})"},
+      {R"({"op":"text","text":"z\n"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"text":"Düz","editing":false})"},
+      {R"({"op":"text","text":7})", R"({"ok":false,"error":"\"text\" must be a text"})"},
+      {R"({"op":"screenshot","file":"shot.png"})",
+       R"({"ok":false,"error":"screenshot needs the window: run --driver without --headless"})"},
   };
   for (const Exchange& e : session) {
     EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
