@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -90,6 +91,34 @@ std::vector<std::uint8_t> Wav(const Samples& samples) {
   return wav;
 }
 
+// ALSA writes its own lines to standard error while it looks for a card, a screen of them
+// where there is none; the one warning the output logs says it all. Quiet while the device
+// opens only, so a later fault of a working device still shows.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    // SDL links ALSA itself; where it does not, there is nothing to quiet.
+    library_ = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (library_ != nullptr)
+      setHandler_ = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_ != nullptr) setHandler_(&Ignore);
+  }
+  ~QuietAlsa() {
+    if (setHandler_ != nullptr) setHandler_(nullptr);  // ALSA's own printing again
+    if (library_ != nullptr) ::dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+
 int MixVolume(float gain) {
   return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
@@ -169,10 +198,11 @@ struct AudioOutput::Impl {
 };
 
 AudioOutput::Impl::Impl(Engine& e) : engine(e) {
+  const QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine.log().Warning(std::string("No sound, playing silently: ") + SDL_GetError());
+    engine.log().Warning(std::string("Sound is off, no audio: ") + SDL_GetError());
   } else if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    engine.log().Warning(std::string("No sound device, playing silently: ") + Mix_GetError());
+    engine.log().Warning(std::string("Sound is off, no audio device: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     device = true;

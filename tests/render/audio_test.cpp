@@ -206,13 +206,27 @@ TEST_F(SoundOutput, WithoutADeviceTheSourcesStillRunSilently) {
   Start("SOUND");
   output = std::make_unique<render::AudioOutput>(*engine);
   EXPECT_FALSE(output->HasDevice());
-  EXPECT_TRUE(log.Contains("playing silently"));
+  EXPECT_TRUE(log.Contains("Sound is off"));
   AudioSource& shot = Source("Shot");
   shot.Play();
   output->Update();
   EXPECT_FALSE(output->Sounding(shot));
   EXPECT_EQ(output->Starts("click"), 1);
   EXPECT_NEAR(shot.length, 0.03f, 1e-4f) << "its clock still ends with the sound";
+}
+
+TEST_F(SoundOutput, WithoutASoundCardALSAPrintsNothingAndOneLineSaysSoundIsOff) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound cards";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  Start("SOUND");
+  const std::size_t before = log.Count();
+  ::testing::internal::CaptureStderr();
+  output = std::make_unique<render::AudioOutput>(*engine);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(output->HasDevice());
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(log.Count(), before + 1);
+  EXPECT_TRUE(log.Contains("Sound is off"));
 }
 
 TEST_F(SoundOutput, AnUnknownClipPlaysASoftToneAndIsLoggedOnce) {
