@@ -32,6 +32,22 @@ void Sparse(const fs::path& path, std::uintmax_t size) {
   out.put('\0');
 }
 
+// What a bad file holds and the log line it must bring.
+struct BadFile {
+  const char* label;
+  std::string bytes;  // empty with `size` set: a sparse file of that many bytes
+  const char* logged;
+  std::uintmax_t size = 0;
+  int damagedClaim = 0;       // a milestone whose damaged claim flag must count as claimed
+  bool ignoredWhole = false;  // nothing of it is read: it is moved aside, kept for the player
+};
+
+// Where the n-th damaged copy of `file` is kept: "<stem>.corrupt-n<ext>".
+fs::path KeptCopy(const fs::path& file, int n) {
+  return file.parent_path() /
+         (file.stem().string() + ".corrupt-" + std::to_string(n) + file.extension().string());
+}
+
 class BadInput : public ::testing::Test {
  protected:
   ~BadInput() override {
@@ -70,28 +86,30 @@ class BadInput : public ::testing::Test {
   void Plant(const char* name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
+  // After the load: the case's log line, and the file kept aside byte for byte under the next
+  // copy's name when it was ignored whole (before any save can replace it), else left in place.
+  void ExpectKeptOrLeft(const BadFile& c, const fs::path& file, int& copies) {
+    EXPECT_TRUE(Logged(c.logged));
+    const std::uintmax_t size = c.size > 0 ? c.size : c.bytes.size();
+    if (!c.ignoredWhole) {
+      EXPECT_EQ(fs::file_size(file), size) << "loading wrote nothing";
+      return;
+    }
+    const fs::path kept = KeptCopy(file, ++copies);
+    EXPECT_TRUE(Logged("kept as " + kept.string()));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::file_size(kept), size);
+    if (c.size == 0) {
+      EXPECT_EQ(ReadAll(kept), c.bytes);
+    }
+  }
 
   fs::path dir_ = MakeTempFolder("bad-input");
   Log game_log_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Driver> driver_;
 };
-
-// What a bad file holds and the log line it must bring.
-struct BadFile {
-  const char* label;
-  std::string bytes;  // empty with `size` set: a sparse file of that many bytes
-  const char* logged;
-  std::uintmax_t size = 0;
-  int damagedClaim = 0;       // a milestone whose damaged claim flag must count as claimed
-  bool ignoredWhole = false;  // nothing of it is read: it is moved aside, kept for the player
-};
-
-// Where the n-th damaged copy of `file` is kept: "<stem>.corrupt-n<ext>".
-fs::path KeptCopy(const fs::path& file, int n) {
-  return file.parent_path() /
-         (file.stem().string() + ".corrupt-" + std::to_string(n) + file.extension().string());
-}
 
 TEST_F(BadInput, ABadGarageFileIsKeptAndTheNextPurchaseWritesAWholeOne) {
   const std::string deep(1 << 20, '[');
@@ -119,26 +137,11 @@ TEST_F(BadInput, ABadGarageFileIsKeptAndTheNextPurchaseWritesAWholeOne) {
     SCOPED_TRACE(c.label);
     const fs::path file = dir_ / "TorqueDukeData.json";
     c.size > 0 ? Sparse(file, c.size) : Plant("TorqueDukeData.json", c.bytes);
-    const std::string planted = c.size > 0 ? std::string() : ReadAll(file);
-    const std::uintmax_t size = c.size > 0 ? c.size : planted.size();
     Start();
     SetInt("dollar", 100000);
     SetInt("icar", 1);  // car 55, for sale as authored
     Load("garage");
-    EXPECT_TRUE(Logged(c.logged));
-    if (c.ignoredWhole) {
-      // Kept beside itself, each copy under a name of its own, before any save can replace it.
-      const fs::path kept = KeptCopy(file, ++copies);
-      EXPECT_TRUE(Logged("kept as " + kept.string()));
-      EXPECT_FALSE(fs::exists(file));
-      ASSERT_TRUE(fs::exists(kept));
-      EXPECT_EQ(fs::file_size(kept), size) << "kept byte for byte";
-      if (c.size == 0) {
-        EXPECT_EQ(ReadAll(kept), planted);
-      }
-    } else {
-      EXPECT_EQ(fs::file_size(file), size) << "loading wrote nothing";
-    }
+    ExpectKeptOrLeft(c, file, copies);
     EXPECT_EQ(Ok({{"op", "press"}, {"path", "Canvas/Buy"}})["pressed"], true);
     EXPECT_EQ(GetValue("dollar", "int"), 100000 - 3000);
     const auto saved = ParseJson(ReadAll(file));
@@ -180,17 +183,7 @@ TEST_F(BadInput, ABadMilestoneFileIsKeptAndAClaimStillPaysOnce) {
     SetInt("currentLevel", 5);
     SetInt("dollar", 0);
     Load("MENU");
-    EXPECT_TRUE(Logged(c.logged));
-    const std::uintmax_t size = c.size > 0 ? c.size : c.bytes.size();
-    if (c.ignoredWhole) {
-      const fs::path kept = KeptCopy(file, ++copies);
-      EXPECT_TRUE(Logged("kept as " + kept.string()));
-      EXPECT_FALSE(fs::exists(file));
-      ASSERT_TRUE(fs::exists(kept));
-      EXPECT_EQ(fs::file_size(kept), size) << "kept byte for byte";
-    } else {
-      EXPECT_EQ(fs::file_size(file), size) << "loading wrote nothing";
-    }
+    ExpectKeptOrLeft(c, file, copies);
     Ok({{"op", "press"}, {"path", "Canvas/Milestones/Open"}});
     const std::string list = "Canvas/Milestones/MilestonePanel/List/Content/";
     const std::string two = list + "2";
