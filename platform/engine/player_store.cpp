@@ -191,7 +191,8 @@ Verdict ReadAll(sqlite3* db, Values& values, Pending& pending, std::string& reas
       return Verdict::Corrupt;
     }
   }
-  if (!others.empty()) {
+  if (!ours && !hasPending) {
+    if (others.empty()) return Verdict::Ok;
     reason = "it holds a foreign table " + Quoted(others);
     return Verdict::Corrupt;
   }
