@@ -327,6 +327,14 @@ const CorruptCase kCorruptCases[] = {
                   "CREATE TABLE player_state (name TEXT, value);"
                   "INSERT INTO player_state VALUES ('dollar', 10);");
      }},
+    {"FileRecordsWithOtherColumns",
+     [](const fs::path& file) {
+       WithSqlite(file,
+                  "CREATE TABLE player_state (name TEXT PRIMARY KEY, type TEXT, value);"
+                  "INSERT INTO player_state VALUES ('dollar', 'int', 70);"
+                  "CREATE TABLE pending_file (name TEXT);"
+                  "INSERT INTO pending_file VALUES ('/TorqueDukeData.json');");
+     }},
     {"EntryWithAValueOfTheWrongType",
      [](const fs::path& file) {
        WithSqlite(file,
