@@ -73,10 +73,11 @@ DataFolder::DataFolder(fs::path root, Log& log) : root_(std::move(root)), log_(l
   fs::create_directories(root_, ec);
   if (ec) {
     log_.Error("Cannot create the data folder " + root_.string() + ": " + ec.message());
-    return;
   }
-  // A run killed in the middle of a save leaves its temporary file; nothing else writes here
-  // while this run holds the folder.
+}
+
+void DataFolder::RemoveLeftoverTemporaries() const {
+  std::error_code ec;
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entryError;
     if (it->symlink_status(entryError).type() == fs::file_type::regular &&
@@ -125,6 +126,10 @@ bool DataFolder::Write(std::string_view name, std::string_view text) const {
     log_.Error("Refused to write a file outside the data folder: " + std::string(name));
     return false;
   }
+  // A run killed in the middle of a save leaves its temporary file. They go before this run's
+  // first save, not at start-up, so a second copy of the game that gives up on the folder
+  // never removes one that the first is writing.
+  std::call_once(leftoversRemoved_, [this] { RemoveLeftoverTemporaries(); });
   // A new file of our own takes the text, never a link or anything else found under the name.
   fs::path temp;
   int fd = -1;

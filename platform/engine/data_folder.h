@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,11 @@ class DataFolder {
   std::optional<std::filesystem::path> MoveAside(std::string_view name) const;
 
  private:
+  void RemoveLeftoverTemporaries() const;
+
   std::filesystem::path root_;
   Log& log_;
+  mutable std::once_flag leftoversRemoved_;
 };
 
 }  // namespace tdk

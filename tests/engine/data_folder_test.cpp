@@ -124,7 +124,7 @@ TEST_F(DataFolderTest, NothingLeftUnderTheOldTemporaryNameBlocksASave) {
   EXPECT_EQ(names, std::vector<std::string>{"save.json"});
 }
 
-TEST_F(DataFolderTest, TemporaryFilesOfAKilledRunGoAtTheNextStartAndNothingElseDoes) {
+TEST_F(DataFolderTest, TemporaryFilesOfAKilledRunGoBeforeTheNextRunsFirstSaveAndNothingElseDoes) {
   const fs::path outside = base / "outside.txt";
   std::ofstream(outside) << "untouched";
   std::ofstream(root / "save.json.tmp-0123abcd") << "half a sav";
@@ -133,7 +133,10 @@ TEST_F(DataFolderTest, TemporaryFilesOfAKilledRunGoAtTheNextStartAndNothingElseD
   for (const char* kept : {"notes.tmp-xyz", "save.json", "other.tmp-0123abcd9"})
     std::ofstream(root / kept) << "kept";
 
+  // The next run clears them before its first save.
   const DataFolder again(root, log);
+  EXPECT_TRUE(fs::exists(root / "save.json.tmp-0123abcd"));
+  ASSERT_TRUE(again.Write("other.json", "{}"));
   EXPECT_FALSE(fs::exists(root / "save.json.tmp-0123abcd"));
   for (const char* kept : {"dir.json.tmp-89abcdef", "link.json.tmp-01234567", "notes.tmp-xyz",
                            "save.json", "other.tmp-0123abcd9"}) {
