@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
+#include "platform/sdk/localized_text.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
 #include "race/GameController.h"
@@ -389,7 +390,13 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
   gameOver.SetActive(false);
 
-  BuildPauseMenu(canvas, gc);
+  // Back on the road from the pause menu: the game resumes and the car is put back.
+  GameObject& pauseMenu = BuildPauseMenu(canvas, gc);
+  ui::Button& putBack = UiButton(pauseMenu, "BackOnTheRoad", {0.f, 0.f},
+                                 *vhk.GetComponent<kit::ControlPanel>(), "PutCarBack");
+  putBack.gameObject().FindChild("Label")->AddComponent<LocalizedText>().key = "backOnTheRoad";
+  ClickShows(putBack, pauseMenu, false);
+  putBack.onClick.push_back({&gc, "Continue", Value()});
 
   GameObject& fuelPanel = UiChild(canvas, "OutOfFuel", {0.f, 0.f}, {600.f, 600.f});
   auto& outOfFuel = fuelPanel.AddComponent<OutOfFuel>();

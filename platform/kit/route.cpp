@@ -166,8 +166,10 @@ CarInput PullOver(const Route& route, RouteProgress& progress, const Vehicle& ca
   // It rolls on well past the last waypoint first, across any line drawn just beyond it.
   if (Dot(Flat(position - end), along) < kPursuit.runOut) {
     out.throttle = v < kPursuit.lostSpeed ? 1.f : 0.f;
+  } else if (v > kPursuit.stuckSpeed) {
+    out.brake = kPursuit.pullOverBrake;
   } else {
-    out.brake = v > kPursuit.stuckSpeed ? kPursuit.pullOverBrake : 1.f;
+    out.handbrake = true;  // a brake held at a standstill would back it up
   }
   return out;
 }
@@ -235,22 +237,14 @@ const std::vector<Traffic>& TrafficWatch::Read(Engine& engine, const GameObject&
   return now_;
 }
 
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
-               bool loop, const std::vector<Traffic>& traffic, float dt) {
+bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, bool loop) {
   const int n = route.Size();
-  if (n == 0) return {};
-  if (progress.finished)
-    return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 1.f, false};
-  const Transform& transform = car.transform();
-  const Vec3 position = transform.Position();
-  const float speed = car.Speed();
-  const float v = std::max(speed, 0.f);
-  const HandlingTuning& tuning = car.Tuning();
-
-  const bool placing = progress.next < 0 || progress.next >= n;
-  if (placing) progress.next = Place(route, position);
+  if (n == 0) return false;
+  if (progress.finished) return true;
+  const Vec3 position = car.transform().Position();
+  if (progress.next < 0 || progress.next >= n) progress.next = Place(route, position);
   // Passing a waypoint's line or coming close to it moves the goal on; a lap at most a step.
-  const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * v;
+  const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * std::max(car.Speed(), 0.f);
   for (int guard = 0; n > 1 && guard < n; ++guard) {
     const Vec3 toNext = Flat(route.Point(progress.next) - position);
     const bool passed = Along(route, progress.next, position) >= 1.f;
@@ -259,11 +253,26 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
       if (!passed) break;
       progress.finished = true;
       progress.lane = 0.f;
-      return PullOver(route, progress, car, pace);
+      return true;
     }
     if (!passed && Dot(toNext, toNext) > reach * reach) break;
     progress.next = Wrap(progress.next + 1, n);
   }
+  return false;
+}
+
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
+               bool loop, const std::vector<Traffic>& traffic, float dt) {
+  const int n = route.Size();
+  if (n == 0) return {};
+  const bool placing = progress.next < 0 || progress.next >= n;
+  if (Follow(route, progress, car, loop))
+    return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 0.f, true};
+  const Transform& transform = car.transform();
+  const Vec3 position = transform.Position();
+  const float speed = car.Speed();
+  const float v = std::max(speed, 0.f);
+  const HandlingTuning& tuning = car.Tuning();
 
   // The cars in the way: the nearest slower one ahead in the car's path, and whether one
   // runs alongside on either hand (then the car keeps its lane).
@@ -395,6 +404,12 @@ bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt
   const bool stuck = std::fabs(car.Speed()) < kPursuit.stuckSpeed;
   progress.lost = stuck || wrongWay ? progress.lost + dt : 0.f;
   if (progress.lost < kPursuit.lostSeconds) return false;
+  return PutBack(route, progress, car);
+}
+
+bool PutBack(const Route& route, RouteProgress& progress, Vehicle& car) {
+  const int n = route.Size();
+  if (n < 2 || progress.finished || progress.next < 0) return false;
   const int at = std::max(progress.next - 1, 0);
   const Vec3 place = route.Point(at);
   const Vec3 heading = Flat(route.Point(at + 1) - place);

@@ -21,6 +21,9 @@ constexpr Entry kTable[] = {
     {"language", {"LANGUAGE", "DİL", "SPRACHE", "IDIOMA", "IDIOMA"}},
     {"controls", {"CONTROLS", "KONTROLLER", "STEUERUNG", "CONTROLES", "CONTROLES"}},
     {"race", {"RACE", "YARIŞ", "RENNEN", "CARRERA", "CORRIDA"}},
+    {"backOnTheRoad",
+     {"Back on the road", "Yola geri dön", "Zurück auf die Straße", "Volver a la carretera",
+      "Voltar à estrada"}},
     // Only English has it: the other languages fall back to it.
     {"version", {"VERSION", "", "", "", ""}},
 };
