@@ -54,7 +54,8 @@ void PlayerDriver::FixedUpdate() {
   if (onRoute && !autopilot) Follow(route_, progress_, *car, loop);
   if (onRoute && !held) {
     const float dt = engine().time().deltaTime();
-    if (asked ? kit::PutBack(route_, progress_, *car) : Recover(route_, progress_, *car, dt)) ++resets;
+    if (asked ? kit::PutBack(route_, progress_, *car) : Recover(route_, progress_, *car, dt))
+      ++resets;
   }
   CarInput in;
   if (!autopilot) {
