@@ -10,6 +10,7 @@
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
@@ -37,6 +38,8 @@ namespace {
 // Car and AI tuning lives in content/data/tuning.json.
 // Metres along the racing line of the first dollar pickup, between pickups, and of the plane.
 constexpr float kFirstPickup = 100.f, kPickupSpacing = 150.f, kPlaneAt = 250.f;
+// The countdown's camera: metres behind and above the player's grid slot, degrees down.
+constexpr float kRigBehind = 18.f, kRigHeight = 11.f, kRigPitch = 16.f;
 
 struct Tuning {
   float aiCruiseBase = 16.f;
@@ -287,10 +290,14 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   suffix.AddComponent<ui::Text>();
   Assign(label.AddComponent<CamFollow>(), "posChild", Value(&suffix));
 
-  // The camera rig: intro motion first, the chase camera from the race start.
-  GameObject& rig =
-      Place(scene.CreateObject("VHKCam"), track->points[0] + Vec3{0.f, 14.f, 0.f}, startRotation);
+  // The camera rig: intro motion first, the chase camera from the race start. It starts high
+  // behind the grid, looking down it, so the countdown shows every car on it; its motion
+  // carries it down toward the player's car.
+  GameObject& rig = Place(scene.CreateObject("VHKCam"),
+                          gridSlot(7) - startHeading * kRigBehind + Vec3{0.f, kRigHeight, 0.f},
+                          startRotation * Quat::AngleAxis(kRigPitch, {1.f, 0.f, 0.f}));
   rig.SetTag("VHKCam");
+  rig.AddComponent<Camera>();
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<kit::RigAnimation>().SetEnabled(false);
   rig.AddComponent<firstCamAnim>().SetEnabled(false);

@@ -336,13 +336,20 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   float distance = 6.5f;   ///< m behind the car in mode 0; set by the orientation at start
   float height = 2.6f;     ///< m above the car in mode 0; likewise
   float pitchAngle = 0.f;  ///< degrees the mode-0 view tilts down past the look at the car
-  int landscapemode = 0;   ///< the stored orientation read when created: not 0 is landscape
+  /// m ahead of the car the mode-0 view looks at; set by the orientation at start, so the car
+  /// sits low in the picture with the road and the cars ahead above it.
+  float chaseLookAhead = 4.f;
+  int landscapemode = 0;  ///< the stored orientation read when created: not 0 is landscape
 
   /// Store key of the orientation the race runs in (the game's own setting).
   static constexpr std::string_view kLandscapeKey = "landscapemode";
   /// Mode-0 distance, height and pitch of each orientation.
   static constexpr float kLandscapeDistance = 6.f, kLandscapeHeight = 2.3f, kLandscapePitch = 17.f;
   static constexpr float kPortraitDistance = 3.f, kPortraitHeight = 10.f, kPortraitPitch = 5.f;
+  /// Our own framing of each orientation: the mode-0 look-ahead, and the vertical field of view
+  /// of a Camera on the rig (a portrait screen is narrow, so it opens wider to show the road).
+  static constexpr float kLandscapeLookAhead = 4.f, kLandscapeFieldOfView = 60.f;
+  static constexpr float kPortraitLookAhead = 9.f, kPortraitFieldOfView = 72.f;
 
   /// Advances to the next mode (wrapping).
   void NextMode();
@@ -352,7 +359,8 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   void PortraidModeOn();
   /// Reads the stored orientation (when the engine has a store) and turns the screen to it.
   void Awake() override;
-  /// Takes the mode-0 values of that orientation and logs "LandScape" or "Portraid".
+  /// Takes the mode-0 values and the field of view of that orientation and logs "LandScape" or
+  /// "Portraid".
   void Start() override;
   /// Follows the car after it moved this frame.
   void LateUpdate() override;
