@@ -51,7 +51,7 @@ void PlayerDriver::FixedUpdate() {
   const bool held = handbrake != nullptr && handbrake->pressed;
   const bool asked = std::exchange(putBackAsked_, false);
   const bool onRoute = route_.Refresh(engine(), waypoints.get());
-  if (onRoute && !autopilot) Follow(route_, progress_, *car, loop);
+  if (onRoute && !autopilot) Follow(route_, progress_, *car, roadWidth, loop);
   if (onRoute && !held) {
     const float dt = engine().time().deltaTime();
     if (asked ? kit::PutBack(route_, progress_, *car) : Recover(route_, progress_, *car, dt))

@@ -48,6 +48,8 @@ struct Pursuit {
   float stuckSpeed = 1.f;         // m/s below which a car counts as stuck
   float wrongWayCosine = -0.17f;  // facing more than 100 degrees off the route
   float lostSeconds = 3.f;        // how long before it is put back
+  float stalledSeconds = 15.f;    // how long it may take to reach the next waypoint
+  float gateMargin = 3.f;         // m past the road's edge a waypoint still counts as passed
 };
 constexpr Pursuit kPursuit;
 
@@ -237,7 +239,8 @@ const std::vector<Traffic>& TrafficWatch::Read(Engine& engine, const GameObject&
   return now_;
 }
 
-bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, bool loop) {
+bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, float roadWidth,
+            bool loop) {
   const int n = route.Size();
   if (n == 0) return false;
   if (progress.finished) return true;
@@ -247,7 +250,13 @@ bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, boo
   const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * std::max(car.Speed(), 0.f);
   for (int guard = 0; n > 1 && guard < n; ++guard) {
     const Vec3 toNext = Flat(route.Point(progress.next) - position);
-    const bool passed = Along(route, progress.next, position) >= 1.f;
+    // A waypoint is passed on the road, as its gate is: one driven round off the road is not.
+    const Vec3 segment = Flat(route.Point(progress.next) - route.Point(progress.next - 1));
+    const float length = FlatLength(segment);
+    const float across =
+        length > 0.f ? std::fabs(toNext.x * segment.z - toNext.z * segment.x) / length : 0.f;
+    const bool onRoad = across <= roadWidth * 0.5f + kPursuit.gateMargin;
+    const bool passed = onRoad && Along(route, progress.next, position) >= 1.f;
     // An open route ends on its last waypoint's line, which the car drives right through.
     if (!loop && progress.next == n - 1) {
       if (!passed) break;
@@ -255,7 +264,7 @@ bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, boo
       progress.lane = 0.f;
       return true;
     }
-    if (!passed && Dot(toNext, toNext) > reach * reach) break;
+    if (!passed && (!onRoad || Dot(toNext, toNext) > reach * reach)) break;
     progress.next = Wrap(progress.next + 1, n);
   }
   return false;
@@ -266,7 +275,7 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   const int n = route.Size();
   if (n == 0) return {};
   const bool placing = progress.next < 0 || progress.next >= n;
-  if (Follow(route, progress, car, loop))
+  if (Follow(route, progress, car, pace.roadWidth, loop))
     return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 0.f, true};
   const Transform& transform = car.transform();
   const Vec3 position = transform.Position();
@@ -403,7 +412,10 @@ bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt
   const bool wrongWay = length > 0.f && Dot(along, facing) < kPursuit.wrongWayCosine * length;
   const bool stuck = std::fabs(car.Speed()) < kPursuit.stuckSpeed;
   progress.lost = stuck || wrongWay ? progress.lost + dt : 0.f;
-  if (progress.lost < kPursuit.lostSeconds) return false;
+  progress.stalled = progress.next == progress.watched ? progress.stalled + dt : 0.f;
+  progress.watched = progress.next;
+  if (progress.lost < kPursuit.lostSeconds && progress.stalled < kPursuit.stalledSeconds)
+    return false;
   return PutBack(route, progress, car);
 }
 
@@ -420,6 +432,7 @@ bool PutBack(const Route& route, RouteProgress& progress, Vehicle& car) {
   progress.next = Wrap(at + 1, n);
   progress.lane = 0.f;
   progress.lost = 0.f;
+  progress.stalled = 0.f;
   return true;
 }
 
