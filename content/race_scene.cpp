@@ -243,19 +243,20 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Place(plane, planeSpot.position, Facing(planeSpot.heading));
   TriggerBox(plane, {track->width, 6.f, 2.f});
 
-  // The grid behind the start line: the player at the back, six rivals ahead of it.
-  auto gridSlot = [&](int slot) {
-    const float back = 8.f + 7.f * static_cast<float>(slot / 2);
-    const float side = (slot % 2 == 0 ? -1.f : 1.f) * track->width * 0.22f;
-    return track->points[0] - startHeading * back + right * side;
+  // The grid behind the start line: six rivals in pairs, and the player between the last pair,
+  // in the gap of their two files, with the pack ahead in view and a way through it.
+  auto gridSlot = [&](int row, float side) {
+    const float back = 8.f + 7.f * static_cast<float>(row);
+    return track->points[0] - startHeading * back + right * (side * track->width * 0.3f);
   };
   GameObject& spawns = scene.CreateObject("SpawnPoints");
   std::vector<GameObject*> spawnPoints;
   for (int i = 0; i < 6; ++i) {
-    spawnPoints.push_back(
-        &Place(spawns.CreateChild("Spawn " + std::to_string(i)), gridSlot(i), startRotation));
+    spawnPoints.push_back(&Place(spawns.CreateChild("Spawn " + std::to_string(i)),
+                                 gridSlot(i / 2, i % 2 == 0 ? -1.f : 1.f), startRotation));
   }
-  GameObject& playerSpawn = Place(scene.CreateObject("PlayerSpawn"), gridSlot(7), startRotation);
+  const Vec3 playerSlot = gridSlot(2, 0.f);
+  GameObject& playerSpawn = Place(scene.CreateObject("PlayerSpawn"), playerSlot, startRotation);
 
   // The pool of rival templates, kept hidden; racing copies go under AICars.
   GameObject& pool = scene.CreateObject("Cars");
@@ -294,7 +295,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   // behind the grid, looking down it, so the countdown shows every car on it; its motion
   // carries it down toward the player's car.
   GameObject& rig = Place(scene.CreateObject("VHKCam"),
-                          gridSlot(7) - startHeading * kRigBehind + Vec3{0.f, kRigHeight, 0.f},
+                          playerSlot - startHeading * kRigBehind + Vec3{0.f, kRigHeight, 0.f},
                           startRotation * Quat::AngleAxis(kRigPitch, {1.f, 0.f, 0.f}));
   rig.SetTag("VHKCam");
   rig.AddComponent<Camera>();

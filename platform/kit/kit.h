@@ -348,7 +348,7 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   static constexpr float kPortraitDistance = 3.f, kPortraitHeight = 10.f, kPortraitPitch = 5.f;
   /// Our own framing of each orientation: the mode-0 look-ahead, and the vertical field of view
   /// of a Camera on the rig (a portrait screen is narrow, so it opens wider to show the road).
-  static constexpr float kLandscapeLookAhead = 4.f, kLandscapeFieldOfView = 60.f;
+  static constexpr float kLandscapeLookAhead = 30.f, kLandscapeFieldOfView = 60.f;
   static constexpr float kPortraitLookAhead = 9.f, kPortraitFieldOfView = 72.f;
 
   /// Advances to the next mode (wrapping).

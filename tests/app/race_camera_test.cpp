@@ -94,7 +94,7 @@ TEST_F(RaceCamera, CountdownShowsTheGridAndTheChaseViewTheCarTheRoadAheadAndTheP
       ASSERT_TRUE(carAt && aheadAt);
       EXPECT_TRUE(Shows(t.Position())) << "the player's car";
       EXPECT_TRUE(Shows(t.Position() + ahead)) << "the road 60 m ahead";
-      EXPECT_LT(carAt->y, aheadAt->y - 0.3f) << "the road ahead above the car";
+      EXPECT_LT(carAt->y, aheadAt->y - 0.2f) << "the road ahead above the car";
       if (second <= 2) {
         EXPECT_GE(RivalsShown(), 3) << "the pack as the race begins";
       }

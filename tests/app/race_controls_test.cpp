@@ -24,11 +24,11 @@ class RaceControls : public GameWorld {
  protected:
   RaceControls() : GameWorld("race-controls", 3) { game_.drive.autopilot = false; }
 
-  // Map `map`'s stage 1, in `scheme`, until the player's car is spawned.
-  GameObject* Race(int scheme, int map = 0) {
+  // Map `map`'s stage `stage`, in `scheme`, until the player's car is spawned.
+  GameObject* Race(int scheme, int map = 0, int stage = 1) {
     PlayerStore& s = *game_.store;
     s.Set(keys::currentmap, map);
-    s.Set(keys::stage, 1);
+    s.Set(keys::stage, stage);
     s.Set(keys::currentLevel, 1);
     s.Set(keys::fuel, 5);
     s.SetInt(kit::ControlPanel::kSchemeKey, scheme);
@@ -122,7 +122,7 @@ TEST_F(RaceControls, DownSAndTheBrakePedalBrakeAgainstTheHeldGasAndThenReverse) 
   };
   for (const auto& [name, hold] : ways) {
     SCOPED_TRACE(name);
-    GameObject* car = Race(0);
+    GameObject* car = Race(0, 0, 5);  // a time trial: no rival runs into the braking car
     ASSERT_NE(car, nullptr);
     const auto& vehicle = *car->GetComponent<kit::Vehicle>();
     Frames(30 * 3);
