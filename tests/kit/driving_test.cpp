@@ -185,6 +185,56 @@ TEST_F(Driving, StandingCarDoesNotTurnAtFullLock) {
   EXPECT_LT(car->transform().Position().Length(), 1e-3f);
 }
 
+TEST_F(Driving, AWaypointCountsOnlyOnTheRoadAndACarThatMissesItIsPutBack) {
+  GameObject* track = nullptr;
+  kit::Vehicle* car = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    track = &MakeTrack(s);
+    car = MakeCar(s).GetComponent<kit::Vehicle>();
+  });
+  Start("Track");
+  kit::Route route;
+  route.Build(*track);
+  constexpr float kRoad = 10.f;  // m wide, as the gates
+  // The lower straight's waypoints stand at x = -60, -40 … on z = -35; the car runs along +x.
+  struct Case {
+    const char* name;
+    float across;  // m off the centre line
+    int next;      // the goal once it is past the waypoint at x = -40
+  };
+  for (const Case c : {Case{"on the road", 2.f, 2}, Case{"at the gate's end", 7.5f, 2},
+                       Case{"beside the road", 12.f, 0}}) {
+    SCOPED_TRACE(c.name);
+    kit::RouteProgress progress;
+    car->transform().SetPosition({-66.f, 0.f, -kRadius + c.across});
+    ASSERT_FALSE(kit::Follow(route, progress, *car, kRoad, true));
+    ASSERT_EQ(progress.next, 0);
+    for (float x = -66.f; x < -30.f; x += 1.f) {
+      car->transform().SetPosition({x, 0.f, -kRadius + c.across});
+      kit::Follow(route, progress, *car, kRoad, true);
+    }
+    EXPECT_EQ(progress.next, c.next);
+  }
+  // Off the road it keeps moving, facing along it, so it is neither stuck nor turned round;
+  // after 15 s without reaching its waypoint it is put back on the one before.
+  kit::RouteProgress progress;
+  car->transform().SetPosition({-50.f, 0.f, -kRadius - 12.f});
+  kit::Follow(route, progress, *car, kRoad, true);
+  const int missed = progress.next;
+  float seconds = 0.f;
+  bool putBack = false;
+  while (!putBack && seconds < 20.f) {
+    car->gameObject().GetComponent<Rigidbody>()->velocity = {10.f, 0.f, 0.f};
+    kit::Follow(route, progress, *car, kRoad, true);
+    putBack = kit::Recover(route, progress, *car, kStep);
+    seconds += kStep;
+  }
+  EXPECT_TRUE(putBack);
+  EXPECT_NEAR(seconds, 15.f, 0.05f);
+  EXPECT_EQ(progress.next, missed);
+  EXPECT_NEAR(car->transform().Position().z, -kRadius, 0.01f) << "on the road";
+}
+
 TEST_F(Driving, AiDriverWritesTheInputOnlyWhileEnabled) {
   GameObject* car = nullptr;
   AddScene("Track", [&](Scene& s) {
