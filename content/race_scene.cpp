@@ -16,7 +16,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/localized_text.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
 #include "race/GameController.h"
@@ -402,7 +401,6 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   GameObject& pauseMenu = BuildPauseMenu(canvas, gc);
   ui::Button& putBack = UiButton(pauseMenu, "BackOnTheRoad", {0.f, 0.f},
                                  *vhk.GetComponent<kit::ControlPanel>(), "PutCarBack");
-  putBack.gameObject().FindChild("Label")->AddComponent<LocalizedText>().key = "backOnTheRoad";
   ClickShows(putBack, pauseMenu, false);
   putBack.onClick.push_back({&gc, "Continue", Value()});
 
