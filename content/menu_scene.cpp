@@ -147,7 +147,10 @@ void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
   Assign(m, kStageFields[map.index].buttons, ObjectList(buttons));
   Assign(m, kStageFields[map.index].content, Value(&list));
   GameObject& effect = UiChild(content, "Highlight", {0.f, 0.f}, {280.f, 110.f});
-  effect.AddComponent<ui::Image>().sprite = "highlight";
+  // The frame drawn over the chosen stage; a tap goes through it to the stage.
+  auto& frame = effect.AddComponent<ui::Image>();
+  frame.sprite = "highlight";
+  frame.raycastTarget = false;
   parts.effects[static_cast<std::size_t>(kEffectSlot[map.index])] = &effect;
 
   parts.rewardTexts.push_back(&UiText(panel, "Reward", {0.f, -420.f}, "0").gameObject());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -203,14 +204,14 @@ class WindowDriver : public ::testing::Test {
   // be hidden).
   std::vector<Json> Waypoints() {
     std::vector<std::pair<int, std::string>> numbered;
-    std::string container;
+    std::optional<std::string> container;
     const Json tree = Ask({{"op", "tree"}, {"inactive", true}});
     for (const Json& object : tree["objects"]) {
       const std::string path = object["path"].get<std::string>();
-      const std::size_t mark = path.find("/Waypoints Container/Waypoint ");
-      if (mark == std::string::npos) continue;
-      if (container.empty()) container = path.substr(0, mark);
-      if (path.substr(0, mark) != container) continue;  // the first route only
+      const std::size_t mark = path.find("Waypoints Container/Waypoint ");
+      if (mark == std::string::npos || (mark > 0 && path[mark - 1] != '/')) continue;
+      if (!container) container = path.substr(0, mark);
+      if (path.substr(0, mark) != *container) continue;  // the first route only
       numbered.emplace_back(std::stoi(path.substr(path.rfind(' ') + 1)), path);
     }
     std::sort(numbered.begin(), numbered.end());
@@ -401,10 +402,7 @@ TEST_F(WindowDriver, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackT
   EXPECT_EQ(StoredInt("_istanbul"), 1) << "stage 1 counts as won";
   EXPECT_GT(StoredInt("dollar"), dollars) << "the prize is paid";
   Shot("10-reward");
-  EXPECT_EQ(WidgetWhen("Canvas/Menu",
-                       [](const Json& s) { return s["interactable"] == true; })["interactable"],
-            true);
-  Click("Canvas/Menu");
+  ASSERT_TRUE(ClickWhenShown("Canvas/Menu"));  // shown a little after the reveal
   ASSERT_EQ(Ask({{"op", "until"}, {"scene", "MENU"}, {"seconds", 10}})["ok"], true);
   Shot("11-menu");
   std::printf("played through in %.1f s\n",
