@@ -28,12 +28,13 @@ class WindowDriver : public ::testing::Test {
                     "command -v setxkbmap >/dev/null") != 0)
       GTEST_SKIP() << "xvfb-run, xdotool or setxkbmap is missing";
     dir_ = MakeTempFolder("window-driver");
-    // The display xvfb-run chose, for xdotool to reach it.
+    // The display xvfb-run chose, for xdotool to reach it. In a sanitized build the game's
+    // leak check is off: the window's libraries (D-Bus, Mesa) leave allocations at exit.
     const fs::path display = dir_ / "display.txt";
     game_ = std::make_unique<GameProcess>(
         dir_, GameProcess::Command{{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
                                     R"(echo "DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY" > "$0"; )"
-                                    R"(exec "$@")",
+                                    R"(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" exec "$@")",
                                     display.string(), GameExecutable().string(), "--driver",
                                     "--data-dir", dir_.string(), "--seed", "1"}});
     ASSERT_TRUE(game_->Started());
