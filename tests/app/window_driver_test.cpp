@@ -80,9 +80,13 @@ class WindowDriver : public ::testing::Test {
     Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
         " click 1");
   }
-  // The widget's centre on the screen (pixels, origin bottom-left), from the layout the engine
-  // hit-tests with: the offsets up to the canvas, scaled as the canvas scales.
+  // The widget's centre on the screen (pixels, origin bottom-left): from the rect the driver
+  // reports where it reports one, else from the layout the engine hit-tests with, the offsets
+  // up to the canvas scaled as the canvas scales.
   Json Centre(const std::string& path) {
+    if (const Json rect = Ask({{"op", "widget"}, {"path", path}})["rect"]; rect.is_array())
+      return Json::array({rect[0].get<double>() + rect[2].get<double>() / 2,
+                          rect[1].get<double>() + rect[3].get<double>() / 2});
     double x = 0, y = 0;
     std::string at = path;
     for (;;) {
