@@ -23,6 +23,9 @@ void BuildArenaScene(Scene& scene) {
   GameObject& ground = StaticBox(scene.CreateObject("Arena"), "Ground", {0.f, -0.5f, 0.f}, Quat{},
                                  {kArenaSize, 1.f, kArenaSize}, "arenaGround");
   ground.GetComponent<Renderer>()->material.color = {92, 96, 104, 255};
+  Visual& floor = Show(ground, VisualShape::Ground, VisualMaterial::Ground);
+  floor.size = {kArenaSize, 1.f, kArenaSize};
+  floor.center = {0.f, 0.5f, 0.f};
 
   GameObject& start = scene.CreateObject("PlayerTransform");
   start.transform().localPosition = {0.f, 0.f, -20.f};

@@ -90,6 +90,7 @@ void BuildCharacterScene(Scene& scene) {
     GameObject& model = drivers.CreateChild("Driver " + std::to_string(i));
     models.push_back(&Hidden(model));
   }
+  ShowDrivers(models);
   Assign(screen, "chr", ObjectList(models));
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
@@ -204,6 +205,7 @@ void BuildTutorialScene(Scene& scene) {
     volume.size = {track->width, 3.f, 3.f};
     volume.isTrigger = true;
     box.transform().localRotation = Facing(track->Heading(at));
+    Show(box, VisualShape::Crate);
   }
   const Vec3 heading = track->Heading(0);
   const Quat facing = Facing(heading);
@@ -211,6 +213,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& car =
       PracticeCar(practice, "PlayerCar", track->points[0] - heading * 6.f, facing, 24.f);
   car.SetTag("PlayerCar");
+  ShowCar(car, BodyStyle::Small, kFactoryPaint);
   SeatCarsOn(paved, car);
   auto& player = car.AddComponent<kit::PlayerDriver>();
   // Headless play drives the practice run itself, as it does the races.
@@ -237,6 +240,8 @@ void BuildTutorialScene(Scene& scene) {
     driver.loop = true;
     driver.waypoints = &route;
     driver.SetEnabled(false);
+    ShowCar(rival, i == 0 ? BodyStyle::Saloon : BodyStyle::Sports,
+            i == 0 ? Color{30, 80, 200, 255} : Color{240, 190, 20, 255});
     rivalCars.push_back(&rival);
   }
   Assign(tutorial, "aicars", ObjectList(rivalCars));

@@ -5,6 +5,7 @@
 
 #include "content/ads_panel.h"
 #include "content/assembly.h"
+#include "content/car_catalogue.h"
 #include "content/daily_reward_panel.h"
 #include "content/menu_services.h"
 #include "content/milestone_panel.h"
@@ -291,12 +292,14 @@ void BuildMenuScene(Scene& scene) {
     model.SetActive(false);
     models.push_back(&model);
   }
+  ShowDrivers(models);
   Assign(m, "character", ObjectList(models));
   GameObject& stand = scene.CreateObject("CarStand");
   auto& body = stand.AddComponent<BoxCollider>();
   body.center = {0.f, 0.8f, 0.f};
   body.size = {2.4f, 1.6f, 4.8f};
   auto& carEffect = stand.AddComponent<CarEffectObj>();
+  Show(stand, VisualShape::Turntable);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.AddComponent<Camera>();
@@ -316,8 +319,12 @@ void BuildMenuScene(Scene& scene) {
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
-  for (int i = 0; i < kDisplayCars; ++i)
-    cars.push_back(&garage.CreateChild("Car " + std::to_string(i)));
+  const Value catalogue = CarCatalogue(scene.GetEngine().log());
+  for (int i = 0; i < kDisplayCars; ++i) {
+    GameObject& car = garage.CreateChild("Car " + std::to_string(i));
+    ShowCar(car, CatalogueBody(catalogue, static_cast<std::size_t>(i)), kFactoryPaint);
+    cars.push_back(&car);
+  }
   garage.SetActive(false);
   auto& spawner = vhk.AddComponent<kit::CarSpawner>();
   Assign(spawner, "vehicles", ObjectList(cars));

@@ -1,6 +1,7 @@
 #pragma once
-// The 3D pass: draws the active scene from its camera, themed by the scene's name, then runs
-// the screen passes its post-processing volume asks for.
+// The 3D pass: draws the objects of the active scene that carry a visual component, from its
+// camera, in the scenery and light of the scene's theme, then runs the screen passes its
+// post-processing volume asks for.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/visual.h"
 #include "platform/render/car_model.h"
 #include "platform/render/plate_lettering.h"
 #include "platform/render/post_effects.h"
@@ -32,7 +34,8 @@ using RoadSource = std::function<std::optional<RoadLine>(const std::string& trac
 /// What one frame drew, for tests and the frame-time figures.
 struct FrameStats {
   int cars = 0;            ///< car models
-  int shapes = 0;          ///< named shapes and boxes
+  int shapes = 0;          ///< shapes other than cars
+  int shadows = 0;         ///< soft shadows under cars
   int drawCalls = 0;       ///< meshes submitted
   int sceneryChunks = 0;   ///< patches of scenery in view
   bool post = false;       ///< a post-processing volume was in force
@@ -63,12 +66,20 @@ class WorldRenderer {
   const FrameStats& Stats() const { return stats_; }
 
  private:
+  // How an item meets what it stands on: drawn in order of the layers, each lifted over
+  // the ones before it so coplanar faces never fight for a pixel.
+  enum class Layer { Solid, Surface, Decal, Shadow };
   struct Item {
     const Mesh* mesh;
     Mat4 model;
     Rgb tint;
     Rgb emissive{0.f, 0.f, 0.f};
+    Layer layer = Layer::Solid;
     friend bool operator==(const Item&, const Item&) = default;
+  };
+  struct Patch {
+    Mesh mesh;
+    Layer layer;
   };
   struct View {
     Vec3 position;
@@ -94,8 +105,9 @@ class WorldRenderer {
   void LoadScenery(const Scene& scene, std::int64_t loads);
   View FindView(Engine& engine) const;
   void Collect(Engine& engine);
-  void AddCar(const GameObject& car, Rgb paint);
-  const Mesh* Shape(const std::string& name);
+  void AddCar(const GameObject& car, const Visual& visual);
+  void AddShape(const GameObject& o, const Visual& visual);
+  const Mesh* Shape(VisualShape shape);
 
   ThemeBook themes_;
   RoadSource roads_;
@@ -104,13 +116,13 @@ class WorldRenderer {
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
   std::unique_ptr<PlateLettering> letters_;
-  std::map<std::string, Mesh> shapes_;
-  std::vector<Mesh> scenery_;  // in patches, each skipped when out of view
+  std::map<VisualShape, Mesh> shapes_;
+  std::vector<Patch> scenery_;  // in patches, each skipped when out of view
   const Theme* theme_ = nullptr;
   const Scene* scene_ = nullptr;
   std::int64_t sceneLoads_ = -1;
   Frame next_, drawn_;  // the frame Prepare worked out, the one last drawn
-  std::vector<std::pair<float, const Mesh*>> visible_;  // this frame's patches, in draw order
+  std::vector<std::pair<float, const Patch*>> visible_;  // this frame's patches, in draw order
   bool hasPrevious_ = false;
   bool hasDrawn_ = false;
   unsigned skyVao_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/visual.h"
 #include "platform/kit/kit.h"
 #include "platform/render/frontend.h"
 
@@ -95,7 +96,9 @@ class WorldRendererTest : public ::testing::Test {
     camera = &eye;
     GameObject& c = s.CreateObject("Car");
     c.AddComponent<kit::Vehicle>();
-    c.AddComponent<Renderer>().material.color = {220, 20, 20, 255};
+    auto& look = c.AddComponent<Visual>();
+    look.shape = VisualShape::Car;
+    look.color = {220, 20, 20, 255};
     car = &c;
     GameObject& p = s.CreateObject("PostProcess");
     volume = &p.AddComponent<PostProcessVolume>();
@@ -126,16 +129,18 @@ TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
   Effects(false, false, false);
   const Picture p = Draw();
   EXPECT_EQ(frontend->Stats().cars, 1);
-  // The car is its shell, trim, lamps, four wheels; the still scenery adds its patches.
+  // The car is its shell, trim, lamps, four wheels and shadow; the still scenery adds its
+  // patches.
   EXPECT_EQ(frontend->Stats().shapes, 0);
+  EXPECT_EQ(frontend->Stats().shadows, 1);
   EXPECT_GT(frontend->Stats().sceneryChunks, 0);
-  EXPECT_EQ(frontend->Stats().drawCalls, 7 + frontend->Stats().sceneryChunks);
+  EXPECT_EQ(frontend->Stats().drawCalls, 8 + frontend->Stats().sceneryChunks);
   EXPECT_TRUE(frontend->Stats().post);
   // The middle of the picture is the car's red shell.
   const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
   EXPECT_GT(p[mid], 2 * p[mid + 1]);
   EXPECT_GT(p[mid], 2 * p[mid + 2]);
-  car->GetComponent<Renderer>()->material.color = {20, 20, 220, 255};
+  car->GetComponent<Visual>()->color = {20, 20, 220, 255};
   const Picture blue = Draw();
   EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
 }
@@ -153,6 +158,61 @@ TEST_F(WorldRendererTest, SteeredWheelsAndAHiddenCarChangeThePicture) {
   car->SetActive(false);
   Draw();
   EXPECT_EQ(frontend->Stats().cars, 0);
+}
+
+TEST_F(WorldRendererTest, OnlyObjectsWithAVisualAreDrawnAndAsTheySay) {
+  Effects(false, false, false);
+  const Picture bare = Draw();
+  GameObject& o = engine->ActiveScene()->CreateObject("Thing");
+  o.transform().localPosition = {0.f, 1.f, 3.f};
+  o.AddComponent<BoxCollider>().size = {2.f, 2.f, 2.f};
+  GameObject& painter = engine->ActiveScene()->CreateObject("Painter");
+  painter.AddComponent<Renderer>().material.color = {10, 200, 10, 255};
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int shapes, cars;
+  };
+  const Case cases[] = {
+      {"a solid without a visual", [] {}, 0, 1},
+      {"a visual box",
+       [&] {
+         o.AddComponent<Visual>().size = {2.f, 2.f, 2.f};
+       },
+       1, 1},
+      {"the visual switched off", [&] { o.GetComponent<Visual>()->SetEnabled(false); }, 0, 1},
+      {"the object hidden",
+       [&] {
+         o.GetComponent<Visual>()->SetEnabled(true);
+         o.SetActive(false);
+       },
+       0, 1},
+      {"a car without a visual", [&] { engine->Destroy(*car->GetComponent<Visual>()); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const Picture p = Draw();
+    EXPECT_EQ(frontend->Stats().shapes, c.shapes) << c.what;
+    EXPECT_EQ(frontend->Stats().cars, c.cars) << c.what;
+    EXPECT_EQ(frontend->Stats().shadows, c.cars) << c.what;
+    if (c.shapes == 0 && c.cars == 1) {
+      EXPECT_EQ(Difference(bare, p), 0.0) << c.what;
+    }
+  }
+  // A car painted by another object wears that object's paint, and follows it.
+  o.SetActive(true);
+  Visual& look = *o.GetComponent<Visual>();
+  look.shape = VisualShape::Car;
+  look.paint = &painter;
+  look.color = {200, 10, 10, 255};
+  o.transform().localPosition = {0.f, 0.f, 0.f};
+  Draw();
+  const Picture green = Draw();
+  const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
+  EXPECT_GT(green[mid + 1], 2 * green[mid]);
+  painter.GetComponent<Renderer>()->material.color = {10, 10, 200, 255};
+  const Picture blue = Draw();
+  EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
 }
 
 TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
@@ -300,7 +360,7 @@ TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
        2},
       {"the car is repainted",
        [] {
-         car->GetComponent<Renderer>()->material.color = {20, 200, 20, 255};
+         car->GetComponent<Visual>()->color = {20, 200, 20, 255};
        },
        1},
       {"a wheel steers", [] { car->GetComponent<kit::Vehicle>()->input.steer = 1.f; }, 1},
