@@ -304,8 +304,10 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Assign(label.AddComponent<CamFollow>(), "posChild", Value(&suffix));
 
   // The camera rig: intro motion first, the chase camera from the race start.
-  GameObject& rig =
-      Place(scene.CreateObject("VHKCam"), track->points[0] + Vec3{0.f, 14.f, 0.f}, startRotation);
+  // It starts behind the grid, looking down the road over it, so the countdown shows the field.
+  GameObject& rig = Place(scene.CreateObject("VHKCam"),
+                          track->points[0] - startHeading * 46.f + Vec3{0.f, 14.f, 0.f},
+                          startRotation * Quat::Euler({12.f, 0.f, 0.f}));
   rig.SetTag("VHKCam");
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<kit::RigAnimation>().SetEnabled(false);

@@ -29,9 +29,9 @@ struct Theme {
   std::string track;                ///< file of the road drawn through the scene; empty: none
   std::vector<Rgb> palette;         ///< building colours the style picks from
   float density = 1.f;              ///< scenery items per roadside slot
-  Rgb sun{1.f, 0.96f, 0.88f};       ///< sunlight on a face turned to the sun
+  Rgb sun{0.7f, 0.67f, 0.62f};      ///< sunlight on a face turned to the sun
   float sunHeight = 50.f;           ///< degrees above the horizon
-  float sunTurn = 200.f;            ///< degrees round from +z towards +x
+  float sunTurn = 150.f;            ///< degrees round from +z towards +x
   float skyLight = 0.6f;            ///< share of the sky and ground colours lighting every face
 };
 
