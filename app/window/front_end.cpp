@@ -133,6 +133,12 @@ int CaptureScreenshot(Game& game, const GameOptions& options) {
     return 1;
   }
   game.log.Info("Screenshot: " + options.shot.file.string() + " of " + scene);
+  const render::FrameStats& drawn = frontend->Stats();
+  game.log.Info("Screenshot: drew " + std::to_string(drawn.cars) + " cars (" +
+                std::to_string(drawn.carsInView) + " in view" +
+                (drawn.playerInView ? ", the player's among them" : "") + "), " +
+                std::to_string(drawn.shapes) + " shapes, " + std::to_string(drawn.shadows) +
+                " shadows");
   return 0;
 }
 

@@ -257,6 +257,11 @@ void WorldRenderer::AddCar(const GameObject& car, const Visual& visual) {
   const Rgb paint = painter != nullptr ? MaterialColour(*painter).value_or(Rgb::From(visual.color))
                                        : Rgb::From(visual.color);
   const CarModel::Body& model = car_->For(visual.body);
+  if (!OutOfView(next_.viewProjection * body, model.paint.Low(), model.paint.High())) {
+    ++stats_.carsInView;
+    const auto* player = car.GetComponent<kit::PlayerDriver>();
+    stats_.playerInView = stats_.playerInView || (player != nullptr && player->Enabled());
+  }
   std::vector<Item>& items = next_.items;
   items.push_back({&model.paint, body, paint});
   items.push_back({&model.trim, body, white});
@@ -347,7 +352,8 @@ void WorldRenderer::Collect(Engine& engine) {
 
 bool WorldRenderer::Prepare(Engine& engine, int width, int height, unsigned target) {
   // What is on show; the draw counts stay those of the last picture drawn until the next.
-  stats_.cars = stats_.shapes = stats_.shadows = 0;
+  stats_.cars = stats_.carsInView = stats_.shapes = stats_.shadows = 0;
+  stats_.playerInView = false;
   stats_.post = false;
   Frame& f = next_;
   f.items.clear();

@@ -33,14 +33,16 @@ using RoadSource = std::function<std::optional<RoadLine>(const std::string& trac
 
 /// What one frame drew, for tests and the frame-time figures.
 struct FrameStats {
-  int cars = 0;            ///< car models
-  int shapes = 0;          ///< shapes other than cars
-  int shadows = 0;         ///< soft shadows under cars
-  int drawCalls = 0;       ///< meshes submitted
-  int sceneryChunks = 0;   ///< patches of scenery in view
-  bool post = false;       ///< a post-processing volume was in force
-  int letteredPlates = 0;  ///< plates showing their text
-  int platePictures = 0;   ///< plate texts set into pictures (a text shown before costs none)
+  int cars = 0;               ///< car models
+  int carsInView = 0;         ///< car models at least partly inside the view
+  bool playerInView = false;  ///< a car its player drives is among them
+  int shapes = 0;             ///< shapes other than cars
+  int shadows = 0;            ///< soft shadows under cars
+  int drawCalls = 0;          ///< meshes submitted
+  int sceneryChunks = 0;      ///< patches of scenery in view
+  bool post = false;          ///< a post-processing volume was in force
+  int letteredPlates = 0;     ///< plates showing their text
+  int platePictures = 0;      ///< plate texts set into pictures (a text shown before costs none)
 };
 
 class WorldRenderer {
