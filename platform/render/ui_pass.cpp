@@ -30,16 +30,26 @@ enum Shape : int {
   kTick = 4,
   kTriangle = 5,
   kStar = 6,
-  kSteering = 7
+  kSteering = 7,
+  kRaised = 8,  // a rounded box shaded top to bottom
+  kFlat = 9     // a rounded box in one colour
 };
 
 struct Vertex {
   float x, y;  // pixels, origin bottom-left
-  float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes
+  float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes, pixels from
+               // the centre for rounded boxes
   Color color;
   float shape;
+  // A rounded box's half size, corner radius and frame width in pixels; a frame width below
+  // zero lights the face from below, as a pressed button.
+  float halfWidth = 0.f, halfHeight = 0.f, corner = 0.f, frame = 0.f;
   friend bool operator==(const Vertex&, const Vertex&) = default;
 };
+
+// The skin's rounding and frames, in canvas units.
+constexpr float kPanelCorner = 22.f, kPanelFrame = 3.f;
+constexpr float kButtonCorner = 18.f, kButtonFrame = 4.f;
 
 struct Box {
   float x0, y0, x1, y1;
@@ -130,15 +140,18 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
+layout(location = 4) in vec4 aBox;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vShape;
+flat out vec4 vBox;
 void main() {
   gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
   vShape = int(aShape + 0.5);
+  vBox = aBox;
 }
 )";
 
@@ -146,6 +159,7 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
+flat in vec4 vBox;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 float segment(vec2 p, vec2 a, vec2 b) {
@@ -154,8 +168,17 @@ float segment(vec2 p, vec2 a, vec2 b) {
 }
 void main() {
   float cover = 1.0;
+  vec3 rgb = vColor.rgb;
   if (vShape == 1) {
     cover = texture(uAtlas, vUv).r;
+  } else if (vShape >= 8) {
+    // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
+    vec2 q = abs(vUv) - (vBox.xy - vBox.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+    cover = clamp(0.5 - d, 0.0, 1.0);
+    float light = vShape == 9 ? 0.0 : vUv.y / max(vBox.y, 1.0) * (vBox.w < 0.0 ? -0.16 : 0.16);
+    float edge = clamp(d + abs(vBox.w) + 0.5, 0.0, 1.0);
+    rgb = mix(rgb * (1.0 + light), mix(rgb, vec3(1.0), 0.45), edge);
   } else if (vShape >= 2) {
     vec2 p = vUv * 2.0 - 1.0;
     float d;
@@ -183,7 +206,7 @@ void main() {
     }
     cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
   }
-  fragColor = vec4(vColor.rgb, vColor.a * cover);
+  fragColor = vec4(rgb, vColor.a * cover);
 }
 )";
 
@@ -232,6 +255,9 @@ struct UiPass::Impl {
   // `turn`: degrees clockwise about the box's centre.
   void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
             float turn = 0.f);
+  // A box with rounded corners and a frame of `frame` pixels; `raised` shades its face, lit
+  // from above, or from below when the frame is below zero.
+  void Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame, bool raised);
   Box Place(const ui::RectTransform& rect) const;
   void Visit(const GameObject& o, Clip clip, bool dim);
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
@@ -269,6 +295,8 @@ UiPass::Impl::Impl() {
                         at(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, shape)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, halfWidth)));
   glBindVertexArray(0);
 
   glGenTextures(1, &atlas);
@@ -322,6 +350,20 @@ void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Bo
   ++quads;
 }
 
+void UiPass::Impl::Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame,
+                           bool raised) {
+  const std::size_t first = vertices.size();
+  const float hw = b.Width() * 0.5f, hh = b.Height() * 0.5f;
+  Quad(b, clip, c, raised ? kRaised : kFlat, {-hw, -hh, hw, hh});
+  const float round = std::clamp(corner, 0.f, std::min(hw, hh));
+  for (std::size_t i = first; i < vertices.size(); ++i) {
+    vertices[i].halfWidth = hw;
+    vertices[i].halfHeight = hh;
+    vertices[i].corner = round;
+    vertices[i].frame = frame;
+  }
+}
+
 Box UiPass::Impl::Place(const ui::RectTransform& rect) const {
   const Vec2 c = rect.CanvasCenter();
   const float x = centerX + c.x * scale;
@@ -370,27 +412,31 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   if (const auto* button = o.GetComponent<ui::Button>()) {
     const bool off = dim || !button->interactable || !button->Enabled();
     Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
+    const bool held = !off && pressedButton == &o;
     if (off)
       face = Greyed(face);
-    else if (pressedButton == &o)
+    else if (held)
       face = Scaled(face, 0.62f);
-    // A darker rim round the face, drawn as its four sides so no pixel is filled twice.
-    const Box inner = Inset(b, std::max(1.f, 3.f * scale));
-    const Color rim = Scaled(face, 0.6f);
-    Quad({b.x0, inner.y1, b.x1, b.y1}, clip, rim, kSolid);
-    Quad({b.x0, b.y0, b.x1, inner.y0}, clip, rim, kSolid);
-    Quad({b.x0, inner.y0, inner.x0, inner.y1}, clip, rim, kSolid);
-    Quad({inner.x1, inner.y0, b.x1, inner.y1}, clip, rim, kSolid);
-    Quad(inner, clip, face, kSolid);
+    // Held down, the face is lit from below, as if pushed in.
+    const float frame = std::max(1.f, kButtonFrame * scale);
+    Rounded(b, clip, face, kButtonCorner * scale, held ? -frame : frame, true);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
-    Quad(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal), kSolid);
+    Rounded(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal),
+            kButtonCorner * scale, std::max(1.f, kButtonFrame * scale), true);
     return;
   }
   const SpriteLook look = LookOf(image.sprite, kPanel);
   Color c = Tinted(image.color, look.color);
   if (dim) c = Greyed(c);
+  // Panels are rounded and framed; one that fills the screen is the screen's backdrop.
+  const bool backdrop = b.Width() >= static_cast<float>(frameWidth) - 1.f &&
+                        b.Height() >= static_cast<float>(frameHeight) - 1.f;
+  if (look.shape == kSolid && !backdrop && image.fillAmount >= 1.f) {
+    Rounded(b, clip, c, kPanelCorner * scale, std::max(1.f, kPanelFrame * scale), false);
+    return;
+  }
   const auto* wheel = o.GetComponent<kit::SteeringWheel>();
   Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f},
        wheel != nullptr ? wheel->angle : 0.f);
