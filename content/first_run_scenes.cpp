@@ -39,6 +39,9 @@ GameObject& Hidden(GameObject& o) {
   return o;
 }
 
+// The name's colours on the boot screen's titles.
+constexpr Color kTitleColours[] = {{255, 196, 40, 255}, {250, 250, 250, 255}, {255, 90, 60, 255}};
+
 // The lines of the tutorial's dialogue; line 1 shows the player's name over its greeting.
 constexpr const char* kDialogue[TutorialController::kLines] = {
     "Hey rookie! Welcome to Torque Duke.",           "",
@@ -68,7 +71,14 @@ void BuildBootScene(Scene& scene) {
   std::vector<GameObject*> titleImages;
   for (int i = 0; i < kTitles; ++i) {
     GameObject& title = UiChild(titles, "Title " + std::to_string(i), {0.f, 0.f}, {640.f, 320.f});
-    title.AddComponent<ui::Image>().sprite = "title-" + std::to_string(i);
+    auto& picture = title.AddComponent<ui::Image>();
+    picture.sprite = "title-" + std::to_string(i);
+    picture.color = {255, 255, 255, 0};  // the name is the picture, over the city at dusk
+    ui::Text& name = UiText(title, "Name", {0.f, 40.f}, "TORQUE\nDUKE");
+    name.fontSize = 120;
+    name.color = kTitleColours[i % std::size(kTitleColours)];
+    UiChild(title, "Underline", {0.f, -130.f}, {420.f, 14.f}).AddComponent<ui::Image>().color =
+        kTitleColours[(i + 1) % std::size(kTitleColours)];
     titleImages.push_back(&Hidden(title));
   }
   Assign(component, "titleObj", ObjectList(titleImages));

@@ -31,9 +31,13 @@ enum Shape : int {
   kTriangle = 5,
   kStar = 6,
   kSteering = 7,
-  kRaised = 8,  // a rounded box shaded top to bottom
-  kFlat = 9     // a rounded box in one colour
+  kRaised = 8,      // a rounded box shaded top to bottom
+  kFlat = 9,        // a rounded box in one colour
+  kTitleGlyph = 10  // a glyph of the title face's atlas
 };
+
+// Texts this large, and the labels of buttons, are set in the title face.
+constexpr int kTitleSize = 40;
 
 struct Vertex {
   float x, y;  // pixels, origin bottom-left
@@ -161,6 +165,7 @@ in vec4 vColor;
 flat in int vShape;
 flat in vec4 vBox;
 uniform sampler2D uAtlas;
+uniform sampler2D uTitle;
 out vec4 fragColor;
 float segment(vec2 p, vec2 a, vec2 b) {
   vec2 pa = p - a, ba = b - a;
@@ -171,6 +176,8 @@ void main() {
   vec3 rgb = vColor.rgb;
   if (vShape == 1) {
     cover = texture(uAtlas, vUv).r;
+  } else if (vShape == 10) {
+    cover = texture(uTitle, vUv).r;
   } else if (vShape >= 8) {
     // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
     vec2 q = abs(vUv) - (vBox.xy - vBox.z);
@@ -224,10 +231,38 @@ struct Line {
 
 }  // namespace
 
+// The title face; the text face stands in on a machine without it.
+FontAtlas TitleFace() {
+  try {
+    return FontAtlas(std::string(kTitleFont));
+  } catch (const std::runtime_error&) {
+    return FontAtlas();
+  }
+}
+
+GLuint AtlasTexture(const FontAtlas& font) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.Pixels().data());
+  // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 struct UiPass::Impl {
   FontAtlas font;
+  FontAtlas titleFont = TitleFace();
   Shader shader{kVertexShader, kFragmentShader};
-  GLuint vao = 0, vbo = 0, atlas = 0;
+  GLuint vao = 0, vbo = 0, atlas = 0, titleAtlas = 0;
 
   struct Batch {
     Clip clip;
@@ -266,11 +301,13 @@ struct UiPass::Impl {
   void DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip, bool dim);
   void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
   void DrawField(const ui::InputField& field, const Box& box, const Clip& clip, bool dim);
-  std::vector<Line> Layout(const std::u32string& text, float k, float maxWidth) const;
-  // Draws `text` at `px` pixels high, placed in `box` as `anchor` says; wrapped at its
-  // width unless it is one line that scrolls (a field's), whose end is given in `endX`.
+  std::vector<Line> Layout(const FontAtlas& face, const std::u32string& text, float k,
+                           float maxWidth) const;
+  // Draws `text` at `px` pixels high, placed in `box` as `anchor` says, in the title face or
+  // the text face; wrapped at its width unless it is one line that scrolls (a field's),
+  // whose end is given in `endX`.
   void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
-                ui::TextAnchor anchor, float* endX = nullptr);
+                ui::TextAnchor anchor, bool title = false, float* endX = nullptr);
   // Fills vertices and batches with every enabled canvas of the frame.
   void LayOutCanvases(tdk::Engine& engine);
 };
@@ -279,6 +316,7 @@ UiPass::Impl::Impl() {
   if (!shader.Ok()) throw std::runtime_error("Interface shader: " + shader.Error());
   shader.Use();
   shader.Set("uAtlas", 0);
+  shader.Set("uTitle", 1);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -299,23 +337,13 @@ UiPass::Impl::Impl() {
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, halfWidth)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &atlas);
-  glBindTexture(GL_TEXTURE_2D, atlas);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font.Pixels().data());
-  // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas = AtlasTexture(font);
+  titleAtlas = AtlasTexture(titleFont);
 }
 
 UiPass::Impl::~Impl() {
   glDeleteTextures(1, &atlas);
+  glDeleteTextures(1, &titleAtlas);
   glDeleteBuffers(1, &vbo);
   glDeleteVertexArrays(1, &vao);
 }
@@ -401,7 +429,9 @@ void UiPass::Impl::DrawObject(const GameObject& o, const Box& box, const Clip& c
   }
   if (const auto* text = o.GetComponent<ui::Text>(); text != nullptr && text->Enabled()) {
     const Color c = dim ? Greyed(text->color) : text->color;
-    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, text->alignment);
+    const bool label = o.Parent() != nullptr && o.Parent()->GetComponent<ui::Button>() != nullptr;
+    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, text->alignment,
+             label || text->fontSize >= kTitleSize);
   }
 }
 
@@ -481,7 +511,7 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   const float px = box.Height() * 0.5f;
   float endX = inner.x0;
   DrawText(field.text, px, inner, inside, off ? Greyed(kFieldText) : kFieldText,
-           ui::TextAnchor::MiddleLeft, &endX);
+           ui::TextAnchor::MiddleLeft, false, &endX);
   // The caret blinks at the end of the text while the field is being typed in.
   if (selected == &field.gameObject() && !off && std::fmod(now, 1.f) < 0.5f) {
     const float cy = (box.y0 + box.y1) * 0.5f;
@@ -490,7 +520,8 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   }
 }
 
-std::vector<Line> UiPass::Impl::Layout(const std::u32string& text, float k, float maxWidth) const {
+std::vector<Line> UiPass::Impl::Layout(const FontAtlas& face, const std::u32string& text, float k,
+                                       float maxWidth) const {
   std::vector<Line> lines;
   const float limit = maxWidth / k;
   std::size_t begin = 0;
@@ -504,11 +535,11 @@ std::vector<Line> UiPass::Impl::Layout(const std::u32string& text, float k, floa
       begin = i + 1, width = 0.f, space = std::u32string::npos;
       continue;
     }
-    const float advance = font.Find(c).advance;
+    const float advance = face.Find(c).advance;
     if (c != U' ' && width + advance > limit && i > begin) {
       if (space != std::u32string::npos) {
         // Break at the last space; what followed it opens the next line.
-        const float spaceAdvance = font.Find(U' ').advance;
+        const float spaceAdvance = face.Find(U' ').advance;
         lines.push_back({begin, space, beforeSpace});
         width -= beforeSpace + spaceAdvance;
         begin = space + 1;
@@ -526,22 +557,24 @@ std::vector<Line> UiPass::Impl::Layout(const std::u32string& text, float k, floa
 }
 
 void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, const Clip& clip,
-                            Color color, ui::TextAnchor anchor, float* endX) {
+                            Color color, ui::TextAnchor anchor, bool title, float* endX) {
   if (text.empty() || px <= 0.f || color.a == 0) return;
+  const FontAtlas& face = title ? titleFont : font;
+  const Shape glyph = title ? kTitleGlyph : kGlyph;
   const std::u32string codes = DecodeUtf8(text);
   const float k = px / static_cast<float>(FontAtlas::kPixelSize);
   const float wrapAt = endX == nullptr ? box.Width() : std::numeric_limits<float>::infinity();
-  const std::vector<Line> lines = Layout(codes, k, wrapAt);
+  const std::vector<Line> lines = Layout(face, codes, k, wrapAt);
   const int column = static_cast<int>(anchor) % 3;  // left, centre, right
   const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
-  const float lineHeight = font.LineHeight() * k;
+  const float lineHeight = face.LineHeight() * k;
   const float block = lineHeight * static_cast<float>(lines.size());
   const float top = row == 0   ? box.y1
                     : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
                                : box.y0 + block;
-  const float w = static_cast<float>(font.Width());
-  const float h = static_cast<float>(font.Height());
-  float baseline = top - font.Ascender() * k;
+  const float w = static_cast<float>(face.Width());
+  const float h = static_cast<float>(face.Height());
+  float baseline = top - face.Ascender() * k;
   for (const Line& line : lines) {
     // Lines wholly outside the clip cost nothing.
     if (baseline - lineHeight < static_cast<float>(clip.y1) &&
@@ -551,7 +584,7 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
                   : column == 1 ? (box.x0 + box.x1 - width) * 0.5f
                                 : box.x1 - width;
       for (std::size_t i = line.begin; i < line.end; ++i) {
-        const Glyph& g = font.Find(codes[i]);
+        const Glyph& g = face.Find(codes[i]);
         if (g.width > 0 && g.height > 0) {
           const float x0 = pen + static_cast<float>(g.left) * k;
           const float y1 = baseline + static_cast<float>(g.top) * k;
@@ -559,7 +592,7 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
                          x0 + static_cast<float>(g.width) * k, y1};
           const Box uv{static_cast<float>(g.x) / w, static_cast<float>(g.y + g.height) / h,
                        static_cast<float>(g.x + g.width) / w, static_cast<float>(g.y) / h};
-          Quad(quad, clip, color, kGlyph, uv);
+          Quad(quad, clip, color, glyph, uv);
         }
         pen += g.advance * k;
       }
@@ -647,6 +680,8 @@ void UiPass::Render() {
   glViewport(0, 0, width, height);
   p.shader.Use();
   p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, p.titleAtlas);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);
@@ -663,6 +698,9 @@ void UiPass::Render() {
     ++p.drawCalls;
   }
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);

@@ -423,6 +423,10 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
 }
 
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
+  // The title face carries the titles of the Turkish and German texts too.
+  const render::FontAtlas title{std::string(render::kTitleFont)};
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäß€"))
+    EXPECT_TRUE(title.Has(c)) << "title face: " << static_cast<unsigned>(c);
   const render::FontAtlas font;
   for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
