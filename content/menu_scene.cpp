@@ -109,6 +109,8 @@ void BuildMapPanel(MenuParts& parts, ExpSystem& progress) {
         UiButton(maps, "Girdi" + std::to_string(menuIndex),
                  {menuIndex % 2 == 0 ? -180.f : 180.f, 220.f - 150.f * (menuIndex / 2)}, m, "Girdi",
                  Value(std::int64_t{menuIndex}));
+    // The card is the map's own scenery, drawn by the front end.
+    card.gameObject().GetComponent<ui::Image>()->sprite = "map-" + std::string(map.scene);
     UiText(card.gameObject(), "Map", {0.f, 30.f}, std::string(map.scene)).raycastTarget = false;
     if (const char* field = lookFields[map.index]) {
       GameObject& locked = UiChild(card.gameObject(), "Locked", {0.f, -20.f}, {60.f, 60.f});
@@ -408,7 +410,9 @@ void BuildMenuScene(Scene& scene) {
   for (int i = 0; i < 5; ++i) {
     GameObject& picture =
         UiChild(levelUp, "Picture" + std::to_string(i), {0.f, 0.f}, {400.f, 240.f});
-    picture.AddComponent<ui::Image>().sprite = "unlock-" + std::to_string(i);
+    // The map a level opens, pictured from its own scenery.
+    picture.AddComponent<ui::Image>().sprite =
+        "map-" + std::string(kMaps[static_cast<std::size_t>(i + 1)].scene);
     picture.SetActive(false);
     pictures.push_back(&picture);
   }

@@ -45,6 +45,7 @@ Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bo
                                       SceneRoads(game.log), error);
   if (!p.frontend) return p;
   p.ui = std::make_unique<render::UiPass>();
+  p.ui->SetPictures(&p.frontend->Pictures());
   p.frontend->AddOverlay(
       [&engine = game.engine, ui = p.ui.get()](int w, int h) { return ui->Prepare(engine, w, h); },
       [ui = p.ui.get()](int, int) { ui->Render(); });

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
+#include "platform/render/picture_book.h"
 #include "platform/render/shader.h"
 
 namespace tdk::render {
@@ -31,9 +33,10 @@ enum Shape : int {
   kTriangle = 5,
   kStar = 6,
   kSteering = 7,
-  kRaised = 8,      // a rounded box shaded top to bottom
-  kFlat = 9,        // a rounded box in one colour
-  kTitleGlyph = 10  // a glyph of the title face's atlas
+  kRaised = 8,       // a rounded box shaded top to bottom
+  kFlat = 9,         // a rounded box in one colour
+  kTitleGlyph = 10,  // a glyph of the title face's atlas
+  kPicture = 11      // a cell of the picture book
 };
 
 // Texts this large, and the labels of buttons, are set in the title face.
@@ -166,6 +169,7 @@ flat in int vShape;
 flat in vec4 vBox;
 uniform sampler2D uAtlas;
 uniform sampler2D uTitle;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 float segment(vec2 p, vec2 a, vec2 b) {
   vec2 pa = p - a, ba = b - a;
@@ -178,6 +182,8 @@ void main() {
     cover = texture(uAtlas, vUv).r;
   } else if (vShape == 10) {
     cover = texture(uTitle, vUv).r;
+  } else if (vShape == 11) {
+    rgb *= texture(uPictures, vUv).rgb;
   } else if (vShape >= 8) {
     // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
     vec2 q = abs(vUv) - (vBox.xy - vBox.z);
@@ -283,6 +289,7 @@ struct UiPass::Impl {
   float now = 0.f;
   const GameObject* pressedButton = nullptr;
   const GameObject* selected = nullptr;
+  PictureBook* pictures = nullptr;
 
   Impl();
   ~Impl();
@@ -317,6 +324,7 @@ UiPass::Impl::Impl() {
   shader.Use();
   shader.Set("uAtlas", 0);
   shader.Set("uTitle", 1);
+  shader.Set("uPictures", 2);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -439,8 +447,29 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
                              const Clip& clip, bool dim) {
   Box b = box;
   if (image.fillAmount < 1.f) b.x1 = b.x0 + b.Width() * std::clamp(image.fillAmount, 0.f, 1.f);
+  const std::optional<PictureCell> found =
+      pictures != nullptr && !image.sprite.empty() ? pictures->Find(image.sprite) : std::nullopt;
+  const bool picture = found.has_value();
+  const PictureCell cell = found.value_or(PictureCell{});
+  // A drawn picture sits in a frame of its own: a panel's, or a button's that pushes in.
+  auto framed = [&](Color frame, Color tint, bool held) {
+    const float rim = std::max(1.f, kButtonFrame * scale);
+    Rounded(b, clip, frame, kButtonCorner * scale, held ? -rim : rim, true);
+    const float inset = std::max(2.f, 8.f * scale);
+    Quad(Inset(b, inset), clip, tint, kPicture, {cell.u0, cell.v0, cell.u1, cell.v1});
+  };
   if (const auto* button = o.GetComponent<ui::Button>()) {
     const bool off = dim || !button->interactable || !button->Enabled();
+    if (picture) {
+      const bool held = !off && pressedButton == &o;
+      const Color white{255, 255, 255, 255};
+      framed(off ? Greyed(kButton) : kButton,
+             off    ? Greyed(white)
+             : held ? Scaled(white, 0.7f)
+                    : white,
+             held);
+      return;
+    }
     Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
     const bool held = !off && pressedButton == &o;
     if (off)
@@ -455,6 +484,11 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
     Rounded(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal),
             kButtonCorner * scale, std::max(1.f, kButtonFrame * scale), true);
+    return;
+  }
+  if (picture) {
+    const Color white{255, 255, 255, 255};
+    framed(dim ? Greyed(kPanel) : kPanel, dim ? Greyed(white) : white, false);
     return;
   }
   const SpriteLook look = LookOf(image.sprite, kPanel);
@@ -606,6 +640,7 @@ UiPass::UiPass() : impl_(std::make_unique<Impl>()) {}
 UiPass::~UiPass() = default;
 
 int UiPass::DrawCalls() const { return impl_->drawCalls; }
+void UiPass::SetPictures(PictureBook* pictures) { impl_->pictures = pictures; }
 int UiPass::Quads() const { return impl_->quads; }
 
 void UiPass::Draw(tdk::Engine& engine, int width, int height) {
@@ -680,6 +715,8 @@ void UiPass::Render() {
   glViewport(0, 0, width, height);
   p.shader.Use();
   p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, p.pictures != nullptr ? p.pictures->Texture() : 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, p.titleAtlas);
   glActiveTexture(GL_TEXTURE0);
@@ -698,8 +735,10 @@ void UiPass::Render() {
     ++p.drawCalls;
   }
   glBindVertexArray(0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  for (const GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);

@@ -211,6 +211,49 @@ const Mesh* WorldRenderer::Shape(VisualShape shape) {
   return &it->second;
 }
 
+std::vector<WorldRenderer::Patch> WorldRenderer::BuildPatches(const Theme& theme,
+                                                              const std::optional<RoadLine>& road,
+                                                              std::string_view scene) {
+  std::vector<Patch> out;
+  const Scenery built = BuildScenery(theme, road, Hash(scene));
+  for (const auto& [part, layer] :
+       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
+        std::pair{&built.markings, Layer::Decal}})
+    for (const MeshBuilder& patch : Patches(*part)) out.push_back({Mesh(patch), layer});
+  return out;
+}
+
+bool WorldRenderer::DrawStill(std::string_view scene, unsigned target, int x, int y, int width,
+                              int height) {
+  if (!Ok()) return false;
+  const Theme& theme = themes_.For(scene);
+  const std::optional<RoadLine> road =
+      roads_ && !theme.track.empty() ? roads_(theme.track) : std::nullopt;
+  if (!road || road->points.size() < 2) return false;
+  const std::vector<Patch> patches = BuildPatches(theme, road, scene);
+  // From behind and above the start, looking down the road.
+  const Vec3 start = road->points[0];
+  Vec3 ahead = road->points[std::min<std::size_t>(3, road->points.size() - 1)] - start;
+  ahead.y = 0.f;
+  ahead = ahead * (1.f / std::max(ahead.Length(), 1e-3f));
+  const Vec3 eye = start - ahead * 16.f + Vec3{0.f, 8.f, 0.f};
+  const Quat look = Quat::LookRotation(start + ahead * 50.f - eye);
+  const float farPlane =
+      theme.fogDensity > 0.f ? std::min(1200.f, 4.6f / theme.fogDensity) : 1200.f;
+  const Mat4 viewProjection =
+      Mat4::Perspective(50.f, static_cast<float>(width) / static_cast<float>(height), 0.5f,
+                        farPlane) *
+      FlipZ() * Mat4::InversePose(eye, look);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  DrawWorld(theme, patches, {}, viewProjection, eye);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  return true;
+}
+
 void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
   if (&scene == scene_ && loads == sceneLoads_) return;
   scene_ = &scene;
@@ -401,30 +444,9 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   Draw();
 }
 
-void WorldRenderer::Draw() {
-  const Frame& f = next_;
-  stats_.drawCalls = stats_.sceneryChunks = 0;
-  drawn_ = f;
-  hasDrawn_ = true;
-  if (f.scene == nullptr) {
-    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
-    glViewport(0, 0, f.width, f.height);
-    glClearColor(0.05f, 0.05f, 0.07f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
-  }
-  const Theme& theme = *theme_;
-  const Mat4& viewProjection = f.viewProjection;
-  const PostSettings& settings = f.settings;
-  // With every effect off the world goes straight into the target: no pass to pay for.
-  const bool screenPasses =
-      settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
-  if (screenPasses) {
-    post_->BeginWorld(f.width, f.height);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
-    glViewport(0, 0, f.width, f.height);
-  }
+void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
+                              const std::vector<Item>& items, const Mat4& viewProjection,
+                              Vec3 eye) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -433,7 +455,7 @@ void WorldRenderer::Draw() {
   glDepthMask(GL_TRUE);
   world_->Use();
   world_->Set("uViewProj", viewProjection);
-  world_->Set("uCamera", f.eye);
+  world_->Set("uCamera", eye);
   const Vec3 sun = SunDirection(theme);
   world_->Set("uSun", sun);
   world_->Set("uSunColour", Rgb3(theme.sun));
@@ -462,12 +484,12 @@ void WorldRenderer::Draw() {
     glPolygonOffset(-level, -4.f * level);
   };
   visible_.clear();
-  for (const Patch& patch : scenery_) {
+  for (const Patch& patch : scenery) {
     const Mesh& chunk = patch.mesh;
     if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
     const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
     const Vec3 size = chunk.High() - chunk.Low();
-    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - f.eye).Length();
+    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - eye).Length();
     visible_.emplace_back(order, &patch);
   }
   std::sort(visible_.begin(), visible_.end(),
@@ -482,7 +504,7 @@ void WorldRenderer::Draw() {
       glDepthMask(GL_FALSE);
       world_->Set("uAlpha", 0.24f);
     }
-    for (const Item& item : f.items) {
+    for (const Item& item : items) {
       if (item.layer != layer) continue;
       if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
       submit(*item.mesh, item.model, item.tint, item.emissive);
@@ -496,11 +518,6 @@ void WorldRenderer::Draw() {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   lift(Layer::Solid);
-  for (const auto& [text, face] : f.plates) letters_->Add(text, face);
-  stats_.drawCalls += letters_->Draw(viewProjection, f.eye, {Rgb3(theme.fog), theme.fogDensity});
-  stats_.letteredPlates = letters_->Lettered();
-  stats_.platePictures = letters_->Made();
-
   // The sky last, only where nothing was drawn, so its pixels are shaded once.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -514,6 +531,38 @@ void WorldRenderer::Draw() {
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::Draw() {
+  const Frame& f = next_;
+  stats_.drawCalls = stats_.sceneryChunks = 0;
+  drawn_ = f;
+  hasDrawn_ = true;
+  if (f.scene == nullptr) {
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+    glClearColor(0.05f, 0.05f, 0.07f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const Theme& theme = *theme_;
+  const Mat4& viewProjection = f.viewProjection;
+  const PostSettings& settings = f.settings;
+  // With every effect off the world goes straight into the target: no pass to pay for.
+  const bool screenPasses =
+      settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
+  if (screenPasses) {
+    post_->BeginWorld(f.width, f.height);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+  }
+  DrawWorld(theme, scenery_, f.items, viewProjection, f.eye);
+  for (const auto& [text, face] : f.plates) letters_->Add(text, face);
+  glDepthFunc(GL_LESS);
+  stats_.drawCalls += letters_->Draw(viewProjection, f.eye, {Rgb3(theme.fog), theme.fogDensity});
+  stats_.letteredPlates = letters_->Lettered();
+  stats_.platePictures = letters_->Made();
 
   if (screenPasses) {
     const PostCamera camera{viewProjection, f.previousViewProjection, f.nearPlane, f.farPlane,

@@ -66,6 +66,10 @@ class WorldRenderer {
   void Draw(Engine& engine, int width, int height, unsigned target = 0);
   /// What the picture on show holds: the last Prepare's frame, drawn by the last Draw.
   const FrameStats& Stats() const { return stats_; }
+  /// Draws a still of scene `scene`'s scenery, seen from behind its road's start, into the
+  /// `width` × `height` pixels at (x, y) of framebuffer `target`; false when its theme has
+  /// no road.
+  bool DrawStill(std::string_view scene, unsigned target, int x, int y, int width, int height);
 
  private:
   // How an item meets what it stands on: drawn in order of the layers, each lifted over
@@ -104,7 +108,12 @@ class WorldRenderer {
     bool operator==(const Frame&) const = default;
   };
 
+  static std::vector<Patch> BuildPatches(const Theme& theme, const std::optional<RoadLine>& road,
+                                         std::string_view scene);
   void LoadScenery(const Scene& scene, std::int64_t loads);
+  // The scenery, the items and the sky from `eye` into the bound framebuffer's viewport.
+  void DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
+                 const std::vector<Item>& items, const Mat4& viewProjection, Vec3 eye);
   View FindView(Engine& engine) const;
   void Collect(Engine& engine);
   void AddCar(const GameObject& car, const Visual& visual);

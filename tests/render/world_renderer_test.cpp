@@ -383,5 +383,43 @@ TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   }
 }
 
+TEST_F(WorldRendererTest, APictureIsDrawnOnceWhenFirstAskedForAndKept) {
+  int painted = 0;
+  PictureBook book(
+      [&](std::string_view name, GLuint target, int x, int y, int w, int h) {
+        if (name != "red" && name != "blue") return false;
+        ++painted;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClearColor(name == "red" ? 1.f : 0.f, 0.f, name == "blue" ? 1.f : 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+      },
+      8, 8, 2, 1);
+  const auto red = book.Find("red");
+  ASSERT_TRUE(red.has_value());
+  EXPECT_FALSE(book.Find("nothing").has_value()) << "the painter has no such picture";
+  const auto blue = book.Find("blue");
+  ASSERT_TRUE(blue.has_value());
+  EXPECT_FLOAT_EQ(red->u1, blue->u0) << "side by side, each in its own cell";
+  book.Find("red");
+  EXPECT_EQ(painted, 2) << "a picture asked for again is the one kept";
+  // Each cell holds its own picture.
+  std::vector<std::uint8_t> texels(16 * 8 * 4);
+  glBindTexture(GL_TEXTURE_2D, book.Texture());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(texels[0], 255);
+  EXPECT_EQ(texels[(8 + 4) * 4 + 2], 255);
+  EXPECT_EQ(texels[(8 + 4) * 4], 0);
+}
+
+TEST_F(WorldRendererTest, AStillOfASceneWithoutARoadIsNotDrawn) {
+  EXPECT_FALSE(frontend->Pictures().Find("map-Stage").has_value());
+  EXPECT_FALSE(frontend->Pictures().Find("Stage").has_value());
+}
+
 }  // namespace
 }  // namespace tdk::render
