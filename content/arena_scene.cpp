@@ -15,7 +15,7 @@ namespace tdk {
 
 namespace {
 constexpr float kArenaSize = 600.f;  // metres across the ground
-constexpr float kFenceHalf = 140.f;  // metres from the middle to the barriers round the yard
+constexpr float kFenceHalf = 80.f;   // metres from the middle to the barriers round the yard
 constexpr float kBarrierHeight = 1.2f, kBarrierThickness = 0.8f;
 
 // Barriers round a square yard, with stands looking over each side from behind them.

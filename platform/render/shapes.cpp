@@ -67,12 +67,22 @@ MeshBuilder BuildShape(VisualShape shape) {
         b.Box({0.f, y, 0.f}, {1.46f, 0.14f, 1.46f}, {0.35f, 0.2f, 0.08f});
       break;
     case VisualShape::Figure: {
+      // A driver in overalls of the visual's colour: legs, boots, a tapered body with a belt,
+      // arms with gloves, a round head with its hair.
       const Rgb skin{0.86f, 0.66f, 0.5f}, suit{1.f, 1.f, 1.f}, dark{0.12f, 0.12f, 0.15f};
-      for (float x : {-0.12f, 0.12f}) b.Box({x, 0.42f, 0.f}, {0.16f, 0.84f, 0.2f}, dark);
-      b.Frustum({0.f, 1.15f, 0.f}, {0.5f, 0.64f, 0.28f}, 0.85f, suit);
-      for (float x : {-0.32f, 0.32f}) b.Box({x, 1.12f, 0.f}, {0.12f, 0.6f, 0.14f}, suit);
-      b.Box({0.f, 1.6f, 0.f}, {0.26f, 0.28f, 0.26f}, skin);
-      b.Dome({0.f, 1.72f, 0.f}, 0.15f, 0.1f, 8, dark);
+      for (float x : {-0.12f, 0.12f}) {
+        b.Frustum({x, 0.45f, 0.f}, {0.17f, 0.8f, 0.2f}, 0.85f, suit * 0.8f);
+        b.Box({x, 0.05f, 0.04f}, {0.19f, 0.1f, 0.3f}, dark);
+      }
+      b.Frustum({0.f, 1.12f, 0.f}, {0.48f, 0.6f, 0.28f}, 0.82f, suit);
+      b.Box({0.f, 0.86f, 0.f}, {0.44f, 0.07f, 0.26f}, dark);
+      for (float x : {-0.3f, 0.3f}) {
+        b.Frustum({x, 1.1f, 0.f}, {0.12f, 0.56f, 0.14f}, 0.8f, suit);
+        b.Box({x, 0.78f, 0.f}, {0.11f, 0.1f, 0.12f}, dark);
+      }
+      b.Cylinder({0.f, 1.42f, 0.f}, 0.06f, 0.06f, 0.06f, 6, skin);
+      b.Cylinder({0.f, 1.48f, 0.f}, 0.14f, 0.13f, 0.22f, 10, skin);
+      b.Dome({0.f, 1.68f, 0.f}, 0.145f, 0.1f, 10, dark);
       break;
     }
     case VisualShape::Stands: {
