@@ -215,6 +215,35 @@ TEST_F(WorldRendererTest, OnlyObjectsWithAVisualAreDrawnAndAsTheySay) {
   EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
 }
 
+TEST_F(WorldRendererTest, ADecalLyingOnTheGroundNeverFlickersThroughIt) {
+  Effects(false, false, false);
+  car->SetActive(false);
+  // A patch painted on a wide floor in the very same plane, seen far off at a low angle.
+  const auto flat = [&](const char* name, Vec3 size, Color colour, VisualLayer layer) {
+    GameObject& o = engine->ActiveScene()->CreateObject(name);
+    o.transform().localPosition = {0.f, 0.2f, 30.f};
+    Visual& look = o.AddComponent<Visual>();
+    look.shape = VisualShape::Ground;
+    look.size = size;
+    look.color = colour;
+    look.layer = layer;
+  };
+  flat("Floor", {400.f, 1.f, 400.f}, {20, 200, 20, 255}, VisualLayer::Solid);
+  flat("Patch", {24.f, 1.f, 24.f}, {220, 20, 20, 255}, VisualLayer::Decal);
+  int fewest = kW * kH, most = 0;
+  for (int step = 0; step < 12; ++step) {
+    camera->transform().localPosition = {0.03f * step, 5.f + 0.013f * step, -7.f};
+    camera->transform().localRotation = Quat::Euler({9.f + 0.05f * step, 0.f, 0.f});
+    const Picture p = Draw();
+    int red = 0;
+    for (std::size_t i = 0; i < p.size(); i += 4) red += p[i] > 2 * p[i + 1] + 40 ? 1 : 0;
+    fewest = std::min(fewest, red);
+    most = std::max(most, red);
+  }
+  EXPECT_GT(fewest, 20) << "the patch shows";
+  EXPECT_GE(fewest * 10, most * 8) << "a steady patch, not one torn by the floor";
+}
+
 TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
   Effects(false, false, false);
   Draw();
