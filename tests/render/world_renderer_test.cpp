@@ -145,6 +145,23 @@ TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
   EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
 }
 
+TEST_F(WorldRendererTest, EachClassOfCarHasABodyOfItsOwnShape) {
+  Effects(false, false, false);
+  // From the side, where a body's length, height and roof line show.
+  camera->transform().localPosition = {-8.f, 1.f, 0.f};
+  camera->transform().localRotation = Quat::Euler({4.f, 90.f, 0.f});
+  Visual& look = *car->GetComponent<Visual>();
+  std::vector<Picture> sides;
+  for (const BodyStyle body : {BodyStyle::Small, BodyStyle::Saloon, BodyStyle::OffRoad,
+                               BodyStyle::Sports, BodyStyle::Super}) {
+    look.body = body;
+    sides.push_back(Draw());
+  }
+  for (std::size_t a = 0; a < sides.size(); ++a)
+    for (std::size_t b = a + 1; b < sides.size(); ++b)
+      EXPECT_GT(Difference(sides[a], sides[b]), 0.5) << "bodies " << a << " and " << b;
+}
+
 TEST_F(WorldRendererTest, SteeredWheelsAndAHiddenCarChangeThePicture) {
   Effects(false, false, false);
   // From the left, level with the front wheels.
