@@ -74,7 +74,7 @@ void BuildBootScene(Scene& scene) {
     auto& picture = title.AddComponent<ui::Image>();
     picture.sprite = "title-" + std::to_string(i);
     picture.color = {255, 255, 255, 0};  // the name is the picture, over the city at dusk
-    ui::Text& name = UiText(title, "Name", {0.f, 40.f}, "TORQUE\nDUKE");
+    ui::Text& name = UiText(title, "Name", {0.f, 40.f}, "TORQUE DUKE");
     name.fontSize = 120;
     name.color = kTitleColours[i % std::size(kTitleColours)];
     UiChild(title, "Underline", {0.f, -130.f}, {420.f, 14.f}).AddComponent<ui::Image>().color =
