@@ -33,10 +33,9 @@ enum Shape : int {
   kTriangle = 5,
   kStar = 6,
   kSteering = 7,
-  kRaised = 8,       // a rounded box shaded top to bottom
-  kFlat = 9,         // a rounded box in one colour
-  kTitleGlyph = 10,  // a glyph of the title face's atlas
-  kPicture = 11      // a cell of the picture book
+  kRaised = 8,   // a rounded box shaded top to bottom
+  kFlat = 9,     // a rounded box in one colour
+  kPicture = 10  // a cell of the picture book, drawn by its own program
 };
 
 // Texts this large, and the labels of buttons, are set in the title face.
@@ -168,8 +167,6 @@ in vec4 vColor;
 flat in int vShape;
 flat in vec4 vBox;
 uniform sampler2D uAtlas;
-uniform sampler2D uTitle;
-uniform sampler2D uPictures;
 out vec4 fragColor;
 float segment(vec2 p, vec2 a, vec2 b) {
   vec2 pa = p - a, ba = b - a;
@@ -180,10 +177,6 @@ void main() {
   vec3 rgb = vColor.rgb;
   if (vShape == 1) {
     cover = texture(uAtlas, vUv).r;
-  } else if (vShape == 10) {
-    cover = texture(uTitle, vUv).r;
-  } else if (vShape == 11) {
-    rgb *= texture(uPictures, vUv).rgb;
   } else if (vShape >= 8) {
     // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
     vec2 q = abs(vUv) - (vBox.xy - vBox.z);
@@ -223,6 +216,17 @@ void main() {
 }
 )";
 
+// The picture book's cells, tinted. A program of its own: the software renderer pays for a
+// texture read in every branch of a shader on every pixel, so the interface's own shader
+// reads one texture only.
+constexpr const char* kPictureFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uPictures;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPictures, vUv).rgb * vColor.rgb, vColor.a); }
+)";
+
 // The nearest button at or above what a finger is down on.
 const GameObject* PressedButton(const GameObject* pressed) {
   for (const GameObject* p = pressed; p != nullptr; p = p->Parent())
@@ -246,13 +250,19 @@ FontAtlas TitleFace() {
   }
 }
 
-GLuint AtlasTexture(const FontAtlas& font) {
+// Both faces in one texture, the text face's atlas over the title face's, so a glyph of
+// either is one texture read.
+GLuint AtlasTexture(const FontAtlas& text, const FontAtlas& title) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font.Pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, std::max(text.Width(), title.Width()),
+               text.Height() + title.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, text.Width(), text.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                  text.Pixels().data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, text.Height(), title.Width(), title.Height(), GL_RED,
+                  GL_UNSIGNED_BYTE, title.Pixels().data());
   // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -268,10 +278,12 @@ struct UiPass::Impl {
   FontAtlas font;
   FontAtlas titleFont = TitleFace();
   Shader shader{kVertexShader, kFragmentShader};
-  GLuint vao = 0, vbo = 0, atlas = 0, titleAtlas = 0;
+  Shader pictureShader{kVertexShader, kPictureFragmentShader};
+  GLuint vao = 0, vbo = 0, atlas = 0;
 
   struct Batch {
     Clip clip;
+    bool picture;
     GLint first;
     GLsizei count;
     friend bool operator==(const Batch&, const Batch&) = default;
@@ -323,8 +335,9 @@ UiPass::Impl::Impl() {
   if (!shader.Ok()) throw std::runtime_error("Interface shader: " + shader.Error());
   shader.Use();
   shader.Set("uAtlas", 0);
-  shader.Set("uTitle", 1);
-  shader.Set("uPictures", 2);
+  if (!pictureShader.Ok()) throw std::runtime_error("Picture shader: " + pictureShader.Error());
+  pictureShader.Use();
+  pictureShader.Set("uPictures", 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -345,13 +358,11 @@ UiPass::Impl::Impl() {
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, halfWidth)));
   glBindVertexArray(0);
 
-  atlas = AtlasTexture(font);
-  titleAtlas = AtlasTexture(titleFont);
+  atlas = AtlasTexture(font, titleFont);
 }
 
 UiPass::Impl::~Impl() {
   glDeleteTextures(1, &atlas);
-  glDeleteTextures(1, &titleAtlas);
   glDeleteBuffers(1, &vbo);
   glDeleteVertexArrays(1, &vao);
 }
@@ -369,9 +380,11 @@ void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Bo
       cx - reachX >= static_cast<float>(clip.x1) || cy + reachY <= static_cast<float>(clip.y0) ||
       cy - reachY >= static_cast<float>(clip.y1))
     return;
-  // Quads under one clip share a draw call; a new clip starts the next.
-  if (batches.empty() || !(batches.back().clip == clip))
-    batches.push_back({clip, static_cast<GLint>(vertices.size()), 0});
+  // Quads under one clip share a draw call; a new clip starts the next, as does a change
+  // between pictures and the rest.
+  const bool picture = shape == kPicture;
+  if (batches.empty() || !(batches.back().clip == clip) || batches.back().picture != picture)
+    batches.push_back({clip, picture, static_cast<GLint>(vertices.size()), 0});
   const float s = static_cast<float>(shape);
   // Screen y points up, so clockwise takes the top towards +x.
   const auto corner = [&](float dx, float dy, float u, float v) {
@@ -594,7 +607,6 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
                             Color color, ui::TextAnchor anchor, bool title, float* endX) {
   if (text.empty() || px <= 0.f || color.a == 0) return;
   const FontAtlas& face = title ? titleFont : font;
-  const Shape glyph = title ? kTitleGlyph : kGlyph;
   const std::u32string codes = DecodeUtf8(text);
   const float k = px / static_cast<float>(FontAtlas::kPixelSize);
   const float wrapAt = endX == nullptr ? box.Width() : std::numeric_limits<float>::infinity();
@@ -606,8 +618,10 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
   const float top = row == 0   ? box.y1
                     : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
                                : box.y0 + block;
-  const float w = static_cast<float>(face.Width());
-  const float h = static_cast<float>(face.Height());
+  // The shared texture: the text face's atlas over the title face's.
+  const float w = static_cast<float>(std::max(font.Width(), titleFont.Width()));
+  const float h = static_cast<float>(font.Height() + titleFont.Height());
+  const int atlasRow = title ? font.Height() : 0;
   float baseline = top - face.Ascender() * k;
   for (const Line& line : lines) {
     // Lines wholly outside the clip cost nothing.
@@ -624,9 +638,10 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
           const float y1 = baseline + static_cast<float>(g.top) * k;
           const Box quad{x0, y1 - static_cast<float>(g.height) * k,
                          x0 + static_cast<float>(g.width) * k, y1};
-          const Box uv{static_cast<float>(g.x) / w, static_cast<float>(g.y + g.height) / h,
-                       static_cast<float>(g.x + g.width) / w, static_cast<float>(g.y) / h};
-          Quad(quad, clip, color, glyph, uv);
+          const Box uv{
+              static_cast<float>(g.x) / w, static_cast<float>(atlasRow + g.y + g.height) / h,
+              static_cast<float>(g.x + g.width) / w, static_cast<float>(atlasRow + g.y) / h};
+          Quad(quad, clip, color, kGlyph, uv);
         }
         pen += g.advance * k;
       }
@@ -713,12 +728,12 @@ void UiPass::Render() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  p.shader.Use();
-  p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, p.pictures != nullptr ? p.pictures->Texture() : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, p.titleAtlas);
+  const auto viewport = [&](Shader& program) {
+    program.Use();
+    program.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  };
+  viewport(p.pictureShader);
+  viewport(p.shader);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);
@@ -729,17 +744,19 @@ void UiPass::Render() {
                  p.vertices.data(), GL_STREAM_DRAW);
     p.uploaded = p.vertices;
   }
+  bool pictures = false;
   for (const Impl::Batch& b : p.batches) {
+    if (b.picture != pictures) {
+      pictures = b.picture;
+      (pictures ? p.pictureShader : p.shader).Use();
+      glBindTexture(GL_TEXTURE_2D,
+                    pictures ? (p.pictures != nullptr ? p.pictures->Texture() : 0) : p.atlas);
+    }
     glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++p.drawCalls;
   }
   glBindVertexArray(0);
-  for (const GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
