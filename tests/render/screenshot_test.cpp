@@ -244,6 +244,9 @@ TEST_F(ScreenshotTest, TheMenuPicturesEachOfItsPanelsAndEachLooksItsOwn) {
     const auto picture = ReadPng(dir / ("panel-" + std::to_string(i) + ".png"));
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(Variance(*picture), 60.0) << "a blank picture";
+    const Extremes extremes = ExtremesOf(*picture);
+    EXPECT_LT(extremes.black, 0.08) << "near black";
+    EXPECT_LT(extremes.white, 0.08) << "near white";
     pictures.push_back(*picture);
   }
   for (std::size_t a = 0; a < pictures.size(); ++a)
