@@ -10,8 +10,11 @@
 
 namespace tdk::render {
 
-/// Where DejaVu Sans lives on a Debian system.
+/// Where DejaVu Sans, the text face, lives on a Debian system.
 inline constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+/// Where League Spartan Bold, the title face, lives on a Debian system.
+inline constexpr std::string_view kTitleFont =
+    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
 
 /// Stands for bytes that are not valid UTF-8 and for characters the font lacks.
 inline constexpr char32_t kReplacement = 0xFFFD;

@@ -36,12 +36,13 @@ class WindowDriver : public ::testing::Test {
                     "command -v setxkbmap >/dev/null") != 0)
       GTEST_SKIP() << "xvfb-run, xdotool or setxkbmap is missing";
     dir_ = MakeTempFolder("window-driver");
-    // The display xvfb-run chose, for xdotool to reach it.
+    // The display xvfb-run chose, for xdotool to reach it. In a sanitized build the game's
+    // leak check is off: the window's libraries (D-Bus, Mesa) leave allocations at exit.
     const fs::path display = dir_ / "display.txt";
     game_ = std::make_unique<GameProcess>(
         dir_, GameProcess::Command{{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
                                     R"(echo "DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY" > "$0"; )"
-                                    R"(exec "$@")",
+                                    R"(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" exec "$@")",
                                     display.string(), GameExecutable().string(), "--driver",
                                     "--data-dir", dir_.string(), "--seed", "1"}});
     ASSERT_TRUE(game_->Started());
@@ -87,9 +88,13 @@ class WindowDriver : public ::testing::Test {
     Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
         " click 1");
   }
-  // The widget's centre on the screen (pixels, origin bottom-left), from the layout the engine
-  // hit-tests with: the offsets up to the canvas, scaled as the canvas scales.
+  // The widget's centre on the screen (pixels, origin bottom-left): from the rect the driver
+  // reports where it reports one, else from the layout the engine hit-tests with, the offsets
+  // up to the canvas scaled as the canvas scales.
   Json Centre(const std::string& path) {
+    if (const Json rect = Ask({{"op", "widget"}, {"path", path}})["rect"]; rect.is_array())
+      return Json::array({rect[0].get<double>() + rect[2].get<double>() / 2,
+                          rect[1].get<double>() + rect[3].get<double>() / 2});
     double x = 0, y = 0;
     std::string at = path;
     for (;;) {
