@@ -78,11 +78,18 @@ class WindowDriver : public ::testing::Test {
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
-  // A click at the centre of the widget at `path`, in the window's own pixels (top-left).
+  // A click at the centre of the widget at `path`, in the window's own pixels (top-left),
+  // once the driver, where it can tell, says a tap there reaches it (the widget or a child).
   void Click(const std::string& path) {
     const Json place = Centre(path);
     const Json screen = Ask({{"op", "engine"}})["resolution"];
     ASSERT_TRUE(place.is_array() && screen.is_array()) << place.dump();
+    const Json hit = Ask({{"op", "hit"}, {"x", place[0]}, {"y", place[1]}});
+    if (hit["ok"] == true) {
+      const std::string met = hit["path"].is_string() ? hit["path"].get<std::string>() : "";
+      ASSERT_TRUE(met == path || met.starts_with(path + "/"))
+          << "a tap at the centre of " << path << " meets " << (met.empty() ? "nothing" : met);
+    }
     const long x = std::lround(place[0].get<double>());
     const long y = screen[1].get<long>() - std::lround(place[1].get<double>());
     Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -291,8 +298,11 @@ TEST_F(WindowDriver, AClickAndTypedKeysNameTheDriverAndContinueStartsTheTutorial
 }
 
 // A person's first session from a fresh folder, by clicks at the places the driver reports
-// and key presses only; the driver reads the game's state after each.
-TEST_F(WindowDriver, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackToTheMenu) {
+// and key presses only; the driver reads the game's state after each. A suite of its own for
+// its longer time-out.
+class WindowPlay : public WindowDriver {};
+
+TEST_F(WindowPlay, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackToTheMenu) {
   const auto began = Clock::now();
   // The network answers from here, with today's date for the day's gift.
   const std::time_t now = std::time(nullptr);
@@ -387,6 +397,16 @@ TEST_F(WindowDriver, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackT
   ASSERT_EQ(Ask({{"op", "until"}, {"active", {{"tag", "PlayerCar"}}}, {"seconds", 30}})["ok"],
             true);
   Shot("8-race");
+  // Esc pauses the race, and Esc again goes on with it.
+  Xdo("key --window " + window_ + " Escape");
+  EXPECT_EQ(
+      Ask({{"op", "until"}, {"active", {{"path", "Canvas/PauseMenu"}}}, {"seconds", 5}})["ok"],
+      true)
+      << "Esc did not pause";
+  Xdo("key --window " + window_ + " Escape");
+  EXPECT_EQ(Ask({{"op", "until"}, {"gone", {{"path", "Canvas/PauseMenu"}}}, {"seconds", 5}})["ok"],
+            true)
+      << "Esc did not take the pause menu away";
   std::string result;
   const bool finished = SteerAlongTheRoute(
       [&] {
