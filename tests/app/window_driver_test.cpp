@@ -429,6 +429,15 @@ TEST_F(WindowPlay, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackToT
   Shot("10-reward");
   ASSERT_TRUE(ClickWhenShown("Canvas/Menu"));  // shown a little after the reveal
   ASSERT_EQ(Ask({{"op", "until"}, {"scene", "MENU"}, {"seconds", 10}})["ok"], true);
+  const std::string won = std::to_string(StoredInt("dollar"));
+  auto digits = [](const Json& widget) {
+    std::string text = widget["text"].is_string() ? widget["text"].get<std::string>() : "";
+    std::erase(text, ',');
+    return text;
+  };
+  EXPECT_EQ(digits(WidgetWhen("Canvas/Top/Money", [&](const Json& s) { return digits(s) == won; })),
+            won)
+      << "the menu shows the dollars the player has";
   Shot("11-menu");
   std::printf("played through in %.1f s\n",
               std::chrono::duration<double>(Clock::now() - began).count());
