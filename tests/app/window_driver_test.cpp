@@ -154,10 +154,6 @@ class WindowDriver : public ::testing::Test {
     Click(path);
     return true;
   }
-  std::string Scene() {
-    const Json scene = Ask({{"op", "scene"}})["scene"];
-    return scene.is_string() ? scene.get<std::string>() : "";
-  }
   int StoredInt(const std::string& key) {
     return Ask({{"op", "store.get"}, {"key", key}, {"type", "int"}})["value"].get<int>();
   }
