@@ -90,9 +90,10 @@ void BuildWinScene(Scene& scene) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
   canvas.AddComponent<ui::Canvas>();
-  ui::Text& subject = UiText(canvas, "Subject", {0.f, 560.f}, "");
-  ui::Text& name = UiText(canvas, "WinName", {0.f, 480.f}, "");
-  ui::Text& likes = UiText(canvas, "Likes", {0.f, 420.f}, "");
+  // Under the row of Sign in and Leaderboard, which would cover a long headline.
+  ui::Text& subject = UiText(canvas, "Subject", {0.f, 490.f}, "");
+  ui::Text& name = UiText(canvas, "WinName", {0.f, 420.f}, "");
+  ui::Text& likes = UiText(canvas, "Likes", {0.f, 360.f}, "");
   ui::Text& prize = UiText(canvas, "Prize", {0.f, -250.f}, "$?");
 
   // The prize is revealed once; then it can be collected, plainly once or doubled by an advert.

@@ -423,6 +423,17 @@ TEST_F(WindowPlay, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackToT
   EXPECT_EQ(StoredInt("_istanbul"), 1) << "stage 1 counts as won";
   EXPECT_GT(StoredInt("dollar"), dollars) << "the prize is paid";
   Shot("10-reward");
+  // The headline lies clear of the buttons at the top, where the driver reports places.
+  const Json headline = Ask({{"op", "widget"}, {"path", "Canvas/Subject"}})["rect"];
+  for (const char* button : {"Canvas/SignIn", "Canvas/Leaderboard"}) {
+    const Json box = Ask({{"op", "widget"}, {"path", button}})["rect"];
+    if (!headline.is_array() || !box.is_array()) continue;
+    auto apart = [&](int axis) {
+      const double a = headline[axis].get<double>(), b = box[axis].get<double>();
+      return a + headline[axis + 2].get<double>() <= b || b + box[axis + 2].get<double>() <= a;
+    };
+    EXPECT_TRUE(apart(0) || apart(1)) << button << " covers the headline";
+  }
   ASSERT_TRUE(ClickWhenShown("Canvas/Menu"));  // shown a little after the reveal
   ASSERT_EQ(Ask({{"op", "until"}, {"scene", "MENU"}, {"seconds", 10}})["ok"], true);
   const std::string won = std::to_string(StoredInt("dollar"));
