@@ -34,6 +34,14 @@ ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text
   return t;
 }
 
+ui::Text& SizedText(GameObject& parent, std::string name, Vec2 at, Vec2 size, int fontSize,
+                    std::string text) {
+  ui::Text& t = UiText(parent, std::move(name), at, std::move(text));
+  t.fontSize = fontSize;
+  if (auto* rect = t.gameObject().GetComponent<ui::RectTransform>()) rect->sizeDelta = size;
+  return t;
+}
+
 ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at) {
   GameObject& o = UiChild(parent, name, at, {260.f, 90.f});
   o.AddComponent<ui::Image>();
@@ -47,6 +55,23 @@ ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& t
   ui::Button& button = UiButton(parent, std::move(name), at);
   button.onClick = {{&target, std::move(method), std::move(argument)}};
   return button;
+}
+
+void ShowAsIcon(ui::Button& button, std::string icon, float side) {
+  GameObject& o = button.gameObject();
+  if (auto* rect = o.GetComponent<ui::RectTransform>()) rect->sizeDelta = {side, side};
+  if (auto* image = o.GetComponent<ui::Image>()) image->sprite = "icon:" + std::move(icon);
+  for (const auto& child : o.Children())
+    if (child->Name() == "Label") child->SetActive(false);
+}
+
+ui::Image& UiIcon(GameObject& parent, std::string name, Vec2 at, float side, std::string icon,
+                  Color color) {
+  auto& image = UiChild(parent, std::move(name), at, {side, side}).AddComponent<ui::Image>();
+  image.sprite = "icon:" + std::move(icon);
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
 }
 
 void ClickShows(ui::Button& button, GameObject& target, bool shown) {

@@ -21,11 +21,20 @@ Value ObjectList(const std::vector<GameObject*>& objects);
 GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size);
 /// An interface text.
 ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text);
+/// An interface text of its own size and font size.
+ui::Text& SizedText(GameObject& parent, std::string name, Vec2 at, Vec2 size, int fontSize,
+                    std::string text);
 /// A button with a label and no bindings yet.
 ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at);
 /// A button whose click calls `method` of `target` (with `argument` when it is set).
 ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& target,
                      std::string method, Value argument = Value());
+/// Turns `button` into a square of `side` showing the icon `icon` of the icon font in place
+/// of its label (the label stays, hidden, with its text).
+void ShowAsIcon(ui::Button& button, std::string icon, float side);
+/// A picture that is the icon `icon` of the icon font, tinted `color`; touches pass through.
+ui::Image& UiIcon(GameObject& parent, std::string name, Vec2 at, float side, std::string icon,
+                  Color color = {255, 255, 255, 255});
 /// Makes a click of `button` show (or hide) `target`, as an editor's SetActive event does.
 void ClickShows(ui::Button& button, GameObject& target, bool shown);
 

@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
+#include "platform/sdk/localized_text.h"
 #include "services/AnalyticsController.h"
 
 namespace tdk {
@@ -155,6 +156,15 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& driving = scene.CreateObject("RCanvas");
   driving.SetLayer(GameObject::kUiLayer);
   driving.AddComponent<ui::Canvas>().SetEnabled(false);
+  // The practice car has no gas pedal: the keys say how to drive it.
+  GameObject& keys = UiChild(driving, "KeysHint", {0.f, -520.f}, {660.f, 80.f});
+  auto& shade = keys.AddComponent<ui::Image>();
+  shade.color = {0, 0, 0, 120};
+  shade.raycastTarget = false;
+  SizedText(keys, "Text", {0.f, 0.f}, {640.f, 70.f}, 26, "")
+      .gameObject()
+      .AddComponent<LocalizedText>()
+      .key = "keyspractice";
   Assign(tutorial, "rCanvas", Value(&driving));
 
   // The practice run's panels.

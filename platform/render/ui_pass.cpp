@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -70,6 +71,15 @@ constexpr Color kFieldBack{238, 238, 244, 255};
 constexpr Color kFieldText{20, 20, 30, 255};
 constexpr Color kPedal{255, 255, 255, 70};
 constexpr Color kPedalHeld{255, 255, 255, 150};
+constexpr Color kPedalIcon{255, 255, 255, 210};
+
+// A picture named "icon:NAME" is the icon NAME of the icon font.
+constexpr std::string_view kIconPrefix = "icon:";
+
+std::string_view IconName(const std::string& sprite) {
+  return sprite.starts_with(kIconPrefix) ? std::string_view(sprite).substr(kIconPrefix.size())
+                                         : std::string_view();
+}
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 255.f)); }
 
@@ -205,6 +215,7 @@ struct UiPass::Impl {
   FontAtlas font;
   Shader shader{kVertexShader, kFragmentShader};
   GLuint vao = 0, vbo = 0, atlas = 0;
+  int atlasVersion = 0;  // the font's version the texture holds
 
   struct Batch {
     Clip clip;
@@ -228,6 +239,8 @@ struct UiPass::Impl {
 
   Impl();
   ~Impl();
+  // Hands the font's pixels to the texture (again once icons were added).
+  void UploadAtlas();
 
   // `turn`: degrees clockwise about the box's centre.
   void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
@@ -237,6 +250,10 @@ struct UiPass::Impl {
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
   void DrawImage(const GameObject& o, const ui::Image& image, const Box& box, const Clip& clip,
                  bool dim);
+  // Draws icon `name` centred in `box`, as large as `share` of its shorter side; true when
+  // the icon font has it.
+  bool DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c, float share,
+                float turn = 0.f);
   void DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip, bool dim);
   void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
   void DrawField(const ui::InputField& field, const Box& box, const Clip& clip, bool dim);
@@ -272,6 +289,16 @@ UiPass::Impl::Impl() {
   glBindVertexArray(0);
 
   glGenTextures(1, &atlas);
+  UploadAtlas();
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void UiPass::Impl::UploadAtlas() {
   glBindTexture(GL_TEXTURE_2D, atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -279,11 +306,8 @@ UiPass::Impl::Impl() {
   // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  atlasVersion = font.Version();
 }
 
 UiPass::Impl::~Impl() {
@@ -369,7 +393,8 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   if (image.fillAmount < 1.f) b.x1 = b.x0 + b.Width() * std::clamp(image.fillAmount, 0.f, 1.f);
   if (const auto* button = o.GetComponent<ui::Button>()) {
     const bool off = dim || !button->interactable || !button->Enabled();
-    Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
+    const std::string_view icon = IconName(image.sprite);
+    Color face = Tinted(image.color, icon.empty() ? LookOf(image.sprite, kButton).color : kButton);
     if (off)
       face = Greyed(face);
     else if (pressedButton == &o)
@@ -382,18 +407,42 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
     Quad({b.x0, inner.y0, inner.x0, inner.y1}, clip, rim, kSolid);
     Quad({inner.x1, inner.y0, b.x1, inner.y1}, clip, rim, kSolid);
     Quad(inner, clip, face, kSolid);
+    if (!icon.empty()) DrawIcon(icon, inner, clip, off ? Greyed(kFieldBack) : kFieldBack, 0.7f);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
     Quad(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal), kSolid);
+    if (const std::string_view icon = IconName(image.sprite); !icon.empty())
+      DrawIcon(icon, b, clip, kPedalIcon, 0.75f);
+    return;
+  }
+  const auto* wheel = o.GetComponent<kit::SteeringWheel>();
+  const float turn = wheel != nullptr ? wheel->angle : 0.f;
+  // An icon takes its colour as tinted, white too.
+  if (const std::string_view icon = IconName(image.sprite); !icon.empty()) {
+    DrawIcon(icon, b, clip, dim ? Greyed(image.color) : image.color, 1.f, turn);
     return;
   }
   const SpriteLook look = LookOf(image.sprite, kPanel);
   Color c = Tinted(image.color, look.color);
   if (dim) c = Greyed(c);
-  const auto* wheel = o.GetComponent<kit::SteeringWheel>();
-  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f},
-       wheel != nullptr ? wheel->angle : 0.f);
+  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f}, turn);
+}
+
+bool UiPass::Impl::DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c,
+                            float share, float turn) {
+  const Glyph* g = font.Icon(name);
+  if (g == nullptr) return false;
+  const float k =
+      std::min(box.Width(), box.Height()) * share / static_cast<float>(FontAtlas::kIconPixelSize);
+  const float cx = (box.x0 + box.x1) * 0.5f, cy = (box.y0 + box.y1) * 0.5f;
+  const float hw = static_cast<float>(g->width) * k * 0.5f;
+  const float hh = static_cast<float>(g->height) * k * 0.5f;
+  const float w = static_cast<float>(font.Width()), h = static_cast<float>(font.Height());
+  const Box uv{static_cast<float>(g->x) / w, static_cast<float>(g->y + g->height) / h,
+               static_cast<float>(g->x + g->width) / w, static_cast<float>(g->y) / h};
+  Quad({cx - hw, cy - hh, cx + hw, cy + hh}, clip, c, kGlyph, uv, turn);
+  return true;
 }
 
 void UiPass::Impl::DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip,
@@ -601,6 +650,7 @@ void UiPass::Render() {
   glViewport(0, 0, width, height);
   p.shader.Use();
   p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  if (p.atlasVersion != p.font.Version()) p.UploadAtlas();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);

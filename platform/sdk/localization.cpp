@@ -21,6 +21,32 @@ constexpr Entry kTable[] = {
     {"language", {"LANGUAGE", "DİL", "SPRACHE", "IDIOMA", "IDIOMA"}},
     {"controls", {"CONTROLS", "KONTROLLER", "STEUERUNG", "CONTROLES", "CONTROLES"}},
     {"race", {"RACE", "YARIŞ", "RENNEN", "CARRERA", "CORRIDA"}},
+    // The race's interface.
+    {"go", {"GO!", "BAŞLA!", "LOS!", "¡YA!", "JÁ!"}},
+    {"victory", {"Victory", "Zafer", "Sieg", "Victoria", "Vitória"}},
+    {"defeat", {"Defeat", "Yenilgi", "Niederlage", "Derrota", "Derrota"}},
+    {"timeover",
+     {"Time over", "Süre doldu", "Zeit abgelaufen", "Tiempo agotado", "Tempo esgotado"}},
+    {"place", {"PLACE", "SIRA", "PLATZ", "PUESTO", "POSIÇÃO"}},
+    {"prize", {"PRIZE", "ÖDÜL", "PREIS", "PREMIO", "PRÊMIO"}},
+    {"racetime", {"TIME", "SÜRE", "ZEIT", "TIEMPO", "TEMPO"}},
+    {"finishorder",
+     {"FINISHING ORDER", "VARIŞ SIRASI", "ZIELEINLAUF", "ORDEN DE LLEGADA", "ORDEM DE CHEGADA"}},
+    {"rewardnext",
+     {"A reward waits after the race", "Yarıştan sonra bir ödül seni bekliyor",
+      "Nach dem Rennen wartet eine Belohnung", "Tras la carrera te espera un premio",
+      "Depois da corrida há um prêmio à tua espera"}},
+    {"keysrace",
+     {"The gas stays down by itself.\n← → steer, ↓ brake and reverse, R back on the road, "
+      "C camera, Esc pause",
+      "Gaz kendiliğinden basılı kalır.\n← → direksiyon, ↓ fren ve geri, R yola dön, C kamera, "
+      "Esc duraklat",
+      "Das Gas bleibt von selbst gedrückt.\n← → lenken, ↓ bremsen und rückwärts, R zurück auf "
+      "die Straße, C Kamera, Esc Pause",
+      "", ""}},
+    {"keyspractice",
+     {"↑ gas, ← → steer, ↓ brake and reverse", "↑ gaz, ← → direksiyon, ↓ fren ve geri",
+      "↑ Gas, ← → lenken, ↓ bremsen und rückwärts", "", ""}},
     // Only English has it: the other languages fall back to it.
     {"version", {"VERSION", "", "", "", ""}},
 };
