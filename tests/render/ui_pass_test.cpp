@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -406,7 +407,7 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
 
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
   const render::FontAtlas font;
-  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%←→↑↓»–"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
   EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(render::kReplacement))
       << "a letter the font lacks draws as the replacement";
@@ -418,6 +419,85 @@ TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
       covered += font.Pixels()[static_cast<std::size_t>(y * font.Width() + x)] > 128;
   EXPECT_GT(covered, w.width * w.height / 8) << "the glyph's pixels are in the atlas";
   EXPECT_THROW(render::FontAtlas("/nonexistent/font.ttf"), std::runtime_error);
+}
+
+TEST_F(InterfacePass, AnIconIsItsGlyphInItsTintAndAnUnknownOneDrawsNothing) {
+  scenes.Add("Icons", [](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    auto& icon = UiChild(canvas, "Icon", {0, 0}, {400, 400}).AddComponent<ui::Image>();
+    icon.color = {230, 40, 40, 255};
+    icon.raycastTarget = false;
+  });
+  Start("Icons");
+  auto& icon = *Object("Canvas/Icon").GetComponent<ui::Image>();
+  // Ink on either side of the icon's centre line.
+  const auto halves = [&](const std::string& name) {
+    icon.sprite = "icon:" + name;
+    const Picture p = Draw();
+    return std::pair{p.Marked(X(-200), Y(-200), X(0), Y(200)),
+                     p.Marked(X(0), Y(-200), X(200), Y(200))};
+  };
+  const auto [leftOfLeft, rightOfLeft] = halves("arrow_left");
+  const auto [leftOfRight, rightOfRight] = halves("arrow_right");
+  EXPECT_GT(leftOfLeft + rightOfLeft, 100) << "the icon is drawn";
+  EXPECT_LT(leftOfLeft + rightOfLeft, 100 * 100 / 2) << "a shape, not a filled square";
+  EXPECT_NE(leftOfLeft, rightOfLeft);
+  EXPECT_EQ(leftOfLeft > rightOfLeft, rightOfRight > leftOfRight) << "the two arrows mirror";
+  icon.sprite = "icon:pause";
+  const Picture pause = Draw();
+  bool tinted = false;
+  for (int y = 0; y < kHeight && !tinted; ++y)
+    for (int x = 0; x < kWidth && !tinted; ++x) tinted = pause.At(x, y) == Color{230, 40, 40, 255};
+  EXPECT_TRUE(tinted) << "in the picture's tint";
+  icon.sprite = "icon:no_such_icon";
+  EXPECT_EQ(Draw().Marked(), 0);
+}
+
+TEST(FontText, IconsAreFoundByNameAndPutIntoTheAtlasOnce) {
+  render::FontAtlas font;
+  int version = font.Version();
+  for (const char* name : {"arrow_left", "pause", "local_gas_station", "circle"}) {
+    SCOPED_TRACE(name);
+    const render::Glyph* g = font.Icon(name);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(font.Version(), ++version) << "a new icon changes the pixels";
+    EXPECT_EQ(font.Icon(name), g) << "and is kept";
+    EXPECT_EQ(font.Version(), version);
+    ASSERT_GT(g->width, 0);
+    ASSERT_LE(g->y + g->height, font.Height());
+    int covered = 0;
+    for (int y = g->y; y < g->y + g->height; ++y)
+      for (int x = g->x; x < g->x + g->width; ++x)
+        covered += font.Pixels()[static_cast<std::size_t>(y * font.Width() + x)] > 128;
+    EXPECT_GT(covered, g->width * g->height / 10);
+  }
+  EXPECT_EQ(font.Icon("no_such_icon"), nullptr);
+  EXPECT_EQ(font.Icon(""), nullptr);
+  EXPECT_EQ(font.Version(), version);
+  render::FontAtlas withoutIcons(std::string(render::kDefaultFont), "/nonexistent/icons.ttf");
+  EXPECT_EQ(withoutIcons.Icon("pause"), nullptr) << "no icon font: no icons, and no crash";
+  EXPECT_TRUE(withoutIcons.Has(U'A'));
+}
+
+TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
+  // A table of its own: eighty names for the pause icon, and lines that are no entries.
+  const auto names = std::filesystem::temp_directory_path() / "tdk-icon-names.scss";
+  {
+    std::ofstream table(names);
+    table << "$codepoints: (\n\t\"broken\": zz,\n";
+    for (int i = 0; i < 80; ++i) table << "\t\"pause" << i << "\": e034,\n";
+    table << ");\n";
+  }
+  render::FontAtlas font(std::string(render::kDefaultFont), std::string(render::kIconFont),
+                         names.string());
+  std::filesystem::remove(names);
+  EXPECT_EQ(font.Icon("broken"), nullptr);
+  int found = 0;
+  for (int i = 0; i < 80; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
+  EXPECT_EQ(found, render::FontAtlas::kIconRoom) << "the rest are refused, not written past";
+  EXPECT_EQ(font.Pixels().size(), static_cast<std::size_t>(font.Width() * font.Height()));
 }
 
 class BuiltScenesPass : public InterfacePass {
