@@ -35,13 +35,9 @@ class RaceHudTest : public GameWorld {
  protected:
   RaceHudTest() : GameWorld("race-hud", 7) {}
 
-  void Career(int map, int stage, int locale = 0) {
-    PlayerStore& s = *game_.store;
-    s.Set(keys::currentmap, map);
-    s.Set(keys::stage, stage);
-    s.Set(keys::currentLevel, 1);
-    s.Set(keys::fuel, 5);
-    s.SetString(keys::name.name, "Duke");
+  // A career race in the language at `locale` of the settings' list.
+  void CareerIn(int map, int stage, int locale = 0) {
+    Career(map, stage);
     // The language tables are ready half a second in.
     Frames(20);
     ASSERT_TRUE(game_.localization.SetSelectedLocale(locale));
@@ -80,7 +76,7 @@ class RaceHudTest : public GameWorld {
 };
 
 TEST_F(RaceHudTest, ThePlaceAgreesWithTheStandingsThroughAWholeRace) {
-  Career(0, 1);
+  CareerIn(0, 1);
   game_.engine.LoadScene("ISTANBUL");
   GameObject* car = PlayerCar();
   ASSERT_NE(car, nullptr);
@@ -119,7 +115,7 @@ TEST_F(RaceHudTest, ThePlaceAgreesWithTheStandingsThroughAWholeRace) {
 }
 
 TEST_F(RaceHudTest, TheCountdownShowsOneFigureAtATime) {
-  Career(0, 1);
+  CareerIn(0, 1);
   game_.engine.LoadScene("ISTANBUL");
   game_.Step();
   for (int i = 0; i < 600 && !Object("Canvas/Countdown").ActiveSelf(); ++i) game_.Step();
@@ -141,7 +137,7 @@ TEST_F(RaceHudTest, TheCountdownShowsOneFigureAtATime) {
 }
 
 TEST_F(RaceHudTest, AWonRaceNamesTheVictoryThePlaceThePrizeAndTheOrder) {
-  Career(0, 1);
+  CareerIn(0, 1);
   game_.engine.LoadScene("ISTANBUL");
   const GameObject* panel = RunToResult(240.f, [] {});
   ASSERT_NE(panel, nullptr);
@@ -168,7 +164,7 @@ TEST_F(RaceHudTest, AWonRaceNamesTheVictoryThePlaceThePrizeAndTheOrder) {
 }
 
 TEST_F(RaceHudTest, ALostRaceNamesTheDefeatAndTimesTheRivalsAhead) {
-  Career(0, 1, 2);  // in German
+  CareerIn(0, 1, 2);  // in German
   game_.engine.LoadScene("ISTANBUL");
   GameObject* car = PlayerCar();
   ASSERT_NE(car, nullptr);
@@ -195,7 +191,7 @@ TEST_F(RaceHudTest, ALostRaceNamesTheDefeatAndTimesTheRivalsAhead) {
 }
 
 TEST_F(RaceHudTest, ARunOutTimeLimitNamesTheTimeOver) {
-  Career(0, 5, 1);  // a time trial, in Turkish
+  CareerIn(0, 5, 1);  // a time trial, in Turkish
   game_.engine.LoadScene("ISTANBUL");
   GameObject* car = PlayerCar();
   ASSERT_NE(car, nullptr);
