@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/kit/kit.h"
 #include "race/GameController.h"
 #include "race/Leaderboard.h"
+#include "race/Minimap.h"
 #include "race/NNCar.h"
 #include "race/RaceClock.h"
 #include "race/RaceHud.h"
@@ -72,6 +74,7 @@ class RaceHudTest : public GameWorld {
   Leaderboard& Standings() {
     return *game_.engine.FindWithTag("leaderboard")->GetComponent<Leaderboard>();
   }
+  bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
   RaceClock& Clock() { return *Object("Finish").GetComponent<RaceClock>(); }
 };
 
@@ -82,6 +85,7 @@ TEST_F(RaceHudTest, ThePlaceAgreesWithTheStandingsThroughAWholeRace) {
   ASSERT_NE(car, nullptr);
   const NNCar* player = car->GetComponent<NNCar>();
   const ui::Text* label = game_.engine.FindWithTag("PlayerCarPosition")->GetComponent<ui::Text>();
+  const Minimap& minimap = *Object("Canvas/Hud/Minimap").GetComponent<Minimap>();
   std::set<std::string> places;
   int frames = 0;
   float lastTime = -1.f;
@@ -104,6 +108,16 @@ TEST_F(RaceHudTest, ThePlaceAgreesWithTheStandingsThroughAWholeRace) {
     ASSERT_GE(seconds, lastTime);
     lastTime = seconds;
     ASSERT_EQ(Text("Canvas/Hud/Readouts/Time"), RaceTimeText(seconds));
+    // On the minimap the player's dot is where the car is, and each rival has one.
+    const Vec2 dot =
+        Object("Canvas/Hud/Minimap/Player").GetComponent<ui::RectTransform>()->anchoredPosition;
+    const Vec2 expected = minimap.MapPoint(car->transform().Position());
+    ASSERT_NEAR(dot.x, expected.x, 1e-3f);
+    ASSERT_NEAR(dot.y, expected.y, 1e-3f);
+    ASSERT_LE(std::max(std::abs(dot.x), std::abs(dot.y)), 95.f) << "on the map";
+    int rivalDots = 0;
+    for (int i = 0; i < 6; ++i) rivalDots += Shown("Canvas/Hud/Minimap/Rival " + std::to_string(i));
+    ASSERT_EQ(rivalDots, 6);
     ++frames;
   });
   ASSERT_NE(panel, nullptr);
