@@ -43,7 +43,7 @@ void BuildDashboard(GameObject& vhk, GameObject& controls) {
   recording.gameObject().SetActive(false);
   Assign(display, "recordingLabel", Value(&recording.gameObject()));
   const char* lamps[][3] = {{"ABS", "ABS", "tire_repair"},
-                            {"ESP", "ESP", "car_crash"},
+                            {"ESP", "ESP", "minor_crash"},
                             {"Park", "Park", "local_parking"},
                             {"Headlights", "Headlights", "highlight"},
                             {"LeftIndicator", "leftIndicator", "arrow_left"},
