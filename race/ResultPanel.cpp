@@ -19,9 +19,18 @@ void ResultPanel::Bind(Binder<ResultPanel>& b) {
       .Field("times", &ResultPanel::times);
 }
 
+void ResultPanel::OnEnable() {
+  written_ = false;
+  Write();
+}
+
 void ResultPanel::LateUpdate() {
   if (written_) return;
   written_ = true;
+  Write();
+}
+
+void ResultPanel::Write() {
   Engine& e = engine();
   if (ui::Text* text = title.get()) text->text = Translated(e, outcomeKey);
   const GameObject* playerCar = e.FindWithTag("PlayerCar");

@@ -26,12 +26,14 @@ class ResultPanel : public Behaviour<ResultPanel> {
   Ref<ui::Text> order;         ///< one line a racer: place and name
   Ref<ui::Text> times;         ///< beside it, a line a racer: the time, "–" while racing
 
-  void OnEnable() override { written_ = false; }
-  /// Writes the texts once, in the first frame the panel shows: by then the line has
-  /// timed the player's finish.
+  /// Writes the texts as the panel comes up, so its first picture is not blank.
+  void OnEnable() override;
+  /// Writes them once more in the first frame the panel shows: by then the line has timed
+  /// the player's own finish, which ends the race in the same contact.
   void LateUpdate() override;
 
  private:
+  void Write();
   bool written_ = false;
 };
 
