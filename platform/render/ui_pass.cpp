@@ -118,7 +118,6 @@ SpriteLook LookOf(const std::string& sprite, Color role) {
   if (sprite == "wheel") return {kDisc, {200, 200, 210, 255}};
   if (sprite == "control-Wheel") return {kSteering, {225, 225, 235, 255}};
   if (sprite == "highlight") return {kSolid, {255, 220, 80, 90}};
-  if (sprite.starts_with("lamp-")) return {kDisc, {255, 170, 30, 255}};
   static constexpr Color kPictures[] = {{70, 130, 180, 255}, {180, 90, 60, 255},
                                         {90, 160, 90, 255},  {150, 90, 170, 255},
                                         {190, 160, 60, 255}, {60, 150, 150, 255}};
@@ -250,9 +249,9 @@ struct UiPass::Impl {
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
   void DrawImage(const GameObject& o, const ui::Image& image, const Box& box, const Clip& clip,
                  bool dim);
-  // Draws icon `name` centred in `box`, as large as `share` of its shorter side; true when
-  // the icon font has it.
-  bool DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c, float share,
+  // Draws icon `name` centred in `box`, as large as `share` of its shorter side; nothing when
+  // the icon font lacks it.
+  void DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c, float share,
                 float turn = 0.f);
   void DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip, bool dim);
   void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
@@ -429,10 +428,10 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f}, turn);
 }
 
-bool UiPass::Impl::DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c,
+void UiPass::Impl::DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c,
                             float share, float turn) {
   const Glyph* g = font.Icon(name);
-  if (g == nullptr) return false;
+  if (g == nullptr) return;
   const float k =
       std::min(box.Width(), box.Height()) * share / static_cast<float>(FontAtlas::kIconPixelSize);
   const float cx = (box.x0 + box.x1) * 0.5f, cy = (box.y0 + box.y1) * 0.5f;
@@ -442,7 +441,6 @@ bool UiPass::Impl::DrawIcon(std::string_view name, const Box& box, const Clip& c
   const Box uv{static_cast<float>(g->x) / w, static_cast<float>(g->y + g->height) / h,
                static_cast<float>(g->x + g->width) / w, static_cast<float>(g->y) / h};
   Quad({cx - hw, cy - hh, cx + hw, cy + hh}, clip, c, kGlyph, uv, turn);
-  return true;
 }
 
 void UiPass::Impl::DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip,
