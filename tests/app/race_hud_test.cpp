@@ -221,6 +221,27 @@ TEST_F(RaceHudTest, ARunOutTimeLimitNamesTheTimeOver) {
       << "the player never reached the line";
 }
 
+TEST_F(RaceHudTest, TheKeysShowOnTheFirstRaceOnlyAndTellOfTheHeldGas) {
+  const struct {
+    int stage;
+    bool shown;
+  } cases[] = {{1, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    CareerIn(0, c.stage);
+    game_.engine.LoadScene("ISTANBUL");
+    ASSERT_NE(PlayerCar(), nullptr);
+    game_.Step();
+    EXPECT_EQ(Shown("VHK_Canvas/Controls/KeysHint"), c.shown);
+    if (!c.shown) continue;
+    const std::string keys = Text("VHK_Canvas/Controls/KeysHint/Text");
+    EXPECT_NE(keys.find("The gas stays down by itself."), std::string::npos) << keys;
+    EXPECT_NE(keys.find("R back on the road"), std::string::npos) << keys;
+  }
+  // The gas pedal is held for the player, as the hint says.
+  EXPECT_TRUE(game_.engine.FindWithTag("gasClick")->GetComponent<kit::TouchButton>()->pressed);
+}
+
 TEST(RaceTime, ReadsAsAStopwatch) {
   const struct {
     float seconds;
