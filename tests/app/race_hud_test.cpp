@@ -230,16 +230,20 @@ TEST_F(RaceHudTest, TheKeysShowOnTheFirstRaceOnlyAndTellOfTheHeldGas) {
     SCOPED_TRACE(c.stage);
     CareerIn(0, c.stage);
     game_.engine.LoadScene("ISTANBUL");
+    game_.Step();  // the load takes effect at the end of the frame
     ASSERT_NE(PlayerCar(), nullptr);
     game_.Step();
+    ASSERT_TRUE(Shown("VHK_Canvas/Controls")) << "the race is on";
     EXPECT_EQ(Shown("VHK_Canvas/Controls/KeysHint"), c.shown);
+    // The gas pedal is held for the player, as the hint says.
+    const GameObject* gas = game_.engine.FindWithTag("gasClick");
+    ASSERT_NE(gas, nullptr);
+    EXPECT_TRUE(gas->GetComponent<kit::TouchButton>()->pressed);
     if (!c.shown) continue;
     const std::string keys = Text("VHK_Canvas/Controls/KeysHint/Text");
     EXPECT_NE(keys.find("The gas stays down by itself."), std::string::npos) << keys;
     EXPECT_NE(keys.find("R back on the road"), std::string::npos) << keys;
   }
-  // The gas pedal is held for the player, as the hint says.
-  EXPECT_TRUE(game_.engine.FindWithTag("gasClick")->GetComponent<kit::TouchButton>()->pressed);
 }
 
 TEST(RaceTime, ReadsAsAStopwatch) {
