@@ -17,7 +17,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/localized_text.h"
 #include "services/AnalyticsController.h"
 
 namespace tdk {
@@ -161,10 +160,7 @@ void BuildTutorialScene(Scene& scene) {
   auto& shade = keys.AddComponent<ui::Image>();
   shade.color = {0, 0, 0, 120};
   shade.raycastTarget = false;
-  SizedText(keys, "Text", {0.f, 0.f}, {640.f, 70.f}, 26, "")
-      .gameObject()
-      .AddComponent<LocalizedText>()
-      .key = "keyspractice";
+  SizedText(keys, "Text", {0.f, 0.f}, {640.f, 70.f}, 26, "↑ gas, ← → steer, ↓ brake and reverse");
   Assign(tutorial, "rCanvas", Value(&driving));
 
   // The practice run's panels.

@@ -16,7 +16,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
-#include "platform/sdk/localized_text.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
 #include "race/CountdownDisplay.h"
@@ -138,16 +137,11 @@ GameObject& ResultPanelOf(GameObject& canvas, std::string name, std::string outc
   auto& result = panel.AddComponent<ResultPanel>();
   ui::Text& title = SizedText(panel, "Title", {0.f, 430.f}, {620.f, 100.f}, 72, "");
   title.color = {255, 214, 64, 255};
-  const auto caption = [&](std::string captionName, Vec2 at, std::string key) {
-    SizedText(panel, std::move(captionName), at, {300.f, 40.f}, 24, "")
-        .gameObject()
-        .AddComponent<LocalizedText>()
-        .key = std::move(key);
-  };
-  caption("PlaceCaption", {-150.f, 345.f}, "place");
-  caption("PrizeCaption", {150.f, 345.f}, "prize");
+  // The captions are words of the language tables, localized with the scene.
+  SizedText(panel, "PlaceCaption", {-150.f, 345.f}, {300.f, 40.f}, 24, "PLACE");
+  SizedText(panel, "PrizeCaption", {150.f, 345.f}, {300.f, 40.f}, 24, "PRIZE");
   ui::Text& place = SizedText(panel, "Place", {-150.f, 290.f}, {300.f, 80.f}, 56, "");
-  caption("OrderCaption", {0.f, 160.f}, "finishorder");
+  SizedText(panel, "OrderCaption", {0.f, 160.f}, {300.f, 40.f}, 24, "FINISHING ORDER");
   ui::Text& order = SizedText(panel, "Order", {0.f, -20.f}, {520.f, 320.f}, 28, "");
   order.alignment = ui::TextAnchor::UpperLeft;
   ui::Text& times = SizedText(panel, "Times", {0.f, -20.f}, {520.f, 320.f}, 28, "");
@@ -272,10 +266,9 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   keys.AddComponent<ui::Image>().color = {0, 0, 0, 120};
   keys.GetComponent<ui::Image>()->raycastTarget = false;
   keys.AddComponent<KeysHint>();
-  SizedText(keys, "Text", {0.f, 0.f}, {600.f, 90.f}, 23, "")
-      .gameObject()
-      .AddComponent<LocalizedText>()
-      .key = "keysrace";
+  SizedText(keys, "Text", {0.f, 0.f}, {600.f, 90.f}, 23,
+            "The gas stays down by itself.\n← → steer, ↓ brake and reverse, R back on the road, "
+            "C camera, Esc pause");
   if (playerCars != nullptr) *playerCars = std::move(cars);
   return vhk;
 }
@@ -290,6 +283,24 @@ GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
   UiButton(pauseMenu, "Menu", {0.f, -100.f}, controller, "Menu");
   pauseMenu.SetActive(false);
   return pauseMenu;
+}
+
+GameObject& BuildCountdown(GameObject& canvas, float seconds) {
+  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 120.f}, {600.f, 400.f});
+  auto& shadow = SizedText(countdown, "Shadow", {6.f, -6.f}, {600.f, 400.f}, 150, "3");
+  shadow.color = {0, 0, 0, 160};
+  auto& figure = SizedText(countdown, "Text", {0.f, 0.f}, {600.f, 400.f}, 150, "3");
+  figure.color = {255, 214, 64, 255};
+  auto& counting = countdown.AddComponent<CountdownDisplay>();
+  Assign(counting, "figure", Value(&figure.gameObject()));
+  Assign(counting, "shadow", Value(&shadow.gameObject()));
+  Assign(counting, "seconds", Value(seconds));
+  // The beeps sound each time the countdown shows.
+  auto& beeps = countdown.AddComponent<AudioSource>();
+  beeps.clip = "countdown";
+  beeps.playOnAwake = true;
+  countdown.SetActive(false);
+  return countdown;
 }
 
 void BuildRaceScene(Scene& scene, const RaceMap& map) {
@@ -463,20 +474,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Assign(panel, "loseplayers", hiddenRow("LosePlayers", 7, 180.f));
   Assign(panel, "titles", hiddenRow("Titles", 3, 0.f));
 
-  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 120.f}, {600.f, 400.f});
-  auto& shadow = SizedText(countdown, "Shadow", {6.f, -6.f}, {600.f, 400.f}, 150, "3");
-  shadow.color = {0, 0, 0, 160};
-  auto& figure = SizedText(countdown, "Text", {0.f, 0.f}, {600.f, 400.f}, 150, "3");
-  figure.color = {255, 214, 64, 255};
-  auto& counting = countdown.AddComponent<CountdownDisplay>();
-  Assign(counting, "figure", Value(&figure.gameObject()));
-  Assign(counting, "shadow", Value(&shadow.gameObject()));
-  Assign(counting, "seconds", Value(GameController::kCountdown));
-  // The beeps sound each time the countdown shows.
-  auto& beeps = countdown.AddComponent<AudioSource>();
-  beeps.clip = "countdown";
-  beeps.playOnAwake = true;
-  countdown.SetActive(false);
+  GameObject& countdown = BuildCountdown(canvas, GameController::kCountdown);
 
   // The place, the race time and the minimap, from the race start on.
   GameObject& hud = UiChild(canvas, "Hud", {0.f, 0.f}, {720.f, 1280.f});
@@ -497,23 +495,21 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   BuildMinimap(hud, *track);
 
   auto& standings = *board.GetComponent<Leaderboard>();
-  GameObject& victory = ResultPanelOf(canvas, "Victory", "victory", standings, clock);
+  GameObject& victory = ResultPanelOf(canvas, "Victory", "Victory", standings, clock);
   ui::Text& winDollar = SizedText(victory, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$0");
-  SizedText(victory, "RewardNext", {0.f, 215.f}, {620.f, 40.f}, 24, "")
-      .gameObject()
-      .AddComponent<LocalizedText>()
-      .key = "rewardnext";
+  SizedText(victory, "RewardNext", {0.f, 215.f}, {620.f, 40.f}, 24,
+            "A reward waits after the race");
   UiButton(victory, "WinGo", {0.f, -280.f}, panel, "WinGo");
   UiButton(victory, "Replay", {-160.f, -400.f}, gc, "WatchReplay");
   UiButton(victory, "MenuGo", {160.f, -400.f}, panel, "MenuGo");
   victory.SetActive(false);
-  GameObject& lose = ResultPanelOf(canvas, "Lose", "defeat", standings, clock);
+  GameObject& lose = ResultPanelOf(canvas, "Lose", "Defeat", standings, clock);
   ui::Text& loseDollar = SizedText(lose, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$200");
   UiButton(lose, "RestartGame", {0.f, -280.f}, gc, "RestartGame");
   UiButton(lose, "Replay", {-160.f, -400.f}, gc, "WatchReplay");
   UiButton(lose, "Menu", {160.f, -400.f}, gc, "Menu");
   lose.SetActive(false);
-  GameObject& gameOver = ResultPanelOf(canvas, "GameOver", "timeover", standings, clock);
+  GameObject& gameOver = ResultPanelOf(canvas, "GameOver", "Time over", standings, clock);
   UiButton(gameOver, "RestartGame", {0.f, -280.f}, gc, "RestartGame");
   UiButton(gameOver, "Menu", {160.f, -400.f}, gc, "Menu");
   gameOver.SetActive(false);

@@ -15,13 +15,13 @@ class CountdownDisplay : public Behaviour<CountdownDisplay> {
   static constexpr std::string_view kTypeName = "CountdownDisplay";
   static void Bind(Binder<CountdownDisplay>& b);
 
-  Ref<ui::Text> figure;      ///< the one figure on show
-  Ref<ui::Text> shadow;      ///< drawn under it, offset, so it reads over a bright sky
-  float seconds = 4.2f;      ///< how long the countdown shows, split evenly between the four
-  int startSize = 150;       ///< font size a figure appears at
-  int endSize = 260;         ///< and grows to
-  std::string goKey = "go";  ///< the language tables' word shown last
-  float elapsed = 0.f;       ///< since the countdown was shown
+  Ref<ui::Text> figure;       ///< the one figure on show
+  Ref<ui::Text> shadow;       ///< drawn under it, offset, so it reads over a bright sky
+  float seconds = 4.2f;       ///< how long the countdown shows, split evenly between the four
+  int startSize = 150;        ///< font size a figure appears at
+  int endSize = 260;          ///< and grows to
+  std::string goKey = "GO!";  ///< the language tables' word shown last
+  float elapsed = 0.f;        ///< since the countdown was shown
 
   /// The step on show `at` seconds in: 0 for "3" … 3 for the go word.
   int StepAt(float at) const;

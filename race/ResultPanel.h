@@ -18,7 +18,7 @@ class ResultPanel : public Behaviour<ResultPanel> {
   static constexpr std::string_view kTypeName = "ResultPanel";
   static void Bind(Binder<ResultPanel>& b);
 
-  std::string outcomeKey;      ///< the language tables' name of the outcome ("victory")
+  std::string outcomeKey;      ///< the language tables' name of the outcome ("Victory")
   Ref<Leaderboard> standings;  ///< the live standings
   Ref<RaceClock> clock;        ///< the racers' times
   Ref<ui::Text> title;         ///< the outcome

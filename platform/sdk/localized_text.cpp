@@ -13,6 +13,11 @@ std::string Translated(Engine& engine, std::string_view key) {
 
 void LocalizedText::Bind(Binder<LocalizedText>& b) { b.Field("key", &LocalizedText::key); }
 
+void LocalizedText::OnEnable() {
+  shown_ = -1;
+  Update();
+}
+
 void LocalizedText::Update() {
   const Localization* localization = engine().Service<Localization>();
   if (localization == nullptr || !localization->IsInitialized()) return;
