@@ -177,7 +177,8 @@ void BuildTutorialScene(Scene& scene) {
   Assign(tutorial, "infoPanelGame", Value(&Hidden(paused)));
   GameObject& touch = UiChild(canvas, "TouchInfo", {0.f, 0.f}, {640.f, 500.f});
   touch.AddComponent<ui::Image>();
-  UiText(touch, "Text", {0.f, 120.f}, "Hold the pedal to speed up, let go to slow down.");
+  // The practice car has no pedal on screen: its gas is the up key.
+  UiText(touch, "Text", {0.f, 120.f}, "Hold ↑ to speed up, let go to slow down.");
   UiButton(touch, "Close", {0.f, -160.f}, tutorial, "touchInfoClose");
   Assign(tutorial, "touchInfoCanvas", Value(&Hidden(touch)));
   GameObject& finish = UiChild(canvas, "FinPanel", {0.f, 0.f}, {640.f, 500.f});
