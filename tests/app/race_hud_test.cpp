@@ -71,6 +71,12 @@ class RaceHudTest : public GameWorld {
     for (int i = 0; i < 900 && game_.engine.FindWithTag("PlayerCar") == nullptr; ++i) game_.Step();
     return game_.engine.FindWithTag("PlayerCar");
   }
+  // Leaves the player's car to the controls, with the gas let go and the handbrake held.
+  void HoldOnTheGrid(GameObject& car) {
+    car.GetComponent<kit::PlayerDriver>()->autopilot = false;
+    game_.engine.FindWithTag("gasClick")->GetComponent<kit::TouchButton>()->pressed = false;
+    game_.engine.FindWithTag("handbrake")->GetComponent<kit::TouchButton>()->pressed = true;
+  }
   Leaderboard& Standings() {
     return *game_.engine.FindWithTag("leaderboard")->GetComponent<Leaderboard>();
   }
@@ -183,7 +189,7 @@ TEST_F(RaceHudTest, ALostRaceNamesTheDefeatAndTimesTheRivalsAhead) {
   GameObject* car = PlayerCar();
   ASSERT_NE(car, nullptr);
   // The player's car stays on the grid while the rivals race to the line.
-  car->GetComponent<kit::PlayerDriver>()->autopilot = false;
+  HoldOnTheGrid(*car);
   for (int i = 0; i < 30 * 240 && Clock().finishers.size() < 6; ++i) game_.Step();
   ASSERT_EQ(Clock().finishers.size(), 6u) << "every rival finished";
   ASSERT_EQ(ShownPanel(), nullptr);
@@ -209,7 +215,7 @@ TEST_F(RaceHudTest, ARunOutTimeLimitNamesTheTimeOver) {
   game_.engine.LoadScene("ISTANBUL");
   GameObject* car = PlayerCar();
   ASSERT_NE(car, nullptr);
-  car->GetComponent<kit::PlayerDriver>()->autopilot = false;
+  HoldOnTheGrid(*car);
   EXPECT_TRUE(Object("Canvas/TimeLimit").ActiveSelf()) << "the trial's clock shows";
   const GameObject* panel = RunToResult(300.f, [] {});
   ASSERT_NE(panel, nullptr);
