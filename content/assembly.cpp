@@ -80,4 +80,25 @@ void ClickShows(ui::Button& button, GameObject& target, bool shown) {
   button.onClick.push_back({toggle, "SetActive", Value(shown)});
 }
 
+Visual& Show(GameObject& o, VisualShape shape, VisualMaterial material, Color color) {
+  auto& visual = o.AddComponent<Visual>();
+  visual.shape = shape;
+  visual.material = material;
+  visual.color = color;
+  return visual;
+}
+
+Visual& ShowCar(GameObject& car, BodyStyle body, Color paint) {
+  Visual& visual = Show(car, VisualShape::Car, VisualMaterial::Own, paint);
+  visual.body = body;
+  return visual;
+}
+
+void ShowDrivers(const std::vector<GameObject*>& drivers) {
+  static constexpr Color kSuits[] = {
+      {210, 40, 40, 255}, {40, 90, 200, 255}, {240, 190, 30, 255}, {40, 150, 80, 255}};
+  for (std::size_t i = 0; i < drivers.size(); ++i)
+    Show(*drivers[i], VisualShape::Figure, VisualMaterial::Own, kSuits[i % std::size(kSuits)]);
+}
+
 }  // namespace tdk

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/visual.h"
 
 namespace tdk {
 
@@ -37,5 +38,16 @@ ui::Image& UiIcon(GameObject& parent, std::string name, Vec2 at, float side, std
                   Color color = {255, 255, 255, 255});
 /// Makes a click of `button` show (or hide) `target`, as an editor's SetActive event does.
 void ClickShows(ui::Button& button, GameObject& target, bool shown);
+
+/// The paint of a car nobody has painted in the garage.
+inline constexpr Color kFactoryPaint{196, 32, 40, 255};
+
+/// Makes `o` seen in the world as `shape`, coloured by `material` (`color` for Own and Glow).
+Visual& Show(GameObject& o, VisualShape shape, VisualMaterial material = VisualMaterial::Own,
+             Color color = {});
+/// Makes `car` seen as a car with `body` in `paint`.
+Visual& ShowCar(GameObject& car, BodyStyle body, Color paint);
+/// Makes the character models seen as people, each driver in a suit of their own.
+void ShowDrivers(const std::vector<GameObject*>& drivers);
 
 }  // namespace tdk

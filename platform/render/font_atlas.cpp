@@ -152,9 +152,17 @@ FontAtlas::FontAtlas(const std::string& path, const std::string& iconFont,
     x += b->glyph.width + kPadding;
     shelf = std::max(shelf, b->glyph.height);
   }
+  auto icons = std::make_unique<IconFace>();
+  if (!iconFont.empty() && FT_Init_FreeType(&icons->library) == 0 &&
+      FT_New_Face(icons->library, iconFont.c_str(), 0, &icons->face) == 0) {
+    FT_Set_Pixel_Sizes(icons->face, 0, kIconPixelSize);
+    iconCodes_ = ReadIconNames(iconNames);
+    iconFace_ = std::move(icons);
+  }
+  // Room for the icons below the text, only when there is an icon font to fill it.
   iconShelf_ = y + shelf + kPadding;
   const int iconsPerRow = (width_ - kPadding) / (kIconPixelSize + kPadding);
-  const int iconRows = (kIconRoom + iconsPerRow - 1) / iconsPerRow;
+  const int iconRows = iconFace_ ? (kIconRoom + iconsPerRow - 1) / iconsPerRow : 0;
   height_ = iconShelf_ + iconRows * (kIconPixelSize + kPadding);
   pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
   for (const Bitmap& b : bitmaps) {
@@ -168,14 +176,6 @@ FontAtlas::FontAtlas(const std::string& path, const std::string& iconFont,
   if (it == glyphs_.end()) it = glyphs_.find(U'?');
   if (it == glyphs_.end()) throw std::runtime_error("The font " + path + " has no '?'");
   fallback_ = &it->second;
-
-  auto icons = std::make_unique<IconFace>();
-  if (FT_Init_FreeType(&icons->library) == 0 &&
-      FT_New_Face(icons->library, iconFont.c_str(), 0, &icons->face) == 0) {
-    FT_Set_Pixel_Sizes(icons->face, 0, kIconPixelSize);
-    iconCodes_ = ReadIconNames(iconNames);
-    iconFace_ = std::move(icons);
-  }
 }
 
 const Glyph* FontAtlas::Icon(std::string_view name) {

@@ -11,8 +11,11 @@
 
 namespace tdk::render {
 
-/// Where DejaVu Sans lives on a Debian system.
+/// Where DejaVu Sans, the text face, lives on a Debian system.
 inline constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+/// Where League Spartan Bold, the title face, lives on a Debian system.
+inline constexpr std::string_view kTitleFont =
+    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
 
 /// The icon font, and the table of its icons' names, from Debian's Material Design icons.
 inline constexpr std::string_view kIconFont =
@@ -47,7 +50,8 @@ class FontAtlas {
   static constexpr int kIconRoom = 60;
 
   /// Rasterises the font at `path`; throws std::runtime_error when it cannot be read. Icons
-  /// come from `iconFont`, named as `iconNames` lists them; without either, none is found.
+  /// come from `iconFont`, named as `iconNames` lists them; without either (an empty path:
+  /// a face that draws no icons), none is found and no room is kept for them.
   explicit FontAtlas(const std::string& path = std::string(kDefaultFont),
                      const std::string& iconFont = std::string(kIconFont),
                      const std::string& iconNames = std::string(kIconNames));

@@ -231,6 +231,24 @@ TEST_F(InterfacePass, ButtonsLookDisabledAndPressed) {
   EXPECT_TRUE(Bluish(pressed));
 }
 
+TEST_F(InterfacePass, PanelsAndButtonsAreRoundedFramedAndPushIn) {
+  BuildCanvas();
+  const Picture p = Draw();
+  // The panel spans -300..-100 across and 300..500 up, the button -200..200 and -80..80.
+  EXPECT_EQ(p.At(X(-300) + 1, Y(500) - 1), kBackground) << "the panel's corner is cut round";
+  EXPECT_EQ(p.At(X(-200) + 1, Y(80) - 1), kBackground) << "so is the button's";
+  EXPECT_GT(Brightness(p.At(X(-300), Y(400))), Brightness(p.At(X(-200), Y(400))) + 60)
+      << "a lighter frame at the panel's edge";
+  const auto shade = [&](const Picture& q) {
+    return Brightness(q.At(X(0), Y(60))) - Brightness(q.At(X(0), Y(-60)));
+  };
+  EXPECT_GT(shade(p), 20) << "the button's face is lit from above";
+  engine->input().QueueTouch(0, {90.f * 4.f, 160.f * 4.f}, TouchPhase::Began);
+  Frames(1);
+  ASSERT_EQ(engine->ui().Pressed(), &play->gameObject());
+  EXPECT_LT(shade(Draw()), -20) << "held down, from below";
+}
+
 TEST_F(InterfacePass, TextMarksOnlyItsRectangle) {
   BuildCanvas();
   const Picture p = Draw();
@@ -406,6 +424,10 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
 }
 
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
+  // The title face carries the titles of the Turkish and German texts too.
+  const render::FontAtlas title{std::string(render::kTitleFont)};
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäß€"))
+    EXPECT_TRUE(title.Has(c)) << "title face: " << static_cast<unsigned>(c);
   const render::FontAtlas font;
   for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%←→↑↓»–"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
@@ -479,6 +501,7 @@ TEST(FontText, IconsAreFoundByNameAndPutIntoTheAtlasOnce) {
   render::FontAtlas withoutIcons(std::string(render::kDefaultFont), "/nonexistent/icons.ttf");
   EXPECT_EQ(withoutIcons.Icon("pause"), nullptr) << "no icon font: no icons, and no crash";
   EXPECT_TRUE(withoutIcons.Has(U'A'));
+  EXPECT_LT(withoutIcons.Height(), font.Height()) << "and no room kept for them";
 }
 
 TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
