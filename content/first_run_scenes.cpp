@@ -112,7 +112,9 @@ void BuildCharacterScene(Scene& scene) {
   Assign(screen, "drivertext", Value(&UiText(canvas, "DriverText", {0.f, 440.f}, "").gameObject()));
   UiButton(canvas, "Left", {-280.f, 0.f}, screen, "left");
   UiButton(canvas, "Right", {280.f, 0.f}, screen, "right");
-  auto& name = UiChild(canvas, "Name", {0.f, -380.f}, {500.f, 80.f}).AddComponent<ui::InputField>();
+  GameObject& nameObject = UiChild(canvas, "Name", {0.f, -380.f}, {500.f, 80.f});
+  nameObject.AddComponent<ui::Image>();  // what a tap to type meets
+  auto& name = nameObject.AddComponent<ui::InputField>();
   name.characterLimit = 16;
   Assign(screen, "namebox", Value(&name.gameObject()));
   UiButton(canvas, "Continue", {0.f, -520.f}, screen, "Continue");
