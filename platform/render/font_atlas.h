@@ -1,5 +1,5 @@
 #pragma once
-// The interface's font: every glyph the game's languages need, rasterised once at start-up
+// A font's glyphs for every character the game's languages need, rasterised once at start-up
 // into one single-channel picture, so a whole canvas of text draws from one texture.
 
 #include <cstdint>
@@ -8,17 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/utf8.h"
+
 namespace tdk::render {
-
-/// Where DejaVu Sans lives on a Debian system.
-inline constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-/// Stands for bytes that are not valid UTF-8 and for characters the font lacks.
-inline constexpr char32_t kReplacement = 0xFFFD;
-
-/// Code points of a UTF-8 text; each invalid, overlong or truncated sequence and each
-/// surrogate becomes one kReplacement.
-std::u32string DecodeUtf8(std::string_view text);
 
 /// One glyph, in atlas pixels at the atlas's pixel size.
 struct Glyph {
@@ -32,10 +25,11 @@ struct Glyph {
 class FontAtlas {
  public:
   /// Glyph height the atlas is rasterised at; drawing scales from it.
-  static constexpr int kPixelSize = 48;
+  static constexpr int kPixelSize = font::kPixelSize;
 
-  /// Rasterises the font at `path`; throws std::runtime_error when it cannot be read.
-  explicit FontAtlas(const std::string& path = std::string(kDefaultFont));
+  /// Rasterises, from the font at `path`, the characters the interface font covers; throws
+  /// std::runtime_error when it cannot be read.
+  explicit FontAtlas(const std::string& path = std::string(font::File()));
 
   /// The glyph of `c`, or the replacement glyph when the font has none.
   const Glyph& Find(char32_t c) const;

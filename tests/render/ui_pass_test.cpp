@@ -380,8 +380,8 @@ TEST_F(InterfacePass, ASteeringWheelIsDrawnTurnedClockwiseByItsAngle) {
 }
 
 TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
-  using render::DecodeUtf8;
-  using render::kReplacement;
+  using tdk::DecodeUtf8;
+  using tdk::kReplacement;
   const struct {
     std::string bytes;
     std::u32string codes;
@@ -408,7 +408,7 @@ TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
   const render::FontAtlas font;
   for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
-  EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(render::kReplacement))
+  EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(tdk::kReplacement))
       << "a letter the font lacks draws as the replacement";
   const render::Glyph& w = font.Find(U'W');
   EXPECT_GT(w.width, 0);

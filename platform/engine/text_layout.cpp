@@ -1,0 +1,139 @@
+#include "platform/engine/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/utf8.h"
+
+namespace tdk::ui {
+
+namespace {
+
+constexpr char32_t kEllipsis = U'\u2026';
+// Measures are sums of floats: a hair's excess is rounding, not overflow.
+constexpr float kSlack = 0.01f;
+
+struct Wrapped {
+  std::vector<TextLine> lines;
+  bool brokeWord = false;
+};
+
+float Width(std::u32string_view codes, float k) {
+  float w = 0.f;
+  for (const char32_t c : codes) w += font::Advance(c);
+  return w * k;
+}
+
+// Breaks at the last space before the line grows wider than `limit`; a word wider than a whole
+// line is broken where it reaches the edge.
+Wrapped Wrap(const std::u32string& text, float k, float limit) {
+  Wrapped out;
+  std::size_t begin = 0;
+  float width = 0.f;
+  std::size_t space = std::u32string::npos;  // last space on the line
+  float beforeSpace = 0.f;
+  const auto push = [&](std::size_t from, std::size_t to, float w) {
+    out.lines.push_back({text.substr(from, to - from), w});
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\n') {
+      push(begin, i, width);
+      begin = i + 1, width = 0.f, space = std::u32string::npos;
+      continue;
+    }
+    const float advance = font::Advance(c) * k;
+    if (c != U' ' && width + advance > limit + kSlack && i > begin) {
+      if (space != std::u32string::npos) {
+        // What followed the last space opens the next line.
+        push(begin, space, beforeSpace);
+        width -= beforeSpace + font::Advance(U' ') * k;
+        begin = space + 1;
+      } else {
+        out.brokeWord = true;
+        push(begin, i, width);
+        begin = i, width = 0.f;
+      }
+      space = std::u32string::npos;
+    }
+    if (c == U' ') space = i, beforeSpace = width;
+    width += advance;
+  }
+  push(begin, text.size(), width);
+  // A single character wider than the box is a word that does not fit either.
+  for (const TextLine& line : out.lines)
+    if (line.width > limit + kSlack && line.codes.find_first_not_of(U' ') != std::u32string::npos)
+      out.brokeWord = true;
+  return out;
+}
+
+TextLayout At(const std::u32string& codes, float pixelSize, float width) {
+  const float k = pixelSize / static_cast<float>(font::kPixelSize);
+  Wrapped wrapped = Wrap(codes, k, width);
+  TextLayout layout;
+  layout.pixelSize = pixelSize;
+  layout.lineHeight = font::LineHeight() * k;
+  layout.ascender = font::Ascender() * k;
+  layout.lines = std::move(wrapped.lines);
+  layout.fits = !wrapped.brokeWord;
+  return layout;
+}
+
+bool TallerThan(const TextLayout& layout, float height) {
+  return layout.lineHeight * static_cast<float>(layout.lines.size()) > height + kSlack;
+}
+
+// Keeps the lines the box has room for (one at least); the last that stays ends in "…",
+// shortened until it fits the width.
+void Cut(TextLayout& layout, float width, float height) {
+  const auto room = static_cast<std::size_t>(
+      std::max(1.f, std::floor((height + kSlack) / std::max(layout.lineHeight, 1e-6f))));
+  if (layout.lines.size() <= room) return;
+  layout.lines.resize(room);
+  layout.fits = false;
+  TextLine& last = layout.lines.back();
+  const float k = layout.pixelSize / static_cast<float>(font::kPixelSize);
+  const float ellipsis = font::Advance(kEllipsis) * k;
+  while (!last.codes.empty() &&
+         (last.width + ellipsis > width + kSlack || last.codes.back() == U' ')) {
+    last.width -= font::Advance(last.codes.back()) * k;
+    last.codes.pop_back();
+  }
+  last.codes.push_back(kEllipsis);
+  last.width = std::max(0.f, last.width) + ellipsis;
+}
+
+}  // namespace
+
+TextLayout LayOutText(const Text& text, float width, float height, float scale) {
+  const std::u32string codes = DecodeUtf8(text.text);
+  int size = text.fontSize;
+  if (text.resizeTextForBestFit) {
+    const int smallest = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
+    for (size = std::max(smallest, text.resizeTextMaxSize); size > smallest; --size) {
+      const TextLayout tried = At(codes, static_cast<float>(size) * scale, width);
+      if (tried.fits && !TallerThan(tried, height)) return tried;
+    }
+  }
+  TextLayout layout = At(codes, static_cast<float>(std::max(size, 0)) * scale, width);
+  if (TallerThan(layout, height)) {
+    layout.fits = false;
+    Cut(layout, width, height);
+  }
+  return layout;
+}
+
+TextLayout LayOutLine(std::string_view text, float pixelSize) {
+  const float k = pixelSize / static_cast<float>(font::kPixelSize);
+  std::u32string codes = DecodeUtf8(text);
+  const float width = Width(codes, k);
+  TextLayout layout;
+  layout.pixelSize = pixelSize;
+  layout.lineHeight = font::LineHeight() * k;
+  layout.ascender = font::Ascender() * k;
+  layout.lines.push_back({std::move(codes), width});
+  return layout;
+}
+
+}  // namespace tdk::ui

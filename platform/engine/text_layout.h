@@ -1,0 +1,35 @@
+#pragma once
+// Where the lines of an interface text break, at which size it is drawn and whether it shows
+// whole: decided here once, from the font's measures, for drawing and for every check alike.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ui.h"
+
+namespace tdk::ui {
+
+/// One drawn line: its code points and its width in pixels.
+struct TextLine {
+  std::u32string codes;  ///< what the line shows, "…" included where the text was cut
+  float width = 0.f;     ///< pixels at the laid-out size
+};
+
+/// A text laid out in its box.
+struct TextLayout {
+  float pixelSize = 0.f;        ///< glyph height drawn at, pixels
+  float lineHeight = 0.f;       ///< baseline to baseline, pixels
+  float ascender = 0.f;         ///< top of a line down to its baseline, pixels
+  std::vector<TextLine> lines;  ///< top to bottom
+  bool fits = true;  ///< every word shows whole inside the box (no word broken, nothing cut)
+};
+
+/// Lays `text` out in a box of `width` × `height` pixels at `scale` pixels per canvas unit:
+/// best fit first when the text asks for it, then wrapping at spaces, then words broken where
+/// one is wider than the box, and the lines past the box's height cut, the last ending in "…".
+TextLayout LayOutText(const Text& text, float width, float height, float scale);
+/// One line, never wrapped, at `pixelSize` pixels (an entry field's text).
+TextLayout LayOutLine(std::string_view text, float pixelSize);
+
+}  // namespace tdk::ui
