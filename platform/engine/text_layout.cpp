@@ -124,6 +124,13 @@ TextLayout LayOutText(const Text& text, float width, float height, float scale) 
   return layout;
 }
 
+std::optional<TextLayout> LayOutOnScreen(const Text& text, const Screen& screen) {
+  const Canvas* canvas = CanvasOf(text.gameObject());
+  const std::optional<Rect> rect = ScreenRect(text.gameObject(), screen);
+  if (canvas == nullptr || !rect) return std::nullopt;
+  return LayOutText(text, rect->width, rect->height, canvas->Scale(screen.width, screen.height));
+}
+
 TextLayout LayOutLine(std::string_view text, float pixelSize) {
   const float k = pixelSize / static_cast<float>(font::kPixelSize);
   std::u32string codes = DecodeUtf8(text);

@@ -2,6 +2,7 @@
 // Where the lines of an interface text break, at which size it is drawn and whether it shows
 // whole: decided here once, from the font's measures, for drawing and for every check alike.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct TextLayout {
 /// best fit first when the text asks for it, then wrapping at spaces, then words broken where
 /// one is wider than the box, and the lines past the box's height cut, the last ending in "…".
 TextLayout LayOutText(const Text& text, float width, float height, float scale);
+/// How `text` is laid out in its rectangle on `screen`; nullopt when it lies on no canvas.
+std::optional<TextLayout> LayOutOnScreen(const Text& text, const Screen& screen);
+
 /// One line, never wrapped, at `pixelSize` pixels (an entry field's text).
 TextLayout LayOutLine(std::string_view text, float pixelSize);
 
