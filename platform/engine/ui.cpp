@@ -38,11 +38,15 @@ void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Val
 
 void Canvas::Bind(Binder<Canvas>& b) {
   b.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 float Canvas::Scale(int screenWidth, int screenHeight) const {
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                    static_cast<float>(screenHeight) / referenceResolution.y);
   // Logarithmic blend of the width and height ratios, so neither axis dominates.
   const float w = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float h = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);

@@ -36,14 +36,21 @@ std::string BindingName(const Binding& binding);
 /// Runs every binding of a list; `dynamic` is passed to operations that take one value.
 void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Value& dynamic);
 
+/// How a canvas scales its reference size to the screen.
+enum class ScreenMatchMode {
+  MatchWidthOrHeight = 0,  ///< a blend of the width and height ratios
+  Expand = 1,              ///< the smaller ratio: the whole reference size stays on screen
+};
+
 /// Root of an interface tree; its enabled flag switches the whole tree's drawing and input.
 class Canvas : public Behaviour<Canvas> {
  public:
   static constexpr std::string_view kTypeName = "Canvas";
   static void Bind(Binder<Canvas>& b);
   Vec2 referenceResolution{720.f, 1280.f};  ///< design size the layout is authored in
-  float matchWidthOrHeight = 0.5f;          ///< 0 scale by width, 1 by height
-  int sortingOrder = 0;                     ///< higher draws (and hits) on top
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;  ///< how it scales
+  float matchWidthOrHeight = 0.5f;  ///< 0 scale by width, 1 by height (MatchWidthOrHeight)
+  int sortingOrder = 0;             ///< higher draws (and hits) on top
 
   /// Canvas units per screen pixel inverse: screen = canvas × Scale.
   float Scale(int screenWidth, int screenHeight) const;

@@ -123,6 +123,25 @@ TEST_F(Layout, AnchorsPivotsAndStretchPlaceAnObjectInItsParent) {
   EXPECT_FALSE(ui::ScreenRect(*loose, engine->screen())) << "off any canvas";
 }
 
+TEST_F(Layout, AnExpandingCanvasKeepsItsWholeReferenceSizeOnAnyScreen) {
+  auto* canvas = engine->FindByPath("Canvas")->GetComponent<ui::Canvas>();
+  const struct {
+    ui::ScreenMatchMode mode;
+    int w, h;
+    float scale;
+  } cases[] = {
+      {ui::ScreenMatchMode::Expand, 1080, 2400, 1.5f},      // a tall phone: by its width
+      {ui::ScreenMatchMode::Expand, 2400, 1080, 0.84375f},  // turned: by its height
+      {ui::ScreenMatchMode::Expand, 450, 800, 0.625f},
+      {ui::ScreenMatchMode::MatchWidthOrHeight, 720, 1280, 1.f},
+      {ui::ScreenMatchMode::MatchWidthOrHeight, 1440, 2560, 2.f},
+  };
+  for (const auto& c : cases) {
+    canvas->screenMatchMode = c.mode;
+    EXPECT_FLOAT_EQ(canvas->Scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(Layout, TheSafeAreaFrameKeepsItsContentClearOfTheMargin) {
   frame->AddComponent<ui::SafeArea>();
   Apply(*frame->GetComponent<ui::RectTransform>(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
