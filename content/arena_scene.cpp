@@ -46,7 +46,7 @@ void BuildArenaScene(Scene& scene) {
 
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
   UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
   // The beeps sound each time the countdown shows.

@@ -42,6 +42,10 @@ ui::Canvas& ScreenCanvas(GameObject& o) {
 }
 
 void Pin(GameObject& o, Vec2 anchor, Vec2 offset) {
+  // Pinned to the screen's edge is pinned clear of its notch.
+  if (o.Parent() != nullptr && o.Parent()->GetComponent<ui::Canvas>() != nullptr &&
+      o.GetComponent<ui::SafeArea>() == nullptr)
+    o.AddComponent<ui::SafeArea>();
   auto* rect = o.GetComponent<ui::RectTransform>();
   rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
   rect->anchoredPosition = offset;

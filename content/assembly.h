@@ -22,7 +22,8 @@ GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size);
 /// A canvas on `o` that keeps its whole 720 × 1280 design on any screen, upright or turned.
 ui::Canvas& ScreenCanvas(GameObject& o);
 /// Pins `o` to a point of its parent (fractions: {0, 0} the lower-left corner, {1, 1} the
-/// upper-right): its own same point sits there, moved by `offset` canvas units.
+/// upper-right): its own same point sits there, moved by `offset` canvas units. Straight
+/// under a canvas the point is the safe area's.
 void Pin(GameObject& o, Vec2 anchor, Vec2 offset);
 /// Stretches `o` over its parent, `inset` canvas units in from each side.
 void Stretch(GameObject& o, Vec2 inset = {});

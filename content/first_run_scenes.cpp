@@ -30,7 +30,7 @@ constexpr int kPracticeRivals = 2;
 GameObject& Canvas(Scene& scene) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   return canvas;
 }
 
@@ -99,9 +99,15 @@ void BuildCharacterScene(Scene& scene) {
   GameObject& canvas = Canvas(scene);
   UiText(canvas, "Title", {0.f, 560.f}, "CHOOSE YOUR DRIVER");
   Assign(screen, "drivertext", Value(&UiText(canvas, "DriverText", {0.f, 440.f}, "").gameObject()));
-  UiButton(canvas, "Left", {-280.f, 0.f}, screen, "left");
-  UiButton(canvas, "Right", {280.f, 0.f}, screen, "right");
-  auto& name = UiChild(canvas, "Name", {0.f, -380.f}, {500.f, 80.f}).AddComponent<ui::InputField>();
+  for (const auto& [arrow, side] : {std::pair{"Left", 0.f}, std::pair{"Right", 1.f}}) {
+    GameObject& o =
+        UiButton(canvas, arrow, {}, screen, side == 0.f ? "left" : "right").gameObject();
+    o.GetComponent<ui::RectTransform>()->sizeDelta = {120.f, 120.f};
+    Pin(o, {side, 0.5f}, {side == 0.f ? 20.f : -20.f, 0.f});
+  }
+  GameObject& nameObject = UiChild(canvas, "Name", {0.f, -380.f}, {500.f, 80.f});
+  nameObject.AddComponent<ui::Image>();  // what a tap to type meets
+  auto& name = nameObject.AddComponent<ui::InputField>();
   name.characterLimit = 16;
   Assign(screen, "namebox", Value(&name.gameObject()));
   UiButton(canvas, "Continue", {0.f, -520.f}, screen, "Continue");

@@ -343,7 +343,6 @@ void BuildMenuScene(Scene& scene) {
 
   // The balance and progress along the top, clear of a notch.
   GameObject& top = UiChild(canvas, "Top", {0.f, 580.f}, {720.f, 120.f});
-  top.AddComponent<ui::SafeArea>();
   Pin(top, {0.5f, 1.f}, {0.f, 0.f});
   auto& balance = top.AddComponent<profile>();
   Assign(m, "ssname", Value(&UiText(top, "Name", {-220.f, 30.f}, "").gameObject()));
@@ -358,7 +357,6 @@ void BuildMenuScene(Scene& scene) {
 
   // The home screen's controls.
   GameObject& home = UiChild(canvas, "Home", {0.f, -420.f}, {720.f, 500.f});
-  home.AddComponent<ui::SafeArea>();
   Pin(home, {0.5f, 0.f}, {0.f, 10.f});
 
   GameObject& mapPanel = Panel(canvas, "MapPanel", {720.f, 1280.f});

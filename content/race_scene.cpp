@@ -153,7 +153,7 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   const Tuning tuning = LoadTuning(scene.GetEngine().log());
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   vhk.SetLayer(GameObject::kUiLayer);
-  vhk.AddComponent<ui::Canvas>();
+  ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
   for (int i = 0; i < tuning.catalogueSize; ++i) {
@@ -189,9 +189,17 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   return vhk;
 }
 
+// A button of a result's bottom row, narrow enough for a row of three across the design.
+void Narrow(ui::Button& button) {
+  button.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {220.f, 90.f};
+}
+
 GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
-  ClickShows(UiButton(canvas, "Pause", {300.f, 600.f}, controller, "Pause"), pauseMenu, true);
+  ui::Button& pause = UiButton(canvas, "Pause", {300.f, 600.f}, controller, "Pause");
+  pause.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {160.f, 80.f};
+  Pin(pause.gameObject(), {1.f, 1.f}, {-20.f, -20.f});
+  ClickShows(pause, pauseMenu, true);
   ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, controller, "Continue"), pauseMenu,
              false);
   UiButton(pauseMenu, "Menu", {0.f, -100.f}, controller, "Menu");
@@ -313,7 +321,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   // The interface of the race.
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   ui::Text& timer = UiText(canvas, "Timer", {0.f, 600.f}, "");
   GameObject& timeLimit = UiChild(canvas, "TimeLimit", {0.f, 540.f}, {300.f, 80.f});
   ui::Text& timeText = UiText(timeLimit, "Text", {0.f, 0.f}, "");
@@ -375,18 +383,18 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   GameObject& victory = UiChild(canvas, "Victory", {0.f, 0.f}, {720.f, 900.f});
   ui::Text& winDollar = UiText(victory, "Dollar", {0.f, 200.f}, "$0");
   UiButton(victory, "WinGo", {0.f, -200.f}, panel, "WinGo");
-  UiButton(victory, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
-  UiButton(victory, "MenuGo", {250.f, -350.f}, panel, "MenuGo");
+  Narrow(UiButton(victory, "Replay", {-240.f, -350.f}, gc, "WatchReplay"));
+  Narrow(UiButton(victory, "MenuGo", {240.f, -350.f}, panel, "MenuGo"));
   victory.SetActive(false);
   GameObject& lose = UiChild(canvas, "Lose", {0.f, 0.f}, {720.f, 900.f});
   ui::Text& loseDollar = UiText(lose, "Dollar", {0.f, 200.f}, "$200");
   UiButton(lose, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
-  UiButton(lose, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
-  UiButton(lose, "Menu", {250.f, -350.f}, gc, "Menu");
+  Narrow(UiButton(lose, "Replay", {-240.f, -350.f}, gc, "WatchReplay"));
+  Narrow(UiButton(lose, "Menu", {240.f, -350.f}, gc, "Menu"));
   lose.SetActive(false);
   GameObject& gameOver = UiChild(canvas, "GameOver", {0.f, 0.f}, {720.f, 900.f});
   UiButton(gameOver, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
-  UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
+  Narrow(UiButton(gameOver, "Menu", {240.f, -350.f}, gc, "Menu"));
   gameOver.SetActive(false);
 
   BuildPauseMenu(canvas, gc);

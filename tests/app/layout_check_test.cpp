@@ -97,12 +97,14 @@ class LayoutCheck : public GameWorld {
     });
   }
 
-  // Checks the scene as it shows, then each panel it can open, one at a time over it.
+  // Checks the scene as it shows, then each panel it can open, one at a time over it: what a
+  // control shows, and what the scene keeps hidden straight under a canvas (its results).
   void CheckScene(const std::string& scene) {
     std::vector<GameObject*> panels;
     game_.engine.ForEachObject(true, [&](GameObject& o) {
-      if (o.GetComponent<ui::ActiveSwitch>() != nullptr && ui::CanvasOf(o) != nullptr &&
-          !o.ActiveSelf())
+      const bool onCanvas = o.Parent() != nullptr && o.Parent()->GetComponent<ui::Canvas>();
+      if ((o.GetComponent<ui::ActiveSwitch>() != nullptr || onCanvas) &&
+          ui::CanvasOf(o) != nullptr && !o.ActiveSelf())
         panels.push_back(&o);
       return true;
     });
@@ -129,6 +131,8 @@ class LayoutCheck : public GameWorld {
   void Visit(const std::string& scene, int frames) {
     ASSERT_TRUE(game_.engine.LoadScene(scene)) << scene;
     Frames(frames);
+    ASSERT_NE(game_.engine.ActiveScene(), nullptr);
+    ASSERT_EQ(game_.engine.ActiveScene()->Name(), scene) << "the scene stayed";
     ClosePopups();
     CheckScene(scene);
   }
