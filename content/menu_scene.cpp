@@ -38,7 +38,8 @@ namespace {
 constexpr int kDrivers = 4;
 constexpr int kDisplayCars = 41;
 constexpr Color kLockedStage{90, 90, 90, 255};
-// The stage list geometry the menu scrolls by: rows of 120 from 1048.5 down.
+// The stage list geometry the menu scrolls by: rows of 120, the list at 1048.5 less a row for
+// each stage won.
 constexpr float kListTop = 1048.5f;
 constexpr float kRowPitch = 120.f;
 // Sliders stop just above silence so the mixer always gets a finite level.
@@ -142,9 +143,10 @@ void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
   scroll.content = content.GetComponent<ui::RectTransform>();
   std::vector<GameObject*> buttons;
   for (int stage = 1; stage <= kStagesPerMap; ++stage) {
-    const float y = kListTop - kRowPitch * static_cast<float>(stage - 1);
-    ui::Button& button =
-        UiButton(content, std::to_string(stage), {0.f, y - kListTop}, m, "ButtonName");
+    // The stages climb: with `n` won the menu scrolls the list down to stage n + 1, which
+    // then sits in the middle of the list.
+    const float y = kRowPitch * static_cast<float>(stage - 1) - kListTop;
+    ui::Button& button = UiButton(content, std::to_string(stage), {0.f, y}, m, "ButtonName");
     button.interactable = false;
     button.gameObject().GetComponent<ui::Image>()->color = kLockedStage;
     buttons.push_back(&button.gameObject());

@@ -343,6 +343,43 @@ void PressWorld(Engine& engine, Vec2 screenPoint) {
 
 }  // namespace
 
+namespace {
+
+// The list drawn over the others: the last of the topmost canvas that shows one.
+ScrollRect* TopmostList(Engine& engine) {
+  ScrollRect* top = nullptr;
+  int order = 0;
+  engine.ForEachObject(false, [&](GameObject& o) {
+    auto* list = o.GetComponent<ScrollRect>();
+    const Canvas* canvas = list != nullptr ? CanvasOf(o) : nullptr;
+    if (canvas != nullptr && list->Enabled() && canvas->IsActiveAndEnabled() &&
+        (top == nullptr || canvas->sortingOrder >= order)) {
+      top = list;
+      order = canvas->sortingOrder;
+    }
+    return true;
+  });
+  return top;
+}
+
+// Arrow keys step the list on top, page keys move it by its own height.
+void ScrollByKeys(Engine& engine) {
+  const Input& input = engine.input();
+  const int step = (input.GetKeyDown("DownArrow") ? 1 : 0) - (input.GetKeyDown("UpArrow") ? 1 : 0);
+  const int page = (input.GetKeyDown("PageDown") ? 1 : 0) - (input.GetKeyDown("PageUp") ? 1 : 0);
+  if (step == 0 && page == 0) return;
+  ScrollRect* list = TopmostList(engine);
+  if (list == nullptr) return;
+  // The list lies on a canvas (TopmostList picks no other), so it has a place on screen.
+  const Screen& screen = engine.screen();
+  const float height = ScreenRect(list->gameObject(), screen)->height /
+                       CanvasOf(list->gameObject())->Scale(screen.width, screen.height);
+  list->Scroll({0.f, static_cast<float>(step) * list->scrollSensitivity +
+                         static_cast<float>(page) * height});
+}
+
+}  // namespace
+
 void EventSystem::Process(Engine& engine) {
   // A wheel step up brings what lies above into view, so the content moves down.
   if (const float wheel = engine.input().GetAxis("Mouse ScrollWheel"); wheel != 0.f) {
@@ -351,6 +388,7 @@ void EventSystem::Process(Engine& engine) {
       scroll->Scroll({0.f, -wheel * scroll->scrollSensitivity});
     }
   }
+  ScrollByKeys(engine);
   for (const Touch& t : engine.input().Touches()) {
     if (t.fingerId != 0) continue;  // the interface follows the first finger only
     switch (t.phase) {
