@@ -19,6 +19,8 @@
 
 #include "content/assembly.h"
 #include "content/build_scenes.h"
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/text_layout.h"
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
 #include "tests/support/headless_world.h"
@@ -107,6 +109,10 @@ class Picture {
  private:
   std::vector<Color> pixels_;
   int width_;
+};
+
+struct Size {
+  int w, h;
 };
 
 bool Bluish(Color c) { return c.b > c.r + 60 && c.b > c.g + 30; }
@@ -286,6 +292,39 @@ TEST_F(InterfacePass, TextSitsWhereItsAlignmentSays) {
   }
 }
 
+TEST_F(InterfacePass, AnchoredWidgetsAndCutTextsAreDrawnWhereTheLayoutSays) {
+  BuildCanvas();
+  // A bar stretched along the bottom edge, 20 units in from each side and 60 high.
+  GameObject& bar = UiChild(Object("Canvas"), "Bar", {0, 0}, {0, 60});
+  Stretch(bar, {20, 0});
+  auto* rect = bar.GetComponent<ui::RectTransform>();
+  rect->anchorMax.y = 0.f;
+  rect->pivot = {0.5f, 0.f};
+  rect->sizeDelta.y = 60.f;
+  bar.AddComponent<ui::Image>().color = {30, 200, 60, 255};
+  // A text far too long for its box, cut to what fits and ending in "…".
+  ui::Text& cut = UiChild(Object("Canvas"), "Cut", {0, -385}, {300, 40}).AddComponent<ui::Text>();
+  cut.text = "A sentence much too long for so narrow a box, however it wraps";
+  for (const Size size : {Size{kWidth, kHeight}, Size{kWidth * 2, kHeight * 3}}) {
+    engine->screen().SetResolution(size.w, size.h, false);
+    const Picture p = Draw(size.w, size.h);
+    const Rect r = *ui::ScreenRect(bar, engine->screen());
+    EXPECT_EQ(p.At(static_cast<int>(r.x) + 1, 1), (Color{30, 200, 60, 255})) << size.w;
+    EXPECT_EQ(p.At(static_cast<int>(r.Right()) - 2, static_cast<int>(r.Top()) - 2),
+              (Color{30, 200, 60, 255}));
+    EXPECT_EQ(p.At(static_cast<int>(r.x) - 2, 1), kBackground) << "the inset is kept";
+    const Rect box = *ui::ScreenRect(cut.gameObject(), engine->screen());
+    const int x0 = static_cast<int>(box.x), x1 = static_cast<int>(box.Right());
+    const int y0 = static_cast<int>(box.y), y1 = static_cast<int>(box.Top());
+    EXPECT_GT(p.Marked(x0, y0, x1 + 1, y1 + 1), 0) << "the text shows";
+    EXPECT_EQ(p.Marked(0, y0 - 3, x0 - 1, y1 + 3) + p.Marked(x1 + 2, y0 - 3, size.w, y1 + 3), 0)
+        << "nothing beside its box";
+    EXPECT_EQ(p.Marked(0, y1 + 2, size.w, y1 + 6), 0) << "nothing above it";
+    ASSERT_TRUE(ui::LayOutOnScreen(cut, engine->screen()));
+    EXPECT_FALSE(ui::LayOutOnScreen(cut, engine->screen())->fits);
+  }
+}
+
 TEST_F(InterfacePass, ToggleShowsItsTickAndTheFocusedFieldItsCaret) {
   BuildCanvas();
   const auto accent = [](const Picture& p, int x0, int y0, int x1, int y1) {
@@ -402,6 +441,16 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
       {std::string("a\0b", 3), {U'a', char32_t{0}, U'b'}},  // a zero byte is a character
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.codes) << c.bytes;
+}
+
+TEST(FontText, TheAtlasAdvancesAsTheEngineMeasures) {
+  // The engine lays text out headless from the measures taken at build time; the window
+  // draws from this atlas. They must agree, glyph for glyph.
+  const render::FontAtlas font;
+  for (const font::GlyphAdvance& g : font::Glyphs()) {
+    ASSERT_TRUE(font.Has(g.code)) << static_cast<unsigned>(g.code);
+    EXPECT_EQ(font.Find(g.code).advance, g.advance) << static_cast<unsigned>(g.code);
+  }
 }
 
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
