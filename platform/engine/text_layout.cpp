@@ -131,6 +131,20 @@ std::optional<TextLayout> LayOutOnScreen(const Text& text, const Screen& screen)
   return LayOutText(text, rect->width, rect->height, canvas->Scale(screen.width, screen.height));
 }
 
+float BlockTop(const TextLayout& layout, const Rect& box, TextAnchor anchor) {
+  const int row = static_cast<int>(anchor) / 3;  // upper, middle, lower
+  const float block = layout.lineHeight * static_cast<float>(layout.lines.size());
+  return row == 0 ? box.Top() : row == 1 ? (box.y + box.Top() + block) * 0.5f : box.y + block;
+}
+
+float LineLeft(const TextLayout& layout, std::size_t i, const Rect& box, TextAnchor anchor) {
+  const int column = static_cast<int>(anchor) % 3;  // left, centre, right
+  const float width = layout.lines[i].width;
+  return column == 0   ? box.x
+         : column == 1 ? (box.x + box.Right() - width) * 0.5f
+                       : box.Right() - width;
+}
+
 TextLayout LayOutLine(std::string_view text, float pixelSize) {
   const float k = pixelSize / static_cast<float>(font::kPixelSize);
   std::u32string codes = DecodeUtf8(text);

@@ -26,6 +26,11 @@ struct TextLayout {
   bool fits = true;  ///< every word shows whole inside the box (no word broken, nothing cut)
 };
 
+/// Where the laid-out lines stand in `box` as `anchor` places them: the top of the first line
+/// and, for line `i`, its left end. What the window draws and what a check measures.
+float BlockTop(const TextLayout& layout, const Rect& box, TextAnchor anchor);
+float LineLeft(const TextLayout& layout, std::size_t i, const Rect& box, TextAnchor anchor);
+
 /// Lays `text` out in a box of `width` × `height` pixels at `scale` pixels per canvas unit:
 /// best fit first when the text asks for it, then wrapping at spaces, then words broken where
 /// one is wider than the box, and the lines past the box's height cut, the last ending in "…".

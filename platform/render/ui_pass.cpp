@@ -434,22 +434,16 @@ void UiPass::Impl::DrawText(const ui::TextLayout& layout, const Box& box, const 
                             Color color, ui::TextAnchor anchor, float* endX) {
   if (layout.lines.empty() || layout.pixelSize <= 0.f || color.a == 0) return;
   const float k = layout.pixelSize / static_cast<float>(FontAtlas::kPixelSize);
-  const int column = static_cast<int>(anchor) % 3;  // left, centre, right
-  const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
-  const float block = layout.lineHeight * static_cast<float>(layout.lines.size());
-  const float top = row == 0   ? box.y1
-                    : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
-                               : box.y0 + block;
+  const Rect frame{box.x0, box.y0, box.Width(), box.Height()};
   const float w = static_cast<float>(font.Width());
   const float h = static_cast<float>(font.Height());
-  float baseline = top - layout.ascender;
-  for (const ui::TextLine& line : layout.lines) {
+  float baseline = ui::BlockTop(layout, frame, anchor) - layout.ascender;
+  for (std::size_t index = 0; index < layout.lines.size(); ++index) {
+    const ui::TextLine& line = layout.lines[index];
     // Lines wholly outside the clip cost nothing.
     if (baseline - layout.lineHeight < static_cast<float>(clip.y1) &&
         baseline + layout.lineHeight > static_cast<float>(clip.y0)) {
-      float pen = column == 0   ? box.x0
-                  : column == 1 ? (box.x0 + box.x1 - line.width) * 0.5f
-                                : box.x1 - line.width;
+      float pen = ui::LineLeft(layout, index, frame, anchor);
       for (const char32_t c : line.codes) {
         const Glyph& g = font.Find(c);
         if (g.width > 0 && g.height > 0) {

@@ -1,7 +1,7 @@
-// Every scene and every panel it opens, on a small, the reference and a tall phone: each
-// usable control lies wholly on screen and a tap at its centre reaches it, and every shown
-// text is drawn whole in its box. A panel over others either takes the taps (a dimmer over
-// the whole screen) or leaves their controls free.
+// Every scene and every panel it opens, on a small, the reference and a tall phone (and one
+// with a notch): each usable control lies wholly on screen, clear of the safe margin, and a tap
+// at its centre reaches it, and every shown text is drawn whole in its box and on screen. A panel
+// over others either takes the taps (a dimmer over the whole screen) or leaves their controls free.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,10 @@ namespace {
 
 struct Size {
   int width, height;
+  float notch = 0.f;  // pixels of the top edge outside the safe area
 };
-constexpr Size kSizes[] = {{450, 800}, {720, 1280}, {1080, 2400}};
+// The last is a tall phone with a notch: what is pinned to an edge keeps clear of it.
+constexpr Size kSizes[] = {{450, 800}, {720, 1280}, {1080, 2400}, {1080, 2400, 110.f}};
 constexpr float kSlack = 0.5f;  // pixels: rounding, not overflow
 
 bool Within(const GameObject& o, const GameObject* ancestor) {
@@ -43,6 +45,22 @@ bool CoversScreen(const GameObject& o, const Screen& screen) {
          r->Top() >= static_cast<float>(screen.height) - kSlack;
 }
 
+// True when a line of the text is drawn past the screen's side or a line's band past its top or
+// bottom (in a list, what scrolled out is hidden by the list, so lists are not asked).
+bool RunsOffScreen(const ui::TextLayout& layout, const Rect& box, ui::TextAnchor anchor,
+                   const Screen& screen) {
+  const float top = ui::BlockTop(layout, box, anchor);
+  const float bottom = top - layout.lineHeight * static_cast<float>(layout.lines.size());
+  if (layout.lines.empty()) return false;
+  if (bottom < -kSlack || top > static_cast<float>(screen.height) + kSlack) return true;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    const float left = ui::LineLeft(layout, i, box, anchor);
+    if (left < -kSlack || left + layout.lines[i].width > static_cast<float>(screen.width) + kSlack)
+      return true;
+  }
+  return false;
+}
+
 // A modal layer: the object, or one it lies on, takes the taps over the whole screen.
 bool Modal(const GameObject& hit, const Screen& screen) {
   for (const GameObject* p = &hit; p != nullptr; p = p->Parent()) {
@@ -57,21 +75,31 @@ class LayoutCheck : public GameWorld {
  protected:
   LayoutCheck() : GameWorld("layout-check", 5) {}
 
-  void Resize(Size s) { game_.engine.screen().SetResolution(s.width, s.height, false); }
+  void Resize(Size s) {
+    Screen& screen = game_.engine.screen();
+    screen.SetResolution(s.width, s.height, false);
+    screen.safeMargin[3] = s.notch;
+  }
 
   // Every fault of what shows now, each a line naming the object and the screen.
   void Check(const std::string& where) {
     Engine& engine = game_.engine;
     const Screen& screen = engine.screen();
-    const std::string at =
-        where + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ": ";
+    const std::string at = where + " at " + std::to_string(screen.width) + "x" +
+                           std::to_string(screen.height) +
+                           (screen.safeMargin[3] > 0.f ? " with a notch" : "") + ": ";
     engine.ForEachObject(false, [&](GameObject& o) {
       const ui::Canvas* canvas = ui::CanvasOf(o);
       if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return true;
       if (const auto* text = o.GetComponent<ui::Text>();
           text != nullptr && text->Enabled() && !text->text.empty() && text->color.a > 0) {
-        if (const auto layout = ui::LayOutOnScreen(*text, screen); layout && !layout->fits)
+        if (const auto layout = ui::LayOutOnScreen(*text, screen); layout && !layout->fits) {
           faults.push_back(at + "the text of " + o.Path() + " (\"" + text->text + "\") is cut");
+        } else if (layout && ListOf(o) == nullptr &&
+                   RunsOffScreen(*layout, *ui::ScreenRect(o, screen), text->alignment, screen)) {
+          faults.push_back(at + "the text of " + o.Path() + " (\"" + text->text +
+                           "\") runs past the screen's edge");
+        }
       }
       const auto* control = o.GetComponent<ui::Selectable>();
       if (control == nullptr || !control->IsUsable()) return true;
@@ -81,10 +109,10 @@ class LayoutCheck : public GameWorld {
         const std::optional<Rect> view = ui::ScreenRect(*list, screen);
         if (view && !view->Contains(r->Center())) return true;  // scrolled out of sight
       }
-      if (r->x < -kSlack || r->y < -kSlack ||
-          r->Right() > static_cast<float>(screen.width) + kSlack ||
-          r->Top() > static_cast<float>(screen.height) + kSlack) {
-        faults.push_back(at + o.Path() + " runs off the screen");
+      const Rect safe = screen.SafeArea();
+      if (r->x < safe.x - kSlack || r->y < safe.y - kSlack || r->Right() > safe.Right() + kSlack ||
+          r->Top() > safe.Top() + kSlack) {
+        faults.push_back(at + o.Path() + " runs off the screen or into its safe margin");
         return true;
       }
       const GameObject* top = engine.ui().Raycast(engine, r->Center());
@@ -133,6 +161,7 @@ class LayoutCheck : public GameWorld {
     Frames(frames);
     ASSERT_NE(game_.engine.ActiveScene(), nullptr);
     ASSERT_EQ(game_.engine.ActiveScene()->Name(), scene) << "the scene stayed";
+    Check(scene + " on arrival");
     ClosePopups();
     CheckScene(scene);
   }
@@ -169,7 +198,7 @@ TEST_F(LayoutCheck, EveryRaceHoldsInPortraitAndLandscape) {
     game_.store->Set(keys::landscapemode, landscape);
     for (const Size s : kSizes) {
       // The window turns with the race's orientation; the screen follows it.
-      Resize(landscape != 0 ? Size{s.height, s.width} : s);
+      Resize(landscape != 0 ? Size{s.height, s.width, s.notch} : s);
       for (const MapInfo& map : kMaps) Visit(std::string(map.scene), 90);
     }
   }
