@@ -41,14 +41,30 @@ ui::Canvas& ScreenCanvas(GameObject& o) {
   return canvas;
 }
 
-void Pin(GameObject& o, Vec2 anchor, Vec2 offset) {
-  // Pinned to the screen's edge is pinned clear of its notch.
+namespace {
+// Anchored to the screen's edge is anchored clear of its notch.
+void KeepInSafeArea(GameObject& o) {
   if (o.Parent() != nullptr && o.Parent()->GetComponent<ui::Canvas>() != nullptr &&
       o.GetComponent<ui::SafeArea>() == nullptr)
     o.AddComponent<ui::SafeArea>();
+}
+}  // namespace
+
+void Pin(GameObject& o, Vec2 anchor, Vec2 offset) {
+  KeepInSafeArea(o);
   auto* rect = o.GetComponent<ui::RectTransform>();
   rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
   rect->anchoredPosition = offset;
+}
+
+void AnchorAt(GameObject& o, Vec2 anchor) {
+  KeepInSafeArea(o);
+  constexpr Vec2 kDesign{720.f, 1280.f};
+  auto* rect = o.GetComponent<ui::RectTransform>();
+  rect->anchoredPosition =
+      rect->anchoredPosition +
+      Vec2{(rect->anchorMin.x - anchor.x) * kDesign.x, (rect->anchorMin.y - anchor.y) * kDesign.y};
+  rect->anchorMin = rect->anchorMax = anchor;
 }
 
 void Stretch(GameObject& o, Vec2 inset) {

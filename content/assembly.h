@@ -25,6 +25,10 @@ ui::Canvas& ScreenCanvas(GameObject& o);
 /// upper-right): its own same point sits there, moved by `offset` canvas units. Straight
 /// under a canvas the point is the safe area's.
 void Pin(GameObject& o, Vec2 anchor, Vec2 offset);
+/// Anchors `o` to a point of its parent (fractions, as Pin) where it stands now on the 720 × 1280
+/// design: it keeps that place there, and keeps its distance from that point elsewhere. Its
+/// parent spans the screen; straight under a canvas the point is the safe area's.
+void AnchorAt(GameObject& o, Vec2 anchor);
 /// Stretches `o` over its parent, `inset` canvas units in from each side.
 void Stretch(GameObject& o, Vec2 inset = {});
 /// A panel over the whole screen in the panels' colour, hidden.

@@ -28,6 +28,7 @@ void BuildDashboard(GameObject& vhk, GameObject& controls) {
   const Value full(std::int64_t{0});
 
   GameObject& top = UiChild(vhk, "TopButtons", {0.f, 560.f}, {720.f, 100.f});
+  AnchorAt(top, {0.5f, 1.f});  // along the top edge, on any screen
   if (auto* panel = vhk.GetComponent<kit::ControlPanel>())
     UiButton(top, "Camera", {-220.f, 0.f}, *panel, "SwitchCamera");
   UiButton(top, "Customize", {220.f, 0.f}, display, "SetDisplayType", customization);

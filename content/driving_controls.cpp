@@ -30,7 +30,9 @@ void BuildDrivingControls(GameObject& controls) {
   // The steering sits above the pedal row, clear of the gauges.
   constexpr Vec2 kSteering{-190.f, -50.f};
   auto& driving = controls.AddComponent<kit::DrivingControls>();
-  Assign(driving, "brake", Value(&Pedal(controls, "Brake", {90.f, -520.f})));
+  GameObject& brake = Pedal(controls, "Brake", {90.f, -520.f});
+  AnchorAt(brake, {1.f, 0.f});  // beside the gas pedal
+  Assign(driving, "brake", Value(&brake));
 
   GameObject& buttons = UiChild(controls, "TouchSteering", kSteering, {320.f, 200.f});
   Assign(driving, "left", Value(&Pedal(buttons, "Left", {-82.f, 0.f})));
@@ -53,6 +55,9 @@ void BuildDrivingControls(GameObject& controls) {
 
   Assign(driving, "wheel", Value(&wheel));
   Assign(driving, "stick", Value(&stick));
+  // Each way to steer stays by the left thumb, on any screen.
+  for (GameObject* scheme : {&buttons, &tilt, &wheelGroup, &stickGroup})
+    AnchorAt(*scheme, {0.f, 0.f});
   Assign(driving, "schemes", ObjectList({&buttons, &tilt, &wheelGroup, &stickGroup}));
 }
 

@@ -174,15 +174,18 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   vhk.AddComponent<kit::ControlPanel>();
   vhk.AddComponent<kit::ReplayRecorder>();
   GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
+  Stretch(controls);
   GameObject& gas = UiChild(controls, "Gas", {260.f, -520.f}, {160.f, 200.f});
   gas.SetTag("gasClick");
   gas.AddComponent<ui::Image>();
   gas.AddComponent<kit::TouchButton>();
   gas.AddComponent<gasClick>();
+  AnchorAt(gas, {1.f, 0.f});  // under the right thumb, on any screen
   GameObject& handbrake = UiChild(controls, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
   handbrake.SetTag("handbrake");
   handbrake.AddComponent<ui::Image>();
   handbrake.AddComponent<kit::TouchButton>();
+  AnchorAt(handbrake, {0.f, 0.f});
   BuildDrivingControls(controls);
   BuildDashboard(vhk, controls);
   if (playerCars != nullptr) *playerCars = std::move(cars);
@@ -198,7 +201,8 @@ GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
   ui::Button& pause = UiButton(canvas, "Pause", {300.f, 600.f}, controller, "Pause");
   pause.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {160.f, 80.f};
-  Pin(pause.gameObject(), {1.f, 1.f}, {-20.f, -20.f});
+  // At the top edge, between the camera and customize buttons.
+  Pin(pause.gameObject(), {0.5f, 1.f}, {0.f, -20.f});
   ClickShows(pause, pauseMenu, true);
   ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, controller, "Continue"), pauseMenu,
              false);

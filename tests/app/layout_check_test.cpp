@@ -199,7 +199,8 @@ TEST_F(LayoutCheck, EveryRaceHoldsInPortraitAndLandscape) {
     for (const Size s : kSizes) {
       // The window turns with the race's orientation; the screen follows it.
       Resize(landscape != 0 ? Size{s.height, s.width, s.notch} : s);
-      for (const MapInfo& map : kMaps) Visit(std::string(map.scene), 90);
+      // Past the start, when the driving controls and the dashboard show.
+      for (const MapInfo& map : kMaps) Visit(std::string(map.scene), 450);
     }
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Report(faults);
