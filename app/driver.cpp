@@ -740,6 +740,7 @@ Json Driver::Dispatch(const Json& request) {
     ok["frame"] = engine.time().frameCount();
     ok["orientation"] = std::string(OrientationName(screen.orientation));
     ok["resolution"] = Json::array({screen.width, screen.height});
+    ok["safeArea"] = RectJson(screen.SafeArea());
     ok["fullScreen"] = screen.fullScreen;
     ok["targetFrameRate"] = screen.targetFrameRate;
     ok["vSync"] = screen.vSyncCount;

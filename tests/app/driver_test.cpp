@@ -327,7 +327,7 @@ TEST(DriverScreen, SizeSetsTheHeadlessScreenAndRectsFollowIt) {
   game.log.SetEcho(false);
   Driver driver(game);
   const Exchange session[] = {
-      {R"({"op":"engine"})", R"({"ok":true,"resolution":[450,800]})"},
+      {R"({"op":"engine"})", R"({"ok":true,"resolution":[450,800],"safeArea":[0,0,450,800]})"},
       {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},
       {R"({"op":"widget","path":"Canvas/Play"})", R"({"ok":true,"rect":[162.5,375,125,50]})"},
       {R"({"op":"hit","x":225,"y":400})", R"({"ok":true,"path":"Canvas/Play"})"},
