@@ -160,11 +160,12 @@ void BuildTutorialScene(Scene& scene) {
   Assign(tutorial, "infoPanel", Value(&Hidden(info)));
   GameObject& driving = scene.CreateObject("RCanvas");
   driving.SetLayer(GameObject::kUiLayer);
-  driving.AddComponent<ui::Canvas>().SetEnabled(false);
+  ScreenCanvas(driving).SetEnabled(false);
   Assign(tutorial, "rCanvas", Value(&driving));
 
   // The practice run's panels.
   GameObject& infoButton = UiChild(canvas, "InfoButton", {300.f, 580.f}, {90.f, 90.f});
+  Pin(infoButton, {1.f, 1.f}, {-20.f, -20.f});
   infoButton.AddComponent<ui::Image>();
   auto& open = infoButton.AddComponent<ui::Button>();
   open.onClick = {{&tutorial, "infoPanelGameOpen", Value()}};
