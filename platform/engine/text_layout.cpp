@@ -110,11 +110,22 @@ TextLayout LayOutText(const Text& text, float width, float height, float scale) 
   const std::u32string codes = DecodeUtf8(text.text);
   int size = text.fontSize;
   if (text.resizeTextForBestFit) {
-    const int smallest = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
-    for (size = std::max(smallest, text.resizeTextMaxSize); size > smallest; --size) {
-      const TextLayout tried = At(codes, static_cast<float>(size) * scale, width);
-      if (tried.fits && !TallerThan(tried, height)) return tried;
+    // The largest size that fits, by halving the range: a text fits at every size below one
+    // it fits at, and any range, however wide it was set, takes a few tries.
+    const auto fits = [&](int s) {
+      const TextLayout tried = At(codes, static_cast<float>(s) * scale, width);
+      return tried.fits && !TallerThan(tried, height);
+    };
+    int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
+    int hi = std::max(lo, text.resizeTextMaxSize);
+    while (lo < hi) {
+      const int mid = lo + (hi - lo + 1) / 2;
+      if (fits(mid))
+        lo = mid;
+      else
+        hi = mid - 1;
     }
+    size = lo;
   }
   TextLayout layout = At(codes, static_cast<float>(std::max(size, 0)) * scale, width);
   if (TallerThan(layout, height)) {

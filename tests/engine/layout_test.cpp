@@ -223,6 +223,8 @@ TEST(TextFitting, ShrinksThenWrapsThenEndsInAnEllipsis) {
       {"at the floor it still does not fit", Label("CheckTouchScreen", 28, true, 20),
        Measure("CheckTouchScreen", 20) * 0.5f, line * 0.8f, false, nullptr, true},
       {"an empty text fits", Label("", 28), 10, 60, true, "", false},
+      {"best fit from a size no text has", Label("Start", 1'000'000'000, true), 260, 60, true,
+       "Start", false},
   };
   for (const auto& c : cases) {
     const ui::TextLayout layout = ui::LayOutText(c.text, c.w, c.h, 1.f);
@@ -230,7 +232,8 @@ TEST(TextFitting, ShrinksThenWrapsThenEndsInAnEllipsis) {
     if (c.shown != nullptr) {
       EXPECT_EQ(Shown(layout), c.shown) << c.what;
     }
-    EXPECT_EQ(layout.pixelSize < 28.f, c.smaller) << c.what;
+    EXPECT_EQ(layout.pixelSize < static_cast<float>(std::min(c.text.fontSize, 28)), c.smaller)
+        << c.what;
     for (const ui::TextLine& l : layout.lines) {
       if (c.fits) {
         EXPECT_LE(l.width, c.w + 0.01f) << c.what;
