@@ -171,8 +171,11 @@ class Autoplayer {
     // The daily check runs on its own within two seconds (the network answers at once); its
     // panels only need closing.
     bot_.Step(kDailyCheckFrames);
+    // The menu shows them one at a time: the next one opens in the frame after a close.
     for (const char* panel : {"Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel"}) {
-      if (bot_.Active(panel)) bot_.Press(std::string(panel) + "/Close");
+      if (!bot_.Active(panel)) continue;
+      bot_.Press(std::string(panel) + "/Close");
+      bot_.Step();
     }
     ClaimMilestones();
     BuyBetterCar();

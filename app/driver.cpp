@@ -54,6 +54,20 @@ std::size_t SinceOf(const Json& request) {
   return it->get<std::size_t>();
 }
 
+// Files the game keeps open or appends to: a write over one would tear the store, the log or
+// the lock under the running game.
+bool IsGameOwnFile(const std::string& file) {
+  const std::string store(kPlayerStoreFile);
+  for (const std::string_view own : {std::string_view(store), std::string_view(Game::kLogFile),
+                                     LocalAnalytics::kJournal, DataFolderLock::kFileName}) {
+    if (file == own) return true;
+  }
+  for (const char* journal : {"-wal", "-shm", "-journal"}) {
+    if (file == store + journal) return true;
+  }
+  return false;
+}
+
 Json ColorJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 Json RectJson(const std::optional<Rect>& r) {
@@ -221,8 +235,9 @@ std::string Driver::Handle(std::string_view line) {
   Json answer;
   try {
     if (line.size() > kMaxLine) throw Refusal("request line too long");
-    auto request = ParseJson(line);
-    if (!request) throw Refusal("not JSON");
+    JsonFault fault = JsonFault::none;
+    auto request = ParseJson(line, DuplicateKeys::refuse, &fault);
+    if (!request) throw Refusal(fault == JsonFault::duplicateKey ? "duplicate key" : "not JSON");
     if (!request->is_object()) throw Refusal("a request is a JSON object");
     answer = Dispatch(*request);
   } catch (const Refusal& e) {
@@ -626,7 +641,11 @@ Json Driver::Dispatch(const Json& request) {
       }
     } else if (type == "float") {
       if (set) {
-        if (!value.is_number()) throw Refusal("a float value is a number");
+        // Beyond the 32-bit range the value would be stored as infinity and read back null.
+        if (!value.is_number() ||
+            std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
+          throw Refusal("a float value is a number within the 32-bit float range");
+        }
         if (!store.SetFloat(key, value.get<float>())) throw Refusal("the store could not save");
       } else {
         ok["value"] = ShortestDouble(store.GetFloat(key));
@@ -687,6 +706,8 @@ Json Driver::Dispatch(const Json& request) {
     const std::string name = NeedText(request, "name");
     if (!game_.files.Resolve(name)) throw Refusal("not a file name of the data folder: " + name);
     if (op == "file.write") {
+      if (IsGameOwnFile(game_.files.Resolve(name)->filename().string()))
+        throw Refusal("the game's own file " + name + " is not written by the driver");
       if (!game_.files.Write(name, NeedText(request, "text")))
         throw Refusal("could not write " + name);
       return ok;
@@ -763,7 +784,8 @@ Json Driver::Dispatch(const Json& request) {
     finished_ = true;
     return ok;
   }
-  throw Refusal("unknown op \"" + op + "\"");
+  // Quoted as JSON, so a NUL or a control character in the name is shown, not cut at.
+  throw Refusal("unknown op " + CompactJson(op));
 }
 
 }  // namespace tdk

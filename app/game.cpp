@@ -45,7 +45,7 @@ WebOptions WebOptionsFrom(const Settings& settings) {
 Log& PrepareLog(Log& log, const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  log.OpenFile(folder / "game.log");
+  log.OpenFile(folder / std::string(Game::kLogFile));
   return log;
 }
 

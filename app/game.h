@@ -25,6 +25,9 @@ namespace tdk {
 
 class Game {
  public:
+  /// The log's file in the data folder.
+  static constexpr std::string_view kLogFile = "game.log";
+
   Game(const GameOptions& options, SceneRegistry scenes);
   ~Game();
   Game(const Game&) = delete;

@@ -13,6 +13,7 @@
 #include "app/race_runner.h"
 #include "app/window_module.h"
 #include "content/build_scenes.h"
+#include "platform/engine/data_folder.h"
 
 namespace {
 
@@ -61,6 +62,14 @@ int main(int argc, char** argv) {
                      ("torqueduke-race-" + std::to_string(std::random_device{}()));
       run.dataDir = scratch.path;
     }
+  }
+  // Two games on one folder would each overwrite the other's purchases and claims; the
+  // second one goes before it touches anything.
+  run.dataDir = tdk::ResolveDataFolder(run.dataDir);
+  const tdk::DataFolderLock lock(*run.dataDir);
+  if (!lock.Taken()) {
+    std::cerr << "torqueduke: " << lock.Problem() << "\n";
+    return tdk::kFolderInUseStatus;
   }
   tdk::Game game(run, tdk::BuildScenes());
   switch (run.mode) {

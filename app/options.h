@@ -37,6 +37,9 @@ struct GameOptions {
   } shot;
 };
 
+/// Exit status of a game that found its data folder held by another one (2: a bad command line).
+inline constexpr int kFolderInUseStatus = 3;
+
 /// Parses argv; on a bad option returns nullopt and fills `error`.
 std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
 /// The usage text.

@@ -33,15 +33,7 @@ namespace {
 constexpr int kSmallestText = 14;
 constexpr Color kPanelColor{20, 24, 40, 255};
 constexpr Color kDimmer{0, 0, 0, 150};
-}  // namespace
 
-ui::Canvas& ScreenCanvas(GameObject& o) {
-  auto& canvas = o.AddComponent<ui::Canvas>();
-  canvas.screenMatchMode = ui::ScreenMatchMode::Expand;
-  return canvas;
-}
-
-namespace {
 // Anchored to the screen's edge is anchored clear of its notch.
 void KeepInSafeArea(GameObject& o) {
   if (o.Parent() != nullptr && o.Parent()->GetComponent<ui::Canvas>() != nullptr &&
@@ -49,6 +41,12 @@ void KeepInSafeArea(GameObject& o) {
     o.AddComponent<ui::SafeArea>();
 }
 }  // namespace
+
+ui::Canvas& ScreenCanvas(GameObject& o) {
+  auto& canvas = o.AddComponent<ui::Canvas>();
+  canvas.screenMatchMode = ui::ScreenMatchMode::Expand;
+  return canvas;
+}
 
 void Pin(GameObject& o, Vec2 anchor, Vec2 offset) {
   KeepInSafeArea(o);

@@ -17,6 +17,7 @@
 #include "menu/LocaleSelector.h"
 #include "menu/MenuMusicDontDestroy.h"
 #include "menu/OutOfFuel.h"
+#include "menu/PopupQueue.h"
 #include "menu/ResolutionSet.h"
 #include "menu/menu.h"
 #include "menu/profile.h"
@@ -205,7 +206,9 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
                     .gameObject()));
 
   GameObject& display = UiChild(settings, "Display", {0.f, 20.f}, {700.f, 100.f});
-  auto& presets = display.AddComponent<ResolutionSet>();
+  // The preset and the language sit on the menu's own object, which is always active, so
+  // the stored ones apply at every start of the menu, not when the settings first open.
+  auto& presets = m.gameObject().AddComponent<ResolutionSet>();
   Assign(presets, "mn", Value(static_cast<Component*>(&m)));
   struct Preset {
     const char* name;
@@ -228,7 +231,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
 
   GameObject& languages = UiChild(settings, "Languages", {0.f, -120.f}, {700.f, 140.f});
   Heading(languages, "language", {0.f, 50.f});
-  auto& selector = languages.AddComponent<LocaleSelector>();
+  auto& selector = m.gameObject().AddComponent<LocaleSelector>();
   if (const Localization* localization = scene.GetEngine().Service<Localization>()) {
     const auto& locales = localization->AvailableLocales();
     for (std::size_t i = 0; i < locales.size(); ++i) {
@@ -456,6 +459,13 @@ void BuildMenuScene(Scene& scene) {
   // The home screen's own openers lie under every panel, so an open panel covers them.
   for (const char* opener : {"Milestones", "WatchButton", "WheelButton"})
     canvas.FindChild(opener)->SetSiblingIndex(2);
+
+  // The greeting and the day's gift first; the rest wait their turn.
+  std::vector<GameObject*> popups;
+  for (const char* name :
+       {"FirstLoginPanel", "FuelRewardPanel", "WheelPanel", "LevelUp", "RatePanel"})
+    popups.push_back(canvas.FindChild(name));
+  Assign(root.AddComponent<PopupQueue>(), "popups", ObjectList(popups));
 }
 
 }  // namespace tdk

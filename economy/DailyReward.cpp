@@ -21,6 +21,9 @@ constexpr std::int64_t kDateEvery = 13;
 // The world-time reply's key with its quote, colon and opening quote.
 constexpr std::string_view kDateMarker = "datetime\":\"";
 constexpr std::size_t kDateLength = 10;
+// A date further than this past the device's own day is a server's or a store's fault, not
+// a time zone: believed, it would hold the gift back until that day.
+constexpr long kMostDaysAhead = 2;
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
   out = 0;
@@ -52,6 +55,12 @@ std::string GeneralForm(long days) {
 }
 
 }  // namespace
+
+long DailyReward::DeviceDay() const {
+  return static_cast<long>(std::chrono::floor<std::chrono::days>(engine().application().Now())
+                               .time_since_epoch()
+                               .count());
+}
 
 void DailyReward::Bind(Binder<DailyReward>& b) {
   b.Field("url", &DailyReward::url)
@@ -134,9 +143,10 @@ bool DailyReward::DailyCheck() {
     store.Set(keys::PlayDateOld, GeneralForm(*today));
     return true;
   }
-  const std::optional<long> lastDay = ReadDate(last);
-  // A stored date that does not read would block the gift for good; today's gift writes a
-  // sound date over it, so it is given once and then daily again.
+  std::optional<long> lastDay = ReadDate(last);
+  if (lastDay && *lastDay > DeviceDay() + kMostDaysAhead) lastDay.reset();
+  // A stored date that does not read, or lies days ahead of the device, would block the gift
+  // for good; today's gift writes a sound date over it, so it is given once and then daily.
   if (!lastDay || *today - *lastDay >= 1) {
     Reward();
     store.Set(keys::PlayDateOld, GeneralForm(*today));
@@ -184,10 +194,17 @@ Routine DailyReward::CheckDate() {
   const auto request = web->Get(urlDate);
   co_await request;
   const WebResponse& response = request->Response();
-  if (response.networkError) co_return;
-  const std::optional<std::string_view> date = DateInReply(response.body);
-  if (!date) co_return;
-  sDate = *date;
+  // A network error keeps the date this visit already has, and the log says which.
+  if (!response.networkError) {
+    const std::optional<std::string_view> date = DateInReply(response.body);
+    if (!date) co_return;
+    if (*ReadDate(*date) > DeviceDay() + kMostDaysAhead) {
+      engine().log().Warning("World time date " + std::string(*date) +
+                             " is days after the device's clock; not believed");
+      co_return;
+    }
+    sDate = *date;
+  }
   engine().log().Info(sDate);
 }
 

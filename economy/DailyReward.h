@@ -61,6 +61,8 @@ class DailyReward : public Behaviour<DailyReward> {
 
  private:
   void Gift();
+  // Days since 1970-01-01 by the device's clock (UTC).
+  long DeviceDay() const;
 };
 
 }  // namespace tdk

@@ -30,6 +30,10 @@ void Disable(GameObject* button) {
   if (auto* control = button->GetComponent<ui::Button>()) control->interactable = false;
 }
 
+// The game writes one record per milestone of its catalogue, a few dozen; a list far longer
+// is no save of ours, and is refused before its records cost any time.
+constexpr std::size_t kMaxSavedRecords = 1000;
+
 // The save file's name as the log names it.
 std::string FileName() { return std::string(LevelRewardsController::kSaveFile.substr(1)); }
 
@@ -158,6 +162,11 @@ void LevelRewardsController::LoadGame() {
   const auto list = json->is_object() ? json->find("levelRewardDatas") : json->end();
   if (!json->is_object() || list == json->end() || !list->is_array()) {
     log.Warning(FileName() + " holds no list of milestones; ignored");
+    return;
+  }
+  if (list->size() > kMaxSavedRecords) {
+    log.Warning(FileName() + " lists " + std::to_string(list->size()) +
+                " milestones, more than the game has; ignored");
     return;
   }
   // Each saved record starts from the catalogue's values, so a missing or damaged member

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -167,7 +168,12 @@ Routine vsController::StartVsRace() {
   Show(cntObj, true);
 }
 
-std::string vsController::GenerateName() { return GenerateDriverName(engine().random()); }
+std::string vsController::GenerateName() {
+  // A generator of its own, so the name does not move the level, dollars and map drawn after
+  // it from the engine's stream; seeded by the frame, so a seeded run repeats the name.
+  std::mt19937 letters(static_cast<std::uint32_t>(engine().time().frameCount()));
+  return GenerateDriverName(letters);
+}
 
 void vsController::GoRace() {
   if (leaving_) return;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
+#include "state/career.h"
 #include "state/keys.h"
 
 namespace tdk {
@@ -17,8 +18,10 @@ void MyReviewManager::Bind(Binder<MyReviewManager>& b) {
 }
 
 void MyReviewManager::Start() {
-  firstrev = engine().store().Get(keys::firstrev);
-  if (firstrev == 0) StartCoroutine(StartTheReview());
+  const PlayerStore& store = engine().store();
+  firstrev = store.Get(keys::firstrev);
+  // A player who has not raced yet has nothing to rate.
+  if (firstrev == 0 && HasRaced(store)) StartCoroutine(StartTheReview());
 }
 
 Routine MyReviewManager::StartTheReview() {

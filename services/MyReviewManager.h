@@ -1,5 +1,6 @@
 #pragma once
-// Asks for the in-app review flow when its scene starts, until one launch has gone through.
+// Asks for the in-app review flow when its scene starts, once the player has raced, until
+// one launch has gone through.
 
 #include <memory>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // On entering the main menu, sometimes shows the rate-the-game panel: from the second visit
-// on, until the player has rated, with a chance of one over the number of offer panels.
+// on, once the player has raced, until the player has rated, with a chance of one over the
+// number of offer panels.
 
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class OffersManager : public Behaviour<OffersManager> {
   int rateint = 0;                           ///< copy of `rateint`
   int firstlogin_menu = 0;                   ///< copy of `firstlogin_menu`
 
+  void Awake() override;
   void Start() override;
 };
 

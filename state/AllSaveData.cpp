@@ -28,6 +28,10 @@ std::optional<int> IntMember(const Json& entry, const char* name) {
   return static_cast<int>(v);
 }
 
+// The game writes one entry per catalogue car, a few dozen; a list far longer is no save of
+// ours, and is refused before its entries cost any time.
+constexpr std::size_t kMaxCarEntries = 1000;
+
 // The name as the log shows it.
 const std::string kFile(AllSaveData::kFileName.substr(1));
 
@@ -60,6 +64,11 @@ void AllSaveData::LoadGame(std::vector<garageInfo>& cars, const DataFolder& file
   if (!root || !root->is_object() || !root->contains("carDatas") ||
       !(*root)["carDatas"].is_array()) {
     log.Warning(kFile + " is unreadable or holds no carDatas list; ignored");
+    return;
+  }
+  if ((*root)["carDatas"].size() > kMaxCarEntries) {
+    log.Warning(kFile + " lists " + std::to_string((*root)["carDatas"].size()) +
+                " cars, more than any garage holds; ignored");
     return;
   }
 

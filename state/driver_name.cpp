@@ -19,13 +19,8 @@ std::string_view Draw(std::mt19937& letters, const std::array<std::string_view, 
   return table[std::uniform_int_distribution<std::size_t>(0, N - 1)(letters)];
 }
 
-}  // namespace
-
-std::string GenerateDriverName(Random& random) {
-  const int n = random.Range(3, 5);
-  // A generator with a fixed default seed would give every rival the same name, and the
-  // standings find racers by name: seed each fresh generator from the engine's draw.
-  std::mt19937 letters(static_cast<std::uint32_t>(random.Generator()()));
+// n is 3 or 4: the loop adds one syllable either way, so every name has two.
+std::string Syllables(std::mt19937& letters, int n) {
   std::string name(Draw(letters, kConsonants));
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   name += Draw(letters, kVowels);
@@ -34,6 +29,20 @@ std::string GenerateDriverName(Random& random) {
     name += Draw(letters, kVowels);
   }
   return name;
+}
+
+}  // namespace
+
+std::string GenerateDriverName(Random& random) {
+  const int n = random.Range(3, 5);
+  // A generator with a fixed default seed would give every rival the same name, and the
+  // standings find racers by name: seed each fresh generator from the engine's draw.
+  std::mt19937 letters(static_cast<std::uint32_t>(random.Generator()()));
+  return Syllables(letters, n);
+}
+
+std::string GenerateDriverName(std::mt19937& letters) {
+  return Syllables(letters, std::uniform_int_distribution<int>(3, 4)(letters));
 }
 
 }  // namespace tdk

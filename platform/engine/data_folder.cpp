@@ -1,17 +1,76 @@
 #include "platform/engine/data_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "platform/engine/log.h"
 
 namespace tdk {
 
 namespace fs = std::filesystem;
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::uintmax_t maxBytes,
+                                           bool followLinks, Log& log) {
+  const int fd = ::open(
+      path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    if (errno == ELOOP) {
+      log.Error(path.string() + " is a link; not read");
+    } else if (errno != ENOENT) {
+      log.Error("Cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> content;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    log.Error(path.string() + " is not a regular file; not read");
+  } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    log.Error(path.string() + " holds " + std::to_string(st.st_size) +
+              " bytes, more than any file of the game; not read");
+  } else {
+    // The file may grow while it is read: the cap holds for what is read, not what was seen.
+    std::string text;
+    char chunk[65536];
+    ssize_t n = 0;
+    while (text.size() <= maxBytes) {
+      const std::uintmax_t left = maxBytes + 1 - text.size();
+      n = ::read(fd, chunk, static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, left)));
+      if (n <= 0) break;
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (n < 0) {
+      log.Error("Cannot read " + path.string() + ": " + std::strerror(errno));
+    } else if (text.size() > maxBytes) {
+      log.Error(path.string() + " holds more than " + std::to_string(maxBytes) +
+                " bytes, more than any file of the game; not read");
+    } else {
+      content = std::move(text);
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+int OpenRegularForAppend(const fs::path& path) {
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+  }
+  return fd;
+}
 
 fs::path ResolveDataFolder(const std::optional<fs::path>& fromCommandLine) {
   if (fromCommandLine && !fromCommandLine->empty()) return *fromCommandLine;
@@ -50,18 +109,9 @@ bool DataFolder::Exists(std::string_view name) const {
 std::optional<std::string> DataFolder::Read(std::string_view name) const {
   const auto path = Resolve(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::error_code ec;
-  if (const auto size = fs::file_size(*path, ec); !ec && size > kMaxReadBytes) {
-    log_.Error(path->string() + " holds " + std::to_string(size) + " bytes, more than any file " +
-               "of the game; not read");
-    return std::nullopt;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
+  // The last part is the only one a name controls: refusing a link there keeps every read
+  // inside the folder.
+  return ReadRegularFile(*path, kMaxReadBytes, /*followLinks=*/false, log_);
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view text) const {
@@ -98,6 +148,39 @@ bool DataFolder::Write(std::string_view name, std::string_view text) const {
     ::close(dir);
   }
   return true;
+}
+
+DataFolderLock::DataFolderLock(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = folder / std::string(kFileName);
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+    // Nothing can be saved in a folder that cannot be written, so nothing can be lost there.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+  }
+  if (fd_ < 0) {
+    problem_ = "the data folder " + folder.string() + " cannot be locked: " + file.string() + ": " +
+               std::strerror(errno);
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem_ = "the data folder " + folder.string() + " cannot be locked: " + file.string() +
+               " is not a regular file";
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    problem_ =
+        errno == EWOULDBLOCK
+            ? "the data folder " + folder.string() + " is in use by another game"
+            : "the data folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
+  }
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace tdk

@@ -12,6 +12,18 @@ namespace tdk {
 
 class Log;
 
+/// Whole content of `path` when it is a regular file of at most `maxBytes` bytes; nullopt
+/// otherwise (logged unless missing). Opened without blocking, so a FIFO or a device is
+/// refused rather than waited on or read for ever; a symbolic link is followed only with
+/// `followLinks`. At most maxBytes + 1 bytes are ever read.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path,
+                                           std::uintmax_t maxBytes, bool followLinks, Log& log);
+
+/// Opens `path` to append to, created when missing (mode 0666 and the user's umask); -1 with
+/// errno set for a link (ELOOP) or anything but a regular file (ENXIO): an append to a FIFO
+/// would otherwise wait for a reader, and with none the game would never start.
+int OpenRegularForAppend(const std::filesystem::path& path);
+
 /// --data-dir, else $TORQUEDUKE_DATA, else $XDG_DATA_HOME/torqueduke, else
 /// ~/.local/share/torqueduke.
 std::filesystem::path ResolveDataFolder(
@@ -32,8 +44,8 @@ class DataFolder {
   /// Largest file Read takes: far above any save file, far below what would exhaust memory.
   static constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
 
-  /// Whole content of the named file; nullopt when missing, unreadable or over
-  /// kMaxReadBytes (logged).
+  /// Whole content of the named file; nullopt when missing, unreadable, over kMaxReadBytes, a
+  /// link or anything but a regular file (logged).
   std::optional<std::string> Read(std::string_view name) const;
   /// Replaces the named file's content atomically (temporary file, flush, rename).
   bool Write(std::string_view name, std::string_view text) const;
@@ -41,6 +53,31 @@ class DataFolder {
  private:
   std::filesystem::path root_;
   Log& log_;
+};
+
+/// One game per data folder: an exclusive lock on a file in the folder, held on a descriptor
+/// kept open for as long as this object lives (the system drops it when the process ends,
+/// however it ends).
+class DataFolderLock {
+ public:
+  /// The lock file's name in the folder.
+  static constexpr std::string_view kFileName = "torqueduke.lock";
+
+  /// Takes the lock of `folder`, made when missing. A folder that cannot be written holds
+  /// nothing to lose and is used without a lock.
+  explicit DataFolderLock(const std::filesystem::path& folder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  /// False when another process holds the folder or the lock file cannot be used.
+  bool Taken() const { return problem_.empty(); }
+  /// Why the lock was not taken, naming the folder; empty when it was.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  int fd_ = -1;
+  std::string problem_;
 };
 
 }  // namespace tdk

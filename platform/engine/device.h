@@ -2,6 +2,7 @@
 // Screen, application and audio-mixer state: what the game sets and the front end applies.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,10 +61,12 @@ struct Screen {
   }
 };
 
-/// Application-level services: quitting, outside pages, vibration, collector slices.
+/// Application-level services: quitting, outside pages, vibration, collector slices, the
+/// device's clock.
 class Application {
  public:
   using Opener = std::function<bool(const std::string& url)>;
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   explicit Application(Log& log) : log_(log) {}
   /// Asks the application to close at the end of the frame loop.
@@ -79,6 +82,13 @@ class Application {
   /// Requests an incremental collector slice of `ns` nanoseconds (recorded: C++ has no collector).
   void RequestGcSlice(std::int64_t ns) { gcSlices_.push_back(ns); }
 
+  /// What the device's clock reads now (the system clock unless replaced).
+  std::chrono::system_clock::time_point Now() const {
+    return clock_ ? clock_() : std::chrono::system_clock::now();
+  }
+  /// Replaces the device's clock (tests set the day it reads).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
   /// Pages opened, in order.
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
   /// Vibrations requested, in ms.
@@ -89,6 +99,7 @@ class Application {
  private:
   Log& log_;
   Opener opener_;
+  Clock clock_;
   bool quitRequested_ = false;
   std::vector<std::string> openedUrls_;
   std::vector<int> vibrations_;

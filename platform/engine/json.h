@@ -14,21 +14,21 @@ using Json = nlohmann::ordered_json;
 /// Deepest nesting ParseJson accepts; the game's documents nest a few levels.
 inline constexpr int kMaxJsonDepth = 64;
 
-/// Parses text; nullopt when it is not JSON or nests deeper than kMaxJsonDepth (never
-/// throws). A megabyte of "[" would otherwise become a million nested arrays in memory.
-inline std::optional<Json> ParseJson(std::string_view text) {
-  bool tooDeep = false;
-  const auto limit = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-    if (depth >= kMaxJsonDepth &&
-        (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
-      tooDeep = true;
-    }
-    return !tooDeep;
-  };
-  Json parsed = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-  if (tooDeep || parsed.is_discarded()) return std::nullopt;
-  return parsed;
-}
+/// Why ParseJson gave no document.
+enum class JsonFault { none, syntax, tooDeep, duplicateKey };
+
+/// What ParseJson does with a key that an object gives twice.
+enum class DuplicateKeys {
+  lastWins,  ///< the later value replaces the earlier one in its place
+  refuse,    ///< the text is refused (JsonFault::duplicateKey)
+};
+
+/// Parses text in time linear in its length, member order kept; nullopt when it is not JSON,
+/// nests deeper than kMaxJsonDepth or (as asked) repeats a key, with the reason in `fault`
+/// (never throws). A megabyte of "[" would otherwise become a million nested arrays in memory.
+std::optional<Json> ParseJson(std::string_view text,
+                              DuplicateKeys duplicates = DuplicateKeys::lastWins,
+                              JsonFault* fault = nullptr);
 
 /// Pretty text with four-space indentation, as the save files are written; invalid UTF-8 in
 /// texts is replaced rather than failing the save.

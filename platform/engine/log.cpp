@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/engine/data_folder.h"
+
 namespace tdk {
 
 std::string_view LevelName(LogLevel level) {
@@ -70,8 +72,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     // Never through a link someone left under the log's name; created with the user's umask.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = OpenRegularForAppend(path);
     if (fd >= 0) file_ = ::fdopen(fd, "a");
     if (file_ == nullptr) {
       error = errno;
@@ -80,8 +81,9 @@ bool Log::OpenFile(const std::filesystem::path& path) {
   }
   if (error == 0) return true;
   Error("Cannot open " + path.string() + " for the log: " +
-        (error == ELOOP ? std::string("it is a symbolic link, which the log does not follow")
-                        : std::string(std::strerror(error))));
+        (error == ELOOP   ? std::string("it is a symbolic link, which the log does not follow")
+         : error == ENXIO ? std::string("it is not a regular file")
+                          : std::string(std::strerror(error))));
   return false;
 }
 

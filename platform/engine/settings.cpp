@@ -1,8 +1,6 @@
 #include "platform/engine/settings.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/engine/data_folder.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
@@ -10,14 +8,15 @@ namespace tdk {
 
 Settings Settings::Load(const std::filesystem::path& file, Log& log) {
   Settings settings;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     log.Warning("No settings file at " + file.string());
     return settings;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = ParseJson(text.str());
+  // The user names this file, so a link is theirs to follow; a device or a FIFO is not read.
+  const std::optional<std::string> text =
+      ReadRegularFile(file, DataFolder::kMaxReadBytes, /*followLinks=*/true, log);
+  const auto parsed = text ? ParseJson(*text) : std::nullopt;
   if (!parsed || !parsed->is_object()) {
     log.Error("Settings file " + file.string() + " is not a JSON object; using defaults");
     return settings;

@@ -179,7 +179,16 @@ WebResponse Web::Worker::Finish(Transfer& transfer, CURLcode code) {
     case CURLE_COULDNT_CONNECT: return NetworkError("could not connect");
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return NetworkError("could not resolve host");
-    case CURLE_UNSUPPORTED_PROTOCOL: return NetworkError("scheme not allowed");
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+      // libcurl gives this code for an answer that is no HTTP reply as well: a server that
+      // was reached and sent no status is a malformed reply, not a refused scheme.
+      long status = 0;
+      long connections = 0;
+      curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+      curl.easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &connections);
+      return NetworkError(status == 0 && connections > 0 ? "malformed reply"
+                                                         : "scheme not allowed");
+    }
     case CURLE_TOO_MANY_REDIRECTS: return NetworkError("too many redirects");
     default: return NetworkError(curl.easy_strerror(code));
   }

@@ -104,7 +104,9 @@ void Frontend::DrawFrame() {
 void Frontend::ApplyScreen() {
   Screen& screen = engine_.screen();
   window_->SetLandscape(Landscape(screen.orientation));
-  if (screen.fullScreen != window_->FullScreen()) window_->SetFullScreen(screen.fullScreen);
+  // The display preset's full screen is a phone's; on a desktop only the player's F11 decides,
+  // so a menu start never takes the desktop over (nor, under Xvfb, mis-sizes the window).
+  screen.fullScreen = window_->FullScreen();
   // Unity's rule: with vertical sync on, the display paces the frames.
   window_->SetVSync(screen.vSyncCount > 0);
   int w = 0, h = 0;
@@ -130,7 +132,7 @@ bool Frontend::Pump() {
       continue;
     }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
-      engine_.screen().fullScreen = !window_->FullScreen();
+      window_->SetFullScreen(!window_->FullScreen());
       continue;
     }
     input_.Handle(event, ww, wh, engine_.screen().width, engine_.screen().height);

@@ -22,8 +22,7 @@ void LocalAnalytics::Record(AnalyticsEvent event) {
       line["value"] = event.value ? Json(*event.value) : Json(nullptr);
       const std::string text = CompactJson(line) + "\n";
       // One append per event: lines from a crashed run stay whole.
-      const int fd =
-          ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const int fd = OpenRegularForAppend(*path);
       if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
         log_.Warning("Could not append to " + std::string(kJournal));
       }

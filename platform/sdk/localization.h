@@ -37,6 +37,8 @@ class Localization {
   /// `key` in the selected language; the English text when that language lacks it, the key
   /// itself when no language has it.
   virtual std::string Translate(std::string_view key) const = 0;
+  /// True when the language at `language` has its own text for `key` (no fallback).
+  virtual bool HasText(std::string_view key, int language) const = 0;
 };
 
 /// The local provider.
@@ -53,6 +55,7 @@ class LocalLocalization : public Localization {
   bool SetSelectedLocale(int index) override;
   std::string Translate(std::string_view key) const override;
 
+  bool HasText(std::string_view key, int language) const override;
   /// Seconds from Initialize to initialised.
   void SetInitDelay(double seconds) { initDelay_ = seconds; }
   /// Selections made so far, by position, in order.

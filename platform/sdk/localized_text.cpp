@@ -8,6 +8,11 @@ namespace tdk {
 
 void LocalizedText::Bind(Binder<LocalizedText>& b) { b.Field("key", &LocalizedText::key); }
 
+void LocalizedText::OnEnable() {
+  shown_ = -1;
+  Update();
+}
+
 void LocalizedText::Update() {
   const Localization* localization = engine().Service<Localization>();
   if (localization == nullptr || !localization->IsInitialized()) return;

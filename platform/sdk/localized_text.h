@@ -16,7 +16,8 @@ class LocalizedText : public Behaviour<LocalizedText> {
 
   std::string key;  ///< entry of the language tables
 
-  void OnEnable() override { shown_ = -1; }
+  /// Writes the text at once, so a panel shown late in a frame never shows the key.
+  void OnEnable() override;
   /// Rewrites the text on its object when the language differs from the one shown.
   void Update() override;
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "menu/CarEffectObj.h"
 #include "platform/engine/ui.h"
@@ -136,6 +137,75 @@ TEST_F(MenuScene, ALanguageButtonTranslatesTheSettingsAndIsStored) {
   EXPECT_EQ(Text("Canvas/Settings/Title"), "AYARLAR");
   EXPECT_EQ(Store().Get(keys::LocaleKey), 1);
   EXPECT_EQ(Store().Get(keys::lin), 1);
+}
+
+// Both live in the settings panel, which is closed when the menu starts.
+TEST_F(MenuScene, EveryStartOfTheMenuAppliesTheStoredPresetAndLanguage) {
+  Store().Set(keys::SetRes, 1);  // VGA: 540 wide, both effects off
+  Store().Set(keys::ppeffectAmbient, 1);
+  Store().Set(keys::ppeffectBlur, 1);
+  Store().Set(keys::lin, 1);
+  Store().Set(keys::LocaleKey, 2);
+  game_.engine.screen().SetResolution(1080, 2400, false);
+  Open();
+  Frames(30);  // the language tables finish loading
+  ASSERT_FALSE(Object("Canvas/Settings").ActiveSelf());
+  const Screen& screen = game_.engine.screen();
+  EXPECT_EQ(screen.width, 540);
+  EXPECT_EQ(screen.height, 1200);
+  EXPECT_TRUE(screen.fullScreen);
+  EXPECT_EQ(Store().Get(keys::ppeffectAmbient), 0);
+  EXPECT_EQ(Store().Get(keys::ppeffectBlur), 0);
+  EXPECT_EQ(game_.localization.SelectedLocale(), 2);
+  EXPECT_EQ(Text("Canvas/Home/Race/Label"), "Rennen");
+  ASSERT_TRUE(Press("Canvas/Home/Settings"));
+  Frames(1);
+  EXPECT_EQ(Text("Canvas/Settings/Title"), "EINSTELLUNGEN");
+}
+
+// Arrival in the menu opens its popups one at a time, the greeting and the day's gift first;
+// the rating offer never comes on the first visit, even to a player who has raced.
+TEST_F(MenuScene, PopupsShowOneAtATimeAndTheFirstVisitOffersNoRating) {
+  const std::vector<std::string> popups = {"Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel",
+                                           "Canvas/WheelPanel", "Canvas/LevelUp",
+                                           "Canvas/RatePanel"};
+  auto shown = [&] {
+    std::vector<std::string> on;
+    for (const std::string& p : popups)
+      if (Object(p).ActiveInHierarchy()) on.push_back(p);
+    return on;
+  };
+  // Closes what shows, frame by frame, until nothing is left: the order they showed in.
+  auto closeAll = [&] {
+    std::vector<std::string> order;
+    for (std::vector<std::string> on = shown(); !on.empty() && order.size() < popups.size();
+         on = shown()) {
+      EXPECT_EQ(on.size(), 1u) << on.front() << " and " << on.back() << " at once";
+      order.push_back(on.front());
+      EXPECT_TRUE(Press(on.front() + (on.front() == "Canvas/RatePanel" ? "/Later" : "/Close")));
+      Frames(1);
+    }
+    return order;
+  };
+  Store().Set(keys::_istanbul, 1);  // raced: only the first visit keeps the offer away
+  for (int visit = 0; visit < 24; ++visit) {
+    SCOPED_TRACE(visit);
+    Store().Set(keys::firstlogin_menu, 0);
+    Store().Set(keys::currentLevel, 2);  // a level-up to show as well
+    Store().Set(keys::menuLevel, 1);
+    Open();
+    Frames(40);  // the level-up panel opens a second in
+    const std::vector<std::string> expected = {"Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel",
+                                               "Canvas/LevelUp"};
+    EXPECT_EQ(closeAll(), expected);
+  }
+  int offers = 0;
+  Store().Set(keys::firstlogin_menu, 1);
+  for (int visit = 0; visit < 24; ++visit) {
+    Open();
+    for (const std::string& p : closeAll()) offers += p == "Canvas/RatePanel" ? 1 : 0;
+  }
+  EXPECT_GT(offers, 0) << "later visits still offer it";
 }
 
 TEST_F(MenuScene, TheSoundPanelDrivesTheMixerAndStoresItsSlidersWhenClosed) {

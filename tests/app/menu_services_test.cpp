@@ -53,6 +53,7 @@ TEST_F(MenuServices, TheBootScreenStartsAnalytics) {
 
 TEST_F(MenuServices, TheOfferListStartsWithTheRatePanelWhichShowsAboutOneEntryInFour) {
   Send({{"op", "store.set"}, {"key", "firstlogin_menu"}, {"type", "int"}, {"value", 1}});
+  Send({{"op", "store.set"}, {"key", "_istanbul"}, {"type", "int"}, {"value", 1}});
   int shown = 0;
   constexpr int kEntries = 80;
   for (int i = 0; i < kEntries; ++i) {
@@ -120,6 +121,7 @@ TEST_F(MenuServices, PushEventsRaisedFromTheDriverReachTheLogButTheTokenNeverDoe
 
 TEST_F(MenuServices, TheReviewPromptIsRetriedAfterAFailedRequestUntilALaunchGoesThrough) {
   Sdk("review", {{"request", "ErrorRequestingFlow"}});
+  Send({{"op", "store.set"}, {"key", "_istanbul"}, {"type", "int"}, {"value", 1}});  // raced
   const Json firstrev = {{"op", "store.get"}, {"key", "firstrev"}, {"type", "int"}};
   Send({{"op", "load"}, {"scene", "MENU"}});
   Send({{"op", "wait"}, {"seconds", 2.5}});

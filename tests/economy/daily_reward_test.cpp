@@ -108,6 +108,70 @@ TEST_F(DailyRewardTest, UnusableRepliesKeepTheLastDate) {
   EXPECT_EQ(Daily().sDate, "2024-01-16");
 }
 
+TEST_F(DailyRewardTest, AFailedDateRequestLogsTheDateThisVisitHas) {
+  store->Set(keys::PlayDateOld, "2024-01-16");
+  server.AnswerDate(200, TimeServer::DateReply("2024-01-16"));
+  Open();
+  ASSERT_TRUE(RunPaced([&] { return Daily().sDate == "2024-01-16"; }));
+  Daily().urlDate = TimeServer::DeadUrl();
+  const std::size_t logged = log.Count();
+  ASSERT_TRUE(RunPaced([&] { return LinesSince(logged, "2024-01-16") > 0; }))
+      << "the probe still reaches the server, the date request fails";
+  EXPECT_EQ(Daily().sDate, "2024-01-16");
+  EXPECT_EQ(store->Get(keys::fuel), 25);
+}
+
+// The device's clock reads 2024-01-16: a date more than two days after it is no today.
+TEST_F(DailyRewardTest, DatesDaysAheadOfTheDeviceNeitherCountNorBlockTheGift) {
+  const auto deviceDay = std::chrono::sys_days{std::chrono::year{2024} / 1 / 16};
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* reply;  // the first answer, then the device's next day
+    bool firstBelieved;
+  };
+  const Case cases[] = {
+      {"a reply of the year 9999", "2024-01-15", "9999-12-31", false},
+      {"a reply three days ahead", "2024-01-15", "2024-01-19", false},
+      {"a reply two days ahead is a time zone", "2024-01-15", "2024-01-18", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->Set(keys::PlayDateOld, c.stored);
+    store->Set(keys::fuel, 25);
+    server.AnswerDate(200, TimeServer::DateReply(c.reply));
+    Open();
+    engine->application().SetClock([&] { return deviceDay + std::chrono::hours(12); });
+    const std::size_t logged = log.Count();
+    const std::string doubted = std::string("World time date ") + c.reply;
+    ASSERT_TRUE(RunPaced([&] { return Daily().sDate == c.reply || log.Contains(doubted); }));
+    Frames(31);
+    EXPECT_EQ(Daily().sDate, c.firstBelieved ? c.reply : "");
+    EXPECT_EQ(log.Contains(doubted), !c.firstBelieved);
+    EXPECT_EQ(LinesSince(logged, c.reply), c.firstBelieved ? 1 : 0);
+    EXPECT_EQ(store->Get(keys::fuel), c.firstBelieved ? 10 : 25);
+    if (c.firstBelieved) continue;
+    EXPECT_EQ(store->Get(keys::PlayDateOld), c.stored);
+    // The correct date that follows still gives the day's gift.
+    server.AnswerDate(200, TimeServer::DateReply("2024-01-16"));
+    ASSERT_TRUE(RunPaced([&] { return Daily().sDate == "2024-01-16"; }));
+    Frames(31);
+    EXPECT_EQ(store->Get(keys::fuel), 10);
+    EXPECT_EQ(store->Get(keys::PlayDateOld), "2024-01-16 00:00:00");
+  }
+
+  // A stored gift date days ahead reads as damaged: the gift is given and a sound date stored.
+  store->Set(keys::PlayDateOld, "9999-12-31 00:00:00");
+  store->Set(keys::fuel, 25);
+  server.AnswerDate(200, TimeServer::DateReply("2024-01-16"));
+  Open();
+  engine->application().SetClock([&] { return deviceDay; });
+  ASSERT_TRUE(RunPaced([&] { return Daily().sDate == "2024-01-16"; }));
+  Frames(31);
+  EXPECT_EQ(store->Get(keys::fuel), 10);
+  EXPECT_EQ(store->Get(keys::PlayDateOld), "2024-01-16 00:00:00");
+}
+
 TEST_F(DailyRewardTest, OfflineFirstRunGreetsAndGivesTheFirstGiftOnce) {
   settings.Set("url", TimeServer::DeadUrl());
   store->Set(keys::firstlogin_menu, 0);

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/engine/log.h"
 #include "tests/support/headless_world.h"
@@ -70,6 +72,57 @@ TEST_F(DataFolderTest, AFileLargerThanAnySaveIsNotReadAndSaysSo) {
   EXPECT_TRUE(log.Contains("big.json holds 16777217 bytes, more than any file of the game"));
   ASSERT_TRUE(files.Write("small.json", "{}"));
   EXPECT_EQ(files.Read("small.json"), "{}");
+}
+
+// Each of these once hung the reader, grew it to gigabytes or read beyond the folder.
+TEST_F(DataFolderTest, OnlyRegularFilesOfTheFolderAreReadAndNothingElseIsWaitedOn) {
+  const fs::path outside = base / "outside.json";
+  std::ofstream(outside) << R"({"secret": 1})";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* logged;
+  } cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "is not a regular file; not read"},
+      {"link to the zero device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "is a link; not read"},
+      {"link out of the folder", [&](const fs::path& p) { fs::create_symlink(outside, p); },
+       "is a link; not read"},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); },
+       "is not a regular file; not read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = root / "leaderboard.json";
+    c.make(path);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(files.Read("leaderboard.json"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(log.Contains(path.string() + " " + c.logged));
+    fs::remove_all(path);
+  }
+}
+
+TEST(ReadRegularFile, TheCapHoldsForWhatIsReadAndALinkIsFollowedOnlyWhenAsked) {
+  Log log;
+  log.SetEcho(false);
+  // A device reports no size: only the bytes read can show it is endless.
+  EXPECT_FALSE(ReadRegularFile("/dev/zero", 1024, /*followLinks=*/true, log));
+  EXPECT_TRUE(log.Contains("/dev/zero is not a regular file; not read"));
+  // A regular file that says it is empty and is not: what is read counts, not what it said.
+  EXPECT_FALSE(ReadRegularFile("/proc/self/maps", 16, /*followLinks=*/true, log));
+  EXPECT_TRUE(log.Contains("/proc/self/maps holds more than 16 bytes"));
+
+  const fs::path dir = MakeTempFolder("regular");
+  std::ofstream(dir / "settings.json") << "{}";
+  fs::create_symlink(dir / "settings.json", dir / "link.json");
+  EXPECT_EQ(ReadRegularFile(dir / "link.json", 2, /*followLinks=*/true, log), "{}");
+  EXPECT_FALSE(ReadRegularFile(dir / "link.json", 2, /*followLinks=*/false, log));
+  EXPECT_FALSE(ReadRegularFile(dir / "settings.json", 1, /*followLinks=*/true, log));
+  EXPECT_TRUE(log.Contains("settings.json holds 2 bytes, more than any file of the game"));
+  EXPECT_FALSE(ReadRegularFile(dir / "missing.json", 2, /*followLinks=*/true, log));
+  fs::remove_all(dir);
 }
 
 TEST_F(DataFolderTest, ALinkLeftUnderTheTemporaryNameIsNeverWrittenThrough) {

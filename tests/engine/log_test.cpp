@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,22 @@ TEST(LogFile, ALinkUnderTheLogsNameIsNeverWrittenThrough) {
     fs::remove(dir / "data" / "game.log");
     fs::remove(outside);
   }
+  fs::remove_all(dir);
+}
+
+// A FIFO under the log's name once held the game's start until something read it.
+TEST(LogFile, AFifoUnderTheLogsNameIsNotWaitedOn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = MakeTempFolder("log-fifo");
+  ASSERT_EQ(::mkfifo((dir / "game.log").c_str(), 0600), 0);
+  Log log;
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(log.OpenFile(dir / "game.log"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(stderrText.find("for the log: it is not a regular file"), std::string::npos)
+      << stderrText;
   fs::remove_all(dir);
 }
 

@@ -3,9 +3,14 @@
 #include "platform/engine/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/engine/data_folder.h"
 #include "platform/engine/log.h"
 #include "tests/support/headless_world.h"
 
@@ -48,6 +53,44 @@ TEST(SettingsAddress, OnlyWebAddressesStandOthersFallBackToTheFileWithALogLine) 
     if (c.override && !c.override->empty()) {
       EXPECT_FALSE(log.Contains(*c.override)) << "the refused value is not logged";
     }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Pointed at the zero device, the settings reader once grew to 8 GB.
+TEST(SettingsFile, OnlyARegularFileWithinTheCapIsReadAndTheDefaultsStandOtherwise) {
+  const auto dir = MakeTempFolder("settings-file");
+  std::ofstream(dir / "settings.json") << R"({"leaderboard": "board"})";
+  std::filesystem::create_symlink(dir / "settings.json", dir / "linked.json");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "big.json", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(DataFolder::kMaxReadBytes));
+    big.put('}');
+  }
+  const struct {
+    std::filesystem::path file;
+    std::optional<std::string> leaderboard;
+    const char* logged;
+  } cases[] = {
+      {dir / "settings.json", "board", ""},
+      {dir / "linked.json", "board", ""},
+      {"/dev/zero", std::nullopt, "/dev/zero is not a regular file; not read"},
+      {dir / "zero.json", std::nullopt, "zero.json is not a regular file; not read"},
+      {dir / "fifo.json", std::nullopt, "fifo.json is not a regular file; not read"},
+      {dir / "big.json", std::nullopt, "big.json holds 16777217 bytes, more than any file"},
+      {dir / "missing.json", std::nullopt, "No settings file at"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    Log log;
+    log.SetEcho(false);
+    const auto start = std::chrono::steady_clock::now();
+    const Settings settings = Settings::Load(c.file, log);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(settings.Get("leaderboard"), c.leaderboard);
+    EXPECT_TRUE(*c.logged == '\0' ? log.Count() == 0 : log.Contains(c.logged));
   }
   std::filesystem::remove_all(dir);
 }

@@ -196,6 +196,54 @@ TEST_F(WebTest, LiveAnswersAndFailures) {
   }
 }
 
+// A loopback server that answers one connection with fixed bytes and closes it.
+class RawServer {
+ public:
+  explicit RawServer(std::string reply) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listener_, 1);
+    socklen_t length = sizeof(address);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, reply = std::move(reply)] {
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      char request[4096];
+      [[maybe_unused]] const ssize_t got = recv(client, request, sizeof request, 0);
+      [[maybe_unused]] const ssize_t sent = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(client);
+    });
+  }
+  ~RawServer() {
+    shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(WebTest, AReplyWithNoHttpStatusLineIsAMalformedReply) {
+  for (const char* reply :
+       {"HTTX/1.1 200 OK\r\n\r\nhello", "garbage line\r\n\r\n", "HTTP/1.1 2x0 OK\r\n\r\n"}) {
+    SCOPED_TRACE(reply);
+    RawServer raw(reply);
+    Web web(log_);
+    const auto request = web.Get(raw.Url());
+    ASSERT_TRUE(PumpUntilDone(web, {request}));
+    EXPECT_TRUE(request->Response().networkError);
+    EXPECT_EQ(request->Response().error, "malformed reply");
+  }
+}
+
 TEST_F(WebTest, UnreachableAddressesAreNetworkErrors) {
   const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
   const struct {

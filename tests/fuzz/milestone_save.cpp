@@ -36,7 +36,10 @@ std::vector<Loaded> StartMenu(tdk::PlayerStore& store, bool save) {
     tdk::BuildMilestonePanel(canvas);
   });
   tdk::Engine engine(log, std::move(scenes), tdk::EngineServices{&store, nullptr, &files, nullptr});
+  // The load takes effect at the end of the first frame; the controller starts, and reads
+  // the save, in the second.
   engine.LoadScene("MENU");
+  engine.Frame(1.f / 30.f);
   engine.Frame(1.f / 30.f);
   auto& controller =
       *engine.FindByPath("Canvas/Milestones")->GetComponent<tdk::LevelRewardsController>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/number_text.h"
 #include "tests/modes/versus_world.h"
 
 namespace tdk::test {
@@ -102,6 +103,27 @@ TEST_F(VsControllerTest, TheRevealShowsARivalAboveThePlayersLevelAndOneMap) {
     Press("Canvas/Versus/Close");
   }
   EXPECT_GE(levels.size(), 6u) << "the rival's level is drawn";
+}
+
+// The name has a generator of its own: the level, dollars, pictures and map come from the
+// engine's stream as if no name were drawn.
+TEST_F(VsControllerTest, TheRivalsNameLeavesTheEnginesDrawsToTheRestOfTheReveal) {
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    Open(20, 5, seed);
+    Search();
+    Frames(2);  // the search's length is drawn
+    ASSERT_FALSE(Revealed());
+    Random expected = engine->random();
+    ASSERT_TRUE(RunToReveal());
+    EXPECT_EQ(Text("Canvas/Versus/Rival/Level"),
+              std::to_string(20 + expected.Range(0, 8)) + " Level");
+    EXPECT_EQ(Text("Canvas/Versus/Rival/Dollars"), ThousandsText(expected.Range(1000, 2000000)));
+    const vsController& vs = Vs();
+    expected.Range(0, static_cast<int>(vs.p2Sprite.size()));
+    expected.Range(0, static_cast<int>(vs.cSprite.size()));
+    EXPECT_EQ(vs.mapsi, expected.Range(0, kMapCount));
+  }
 }
 
 TEST_F(VsControllerTest, TheCountdownLoadsTheDrawnMapAsAVersusRaceAndKeepsTheCareerMap) {

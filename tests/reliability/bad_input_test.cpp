@@ -2,7 +2,9 @@
 // log line (or error answer), loses nothing that was good, and never crashes the game.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/game.h"
 #include "content/build_scenes.h"
 #include "tests/support/game_world.h"
+#include "tests/support/time_budget.h"
 
 namespace tdk::test {
 namespace {
@@ -77,6 +80,15 @@ class BadInput : public ::testing::Test {
   std::unique_ptr<Driver> driver_;
 };
 
+// A list member `entry` repeated `count` times, its level or number counting up from 100.
+std::string LongList(const char* member, const char* entry, int count) {
+  std::string text = std::string("{\"") + member + "\":[";
+  for (int i = 0; i < count; ++i) {
+    text += (i > 0 ? ",{" : "{") + std::string(entry) + std::to_string(100 + i) + "}";
+  }
+  return text + "]}";
+}
+
 // What a bad file holds and the log line it must bring.
 struct BadFile {
   const char* label;
@@ -102,6 +114,8 @@ TEST_F(BadInput, ABadGarageFileIsLeftAloneAndTheNextPurchaseWritesAWholeOne) {
       {"invalid UTF-8", "{\"carDatas\":[{\"carNumber\":55,\"buyCar\":1,\"x\":\"\xff\xfe\"}]}",
        "TorqueDukeData.json is unreadable or holds no carDatas list; ignored"},
       {"deep nesting", deep, "TorqueDukeData.json is unreadable or holds no carDatas list"},
+      {"200 000 entries", LongList("carDatas", "\"buyCar\":1,\"carNumber\":", 200000),
+       "TorqueDukeData.json lists 200000 cars, more than any garage holds; ignored"},
       {"100 MB", "", "TorqueDukeData.json holds 104857600 bytes, more than any file of the game",
        k100MB},
   };
@@ -142,6 +156,8 @@ TEST_F(BadInput, ABadMilestoneFileIsLeftAloneAndAClaimStillPaysOnce) {
        "TorqueDukeLRData.json record 2: takeReward did not fit; repaired", 0, 3},
       {"invalid UTF-8", "{\"levelRewardDatas\":[{\"level\":2,\"classNAME\":\"\xc3\"}]}",
        "TorqueDukeLRData.json does not parse; ignored"},
+      {"200 000 records", LongList("levelRewardDatas", "\"takeReward\":1,\"level\":", 200000),
+       "TorqueDukeLRData.json lists 200000 milestones, more than the game has; ignored"},
       {"100 MB", "", "TorqueDukeLRData.json holds 104857600 bytes, more than any file of the game",
        k100MB},
   };
@@ -302,6 +318,13 @@ TEST_F(BadInput, BadDriverLinesGetAnErrorAnswerAndTheSessionGoesOn) {
        "not a file name of the data folder: ../../etc/passwd"},
       {R"({"op":"file.write","name":"/tmp/x","text":"x"})",
        "not a file name of the data folder: /tmp/x"},
+      {R"({"op":"store.set","key":"speed","type":"float","value":1e39})",
+       "a float value is a number within the 32-bit float range"},
+      {R"({"op":"store.set","key":"speed","type":"float","value":-3.5e38})",
+       "a float value is a number within the 32-bit float range"},
+      {std::string("{\"op\":\"a\\u0000b\"}"), "unknown op \"a\\u0000b\""},
+      {R"({"op":"store.set","key":"dollar","type":"int","value":1,"value":5})", "duplicate key"},
+      {R"({"op":"store.set","key":"dollar","type":"int","value":1,"op":"hello"})", "duplicate key"},
   };
   for (const auto& c : cases) {
     const Json answer = ParseJson(driver_->Handle(c.line)).value();
@@ -309,6 +332,7 @@ TEST_F(BadInput, BadDriverLinesGetAnErrorAnswerAndTheSessionGoesOn) {
     EXPECT_EQ(answer["error"], c.error) << c.line.substr(0, 80);
   }
   EXPECT_EQ(GetValue("dollar", "int"), 700) << "nothing a refused line carried was stored";
+  EXPECT_EQ(GetValue("speed", "float"), 0);
 
   // A line longer than the limit, with no end in sight, is read in bounded memory.
   std::string input(Driver::kMaxLine + 1000, 'x');
@@ -323,6 +347,56 @@ TEST_F(BadInput, BadDriverLinesGetAnErrorAnswerAndTheSessionGoesOn) {
   EXPECT_EQ(ParseJson(first).value()["error"], "request line too long");
   EXPECT_EQ(ParseJson(second).value()["ok"], true);
   EXPECT_FALSE(std::getline(answers, third));
+}
+
+// A write over the store's journal, then a kill, once lost acknowledged values.
+TEST_F(BadInput, TheDriverWritesNoneOfTheGamesOwnFiles) {
+  Start();
+  SetInt("dollar", 700);
+  for (const char* name :
+       {"playerstate.db", "playerstate.db-wal", "playerstate.db-shm", "playerstate.db-journal",
+        "game.log", "/game.log", "analytics.jsonl", "torqueduke.lock"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = dir_ / fs::path(name).filename();
+    const bool existed = fs::exists(path);
+    const std::string before = existed ? ReadAll(path) : "";
+    const Json answer = Ask({{"op", "file.write"}, {"name", name}, {"text", "overwritten"}});
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_EQ(answer["error"],
+              std::string("the game's own file ") + name + " is not written by the driver");
+    EXPECT_EQ(fs::exists(path), existed);
+    // Compared as a truth, so that a failure does not print the store's bytes.
+    EXPECT_TRUE(!existed || path.filename() == "game.log" || ReadAll(path) == before);
+  }
+  Ok({{"op", "file.write"}, {"name", "notes.json"}, {"text", "{}"}});
+  Start();
+  EXPECT_EQ(GetValue("dollar", "int"), 700);
+}
+
+TEST_F(BadInput, TheDriversFileOnAFifoOrADeviceIsAnsweredAtOnce) {
+  Start();
+  ASSERT_EQ(::mkfifo((dir_ / "leaderboard.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.json");
+  for (const char* name : {"leaderboard.json", "zero.json"}) {
+    SCOPED_TRACE(name);
+    const auto start = std::chrono::steady_clock::now();
+    const Json answer = Ok({{"op", "file"}, {"name", name}});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(answer["exists"], false);
+    EXPECT_TRUE(answer["text"].is_null());
+  }
+}
+
+// Read through the ordered object type, a line of 1 000 000 keys got no answer in a minute.
+TEST_F(BadInput, ALineOfTwoHundredThousandKeysIsAnsweredInUnderTwoSeconds) {
+  Start();
+  std::string line = R"({"op":"hello")";
+  for (int i = 0; i < 200000; ++i) line += ",\"k" + std::to_string(i) + "\":0";
+  line += "}";
+  const auto start = std::chrono::steady_clock::now();
+  const Json answer = ParseJson(driver_->Handle(line)).value();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBudget(2));
+  EXPECT_EQ(answer["ok"], true);
 }
 
 }  // namespace

@@ -42,6 +42,21 @@ TEST_F(RateOffer, ShowsOnlyFromTheSecondVisitAndUntilThePlayerHasRated) {
   }
 }
 
+TEST_F(RateOffer, NothingAsksForARatingBeforeTheFirstRace) {
+  store->Set(keys::firstlogin_menu, 1);
+  store->Set(keys::_istanbul, 0);
+  EXPECT_EQ(Entries(7, 100), 0);
+  Fresh();
+  Open("Review", 90);
+  EXPECT_EQ(review->Requests(), 0);
+  // Experience from a race counts as well as a stage won.
+  store->Set(keys::currentExp, 12.f);
+  EXPECT_GT(Entries(7, 100), 0);
+  Fresh();
+  Open("Review", 90);
+  EXPECT_EQ(review->Requests(), 1);
+}
+
 TEST_F(RateOffer, WithFourPanelsOneEntryInFourShowsTheRatePanel) {
   store->Set(keys::firstlogin_menu, 1);
   constexpr int kVisits = 400;

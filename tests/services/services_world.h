@@ -28,6 +28,7 @@ inline constexpr const char* kShareUrl = "https://store.test/torqueduke";
 class ServicesWorld : public HeadlessWorld {
  protected:
   ServicesWorld() : HeadlessWorld("services") {
+    store->Set(keys::_istanbul, 1);  // a stage won: the player has raced
     settings.Set(std::string(SocialManager::kShareUrlSetting), kShareUrl);
     settings.Set(std::string(SocialManager::kShareTitleSetting), "Torque Duke");
     settings.Set(std::string(SocialManager::kShareDescriptionSetting), "Race six cities");

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "save_file_world.h"
+#include "tests/support/time_budget.h"
 
 namespace tdk::test {
 namespace {
@@ -160,6 +162,20 @@ TEST_F(SaveFile, LoadsWhatItCanAndSurvivesTheRest) {
     }
     EXPECT_TRUE(found) << c.logged;
   }
+}
+
+// Each entry was once looked up among all those before it: 200 000 of them took 14.5 s.
+TEST_F(SaveFile, AListFarLongerThanTheGarageIsRefusedAtOnceAndTheCarsStayAsTheyWere) {
+  Start("SAVES", 2);
+  std::string text = "{\"carDatas\": [";
+  for (int i = 0; i < 200000; ++i) text += (i > 0 ? "," : "") + Entry(100 + i, 1);
+  WriteSave(text + "]}");
+  const auto start = std::chrono::steady_clock::now();
+  Press("Canvas/Load");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBudget(1));
+  EXPECT_TRUE(log.Contains("TorqueDukeData.json lists 200000 cars, more than any garage holds"));
+  for (std::size_t i = 0; i < catalogue.size(); ++i)
+    EXPECT_EQ(Cars()[i].buyCar, catalogue[i].buyCar) << i;
 }
 
 TEST_F(SaveFile, FailedWriteKeepsTheEarlierFileAndIsNotReportedAsSaved) {
