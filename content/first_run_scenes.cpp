@@ -144,7 +144,7 @@ void BuildTutorialScene(Scene& scene) {
   }
   Assign(tutorial, "character", ObjectList(people));
   GameObject& dwell = UiChild(canvas, "Dwell", {220.f, -120.f}, {200.f, 60.f});
-  UiText(dwell, "Text", {0.f, 0.f}, "TAP TO GO ON");
+  Stretch(UiText(dwell, "Text", {0.f, 0.f}, "TAP TO GO ON").gameObject());
   Assign(tutorial, "dwell", Value(&Hidden(dwell)));
 
   // The control choice after the dialogue.

@@ -28,11 +28,15 @@ constexpr Vec2 kArrow{120.f, 120.f};
 // A stat: its number on the left, its bar beside it. The bar ranges cover the catalogue.
 void Stat(GameObject& canvas, garage& g, const std::string& name, float y, float max,
           const char* textField, const char* sliderField) {
-  UiText(canvas, name + "Label", {-250.f, y}, name).fontSize = 24;
-  auto& number = UiText(canvas, name, {-120.f, y}, "");
+  // Side by side across the design: the name, its number, its bar.
+  ui::Text& label = UiText(canvas, name + "Label", {-240.f, y}, name);
+  label.fontSize = label.resizeTextMaxSize = 24;
+  label.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {220.f, 50.f};
+  auto& number = UiText(canvas, name, {-80.f, y}, "");
+  number.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {100.f, 50.f};
   Assign(g, textField, Handle(number));
   auto& bar =
-      UiChild(canvas, name + "Slider", {140.f, y}, {320.f, 24.f}).AddComponent<ui::Slider>();
+      UiChild(canvas, name + "Slider", {150.f, y}, {300.f, 24.f}).AddComponent<ui::Slider>();
   bar.minValue = 0.f;
   bar.maxValue = max;
   bar.interactable = false;

@@ -85,7 +85,7 @@ class LayoutCheck : public GameWorld {
   void Check(const std::string& where) {
     Engine& engine = game_.engine;
     const Screen& screen = engine.screen();
-    const std::string at = where + " at " + std::to_string(screen.width) + "x" +
+    const std::string at = where + " in " + language + " at " + std::to_string(screen.width) + "x" +
                            std::to_string(screen.height) +
                            (screen.safeMargin[3] > 0.f ? " with a notch" : "") + ": ";
     engine.ForEachObject(false, [&](GameObject& o) {
@@ -166,6 +166,20 @@ class LayoutCheck : public GameWorld {
     CheckScene(scene);
   }
 
+  // Runs `check` in every language the settings offer: a longer word must fit as well.
+  template <class Check>
+  void InEachLanguage(Check check) {
+    Frames(20);  // the language tables finish loading
+    ASSERT_TRUE(game_.localization.IsInitialized());
+    const auto& locales = game_.localization.AvailableLocales();
+    for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+      ASSERT_TRUE(game_.localization.SetSelectedLocale(i));
+      language = locales[static_cast<std::size_t>(i)].code;
+      check();
+    }
+  }
+
+  std::string language;
   std::vector<std::string> faults;
 };
 
@@ -177,32 +191,38 @@ std::string Report(const std::vector<std::string>& faults) {
 
 TEST_F(LayoutCheck, TheMenuAndEveryPanelItOpensHoldOnEachScreen) {
   game_.store->Set(keys::currentLevel, 30);
-  for (const Size s : kSizes) {
-    Resize(s);
-    Visit("MENU", 5);
-  }
+  InEachLanguage([&] {
+    for (const Size s : kSizes) {
+      Resize(s);
+      Visit("MENU", 5);
+    }
+  });
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Report(faults);
 }
 
 TEST_F(LayoutCheck, TheFirstRunGarageAndRewardScenesHoldOnEachScreen) {
-  for (const Size s : kSizes) {
-    Resize(s);
-    for (const char* scene : {"Boot", "character", "tutorial", "GARAGE", "Win", "ARENA"})
-      Visit(scene, 5);
-  }
+  InEachLanguage([&] {
+    for (const Size s : kSizes) {
+      Resize(s);
+      for (const char* scene : {"Boot", "character", "tutorial", "GARAGE", "Win", "ARENA"})
+        Visit(scene, 5);
+    }
+  });
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Report(faults);
 }
 
 TEST_F(LayoutCheck, EveryRaceHoldsInPortraitAndLandscape) {
-  for (const int landscape : {0, 1}) {
-    game_.store->Set(keys::landscapemode, landscape);
-    for (const Size s : kSizes) {
-      // The window turns with the race's orientation; the screen follows it.
-      Resize(landscape != 0 ? Size{s.height, s.width, s.notch} : s);
-      // Past the start, when the driving controls and the dashboard show.
-      for (const MapInfo& map : kMaps) Visit(std::string(map.scene), 450);
+  InEachLanguage([&] {
+    for (const int landscape : {0, 1}) {
+      game_.store->Set(keys::landscapemode, landscape);
+      for (const Size s : kSizes) {
+        // The window turns with the race's orientation; the screen follows it.
+        Resize(landscape != 0 ? Size{s.height, s.width, s.notch} : s);
+        // Past the start, when the driving controls and the dashboard show.
+        for (const MapInfo& map : kMaps) Visit(std::string(map.scene), 450);
+      }
     }
-  }
+  });
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Report(faults);
 }
 
