@@ -5,6 +5,7 @@
 #include "content/road.h"
 #include "modes/ArenaController.h"
 #include "modes/carTransformArena.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
@@ -32,6 +33,7 @@ void BuildArenaScene(Scene& scene) {
   GameObject& rig = scene.CreateObject("VHKCam");
   rig.SetTag("VHKCam");
   rig.transform().localPosition = {0.f, 14.f, -32.f};
+  rig.AddComponent<Camera>();  // the chase camera opens its lens to the orientation
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
   scene.CreateObject("Main Camera").SetTag("MainCamera");

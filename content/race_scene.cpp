@@ -10,6 +10,7 @@
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
@@ -36,6 +37,8 @@ namespace {
 // Car and AI tuning lives in content/data/tuning.json.
 // Metres along the racing line of the first dollar pickup, between pickups, and of the plane.
 constexpr float kFirstPickup = 100.f, kPickupSpacing = 150.f, kPlaneAt = 250.f;
+// The countdown's camera: metres behind and above the player's grid slot, degrees down.
+constexpr float kRigBehind = 18.f, kRigHeight = 11.f, kRigPitch = 16.f;
 
 struct Tuning {
   float aiCruiseBase = 16.f;
@@ -251,19 +254,20 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Place(plane, planeSpot.position, Facing(planeSpot.heading));
   TriggerBox(plane, {track->width, 6.f, 2.f});
 
-  // The grid behind the start line: the player at the back, six rivals ahead of it.
-  auto gridSlot = [&](int slot) {
-    const float back = 8.f + 7.f * static_cast<float>(slot / 2);
-    const float side = (slot % 2 == 0 ? -1.f : 1.f) * track->width * 0.22f;
-    return track->points[0] - startHeading * back + right * side;
+  // The grid behind the start line: six rivals in pairs, and the player between the last pair,
+  // in the gap of their two files, with the pack ahead in view and a way through it.
+  auto gridSlot = [&](int row, float side) {
+    const float back = 8.f + 7.f * static_cast<float>(row);
+    return track->points[0] - startHeading * back + right * (side * track->width * 0.3f);
   };
   GameObject& spawns = scene.CreateObject("SpawnPoints");
   std::vector<GameObject*> spawnPoints;
   for (int i = 0; i < 6; ++i) {
-    spawnPoints.push_back(
-        &Place(spawns.CreateChild("Spawn " + std::to_string(i)), gridSlot(i), startRotation));
+    spawnPoints.push_back(&Place(spawns.CreateChild("Spawn " + std::to_string(i)),
+                                 gridSlot(i / 2, i % 2 == 0 ? -1.f : 1.f), startRotation));
   }
-  GameObject& playerSpawn = Place(scene.CreateObject("PlayerSpawn"), gridSlot(7), startRotation);
+  const Vec3 playerSlot = gridSlot(2, 0.f);
+  GameObject& playerSpawn = Place(scene.CreateObject("PlayerSpawn"), playerSlot, startRotation);
 
   // The pool of rival templates, kept hidden; racing copies go under AICars.
   GameObject& pool = scene.CreateObject("Cars");
@@ -298,10 +302,14 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   suffix.AddComponent<ui::Text>();
   Assign(label.AddComponent<CamFollow>(), "posChild", Value(&suffix));
 
-  // The camera rig: intro motion first, the chase camera from the race start.
-  GameObject& rig =
-      Place(scene.CreateObject("VHKCam"), track->points[0] + Vec3{0.f, 14.f, 0.f}, startRotation);
+  // The camera rig: intro motion first, the chase camera from the race start. It starts high
+  // behind the grid, looking down it, so the countdown shows every car on it; its motion
+  // carries it down toward the player's car.
+  GameObject& rig = Place(scene.CreateObject("VHKCam"),
+                          playerSlot - startHeading * kRigBehind + Vec3{0.f, kRigHeight, 0.f},
+                          startRotation * Quat::AngleAxis(kRigPitch, {1.f, 0.f, 0.f}));
   rig.SetTag("VHKCam");
+  rig.AddComponent<Camera>();
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<kit::RigAnimation>().SetEnabled(false);
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
@@ -401,7 +409,12 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Narrow(UiButton(gameOver, "Menu", {240.f, -350.f}, gc, "Menu"));
   gameOver.SetActive(false);
 
-  BuildPauseMenu(canvas, gc);
+  // Back on the road from the pause menu: the game resumes and the car is put back.
+  GameObject& pauseMenu = BuildPauseMenu(canvas, gc);
+  ui::Button& putBack = UiButton(pauseMenu, "BackOnTheRoad", {0.f, 0.f},
+                                 *vhk.GetComponent<kit::ControlPanel>(), "PutCarBack");
+  ClickShows(putBack, pauseMenu, false);
+  putBack.onClick.push_back({&gc, "Continue", Value()});
 
   GameObject& fuelPanel = UiChild(canvas, "OutOfFuel", {0.f, 0.f}, {600.f, 600.f});
   auto& outOfFuel = fuelPanel.AddComponent<OutOfFuel>();

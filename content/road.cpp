@@ -16,6 +16,7 @@ constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kBarrierThickness = 0.6f, kBarrierHeight = 1.2f;
 constexpr float kGroundDepth = 1.f;
 constexpr float kGroundMargin = 40.f;  // metres of ground round the road
+constexpr float kEdgeHeight = 3.f;     // the wall round the ground, too high to be driven over
 
 Vec3 Unit(Vec3 v) {
   const float length = std::sqrt(v.x * v.x + v.z * v.z);
@@ -63,8 +64,22 @@ GameObject& BuildRoad(Scene& scene, const Track& track) {
     high = {std::max(high.x, p.x), 0.f, std::max(high.z, p.z)};
   }
   const Vec3 span = high - low;
-  StaticBox(road, "Ground", (low + high) * 0.5f + Vec3{0.f, -kGroundDepth * 0.5f, 0.f}, Quat{},
-            {span.x + 2.f * kGroundMargin, kGroundDepth, span.z + 2.f * kGroundMargin}, "ground");
+  const Vec3 centre = (low + high) * 0.5f;
+  const Vec3 ground{span.x + 2.f * kGroundMargin, kGroundDepth, span.z + 2.f * kGroundMargin};
+  StaticBox(road, "Ground", centre + Vec3{0.f, -kGroundDepth * 0.5f, 0.f}, Quat{}, ground,
+            "ground");
+  // A wall round the ground's edge: a car that leaves the road over a barrier or round its
+  // end still has ground under it wherever it can go.
+  GameObject& edge = road.CreateChild("Edge");
+  const float rise = kEdgeHeight * 0.5f;
+  for (const float side : {-1.f, 1.f}) {
+    StaticBox(edge, side < 0.f ? "West" : "East",
+              centre + Vec3{side * (ground.x + kBarrierThickness) * 0.5f, rise, 0.f}, Quat{},
+              {kBarrierThickness, kEdgeHeight, ground.z + 2.f * kBarrierThickness}, "barrier");
+    StaticBox(edge, side < 0.f ? "South" : "North",
+              centre + Vec3{0.f, rise, side * (ground.z + kBarrierThickness) * 0.5f}, Quat{},
+              {ground.x, kEdgeHeight, kBarrierThickness}, "barrier");
+  }
 
   GameObject& barriers = road.CreateChild("Barriers");
   const float offset = track.width * 0.5f + kBarrierThickness * 0.5f;

@@ -1,6 +1,6 @@
 #pragma once
-// The paved road of a track as solid static boxes: a ground slab under the cars' y = 0 and a
-// barrier along each edge of every stretch, closed at the ends of a sprint.
+// The paved road of a track as solid static boxes: a ground slab under the cars' y = 0, walled
+// round its edge, and a barrier along each edge of every stretch, closed at the ends of a sprint.
 
 #include "content/track.h"
 #include "platform/engine/game_object.h"
@@ -15,7 +15,7 @@ Quat Facing(Vec3 heading);
 GameObject& StaticBox(GameObject& parent, std::string name, Vec3 centre, Quat rotation, Vec3 size,
                       const char* material);
 
-/// The object "Road" with the ground and the barriers of `track`.
+/// The object "Road" with the ground, its edge wall and the barriers of `track`.
 GameObject& BuildRoad(Scene& scene, const Track& track);
 
 /// Lowers `ground` (a road, the arena's slab) by the height `car` rides above the surface, so

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
@@ -26,6 +27,7 @@ void ChaseCamera::Bind(Binder<ChaseCamera>& b) {
       .Field("distance", &ChaseCamera::distance)
       .Field("height", &ChaseCamera::height)
       .Field("pitchAngle", &ChaseCamera::pitchAngle)
+      .Field("chaseLookAhead", &ChaseCamera::chaseLookAhead)
       .Field("landscapemode", &ChaseCamera::landscapemode)
       .Method("NextMode", &ChaseCamera::NextMode)
       .Method("LandScapeModeOn", &ChaseCamera::LandScapeModeOn)
@@ -57,6 +59,9 @@ void ChaseCamera::Start() {
   distance = landscape ? kLandscapeDistance : kPortraitDistance;
   height = landscape ? kLandscapeHeight : kPortraitHeight;
   pitchAngle = landscape ? kLandscapePitch : kPortraitPitch;
+  chaseLookAhead = landscape ? kLandscapeLookAhead : kPortraitLookAhead;
+  if (auto* lens = gameObject().GetComponent<Camera>())
+    lens->fieldOfView = landscape ? kLandscapeFieldOfView : kPortraitFieldOfView;
   engine().log().Info(landscape ? "LandScape" : "Portraid");
 }
 
@@ -93,7 +98,8 @@ void ChaseCamera::LateUpdate() {
   }
   placed_ = true;
   self.SetPosition(position);
-  const Vec3 look = carPosition + yaw * Vec3{0.f, lookHeight, lookAhead};
+  const Vec3 look =
+      carPosition + yaw * Vec3{0.f, lookHeight, slot == 0 ? chaseLookAhead : lookAhead};
   const Quat tilt = Quat::AngleAxis(slot == 0 ? pitchAngle : 0.f, {1.f, 0.f, 0.f});
   self.SetRotation(Quat::LookRotation(look - position, {0.f, 1.f, 0.f}) * tilt);
 }

@@ -19,6 +19,7 @@ void ControlPanel::Bind(Binder<ControlPanel>& b) {
       .Field("pauseButton", &ControlPanel::pauseButton)
       .Field("resumeButton", &ControlPanel::resumeButton)
       .Method("SwitchCamera", &ControlPanel::SwitchCamera)
+      .Method("PutCarBack", &ControlPanel::PutCarBack)
       .Method("CheckTouchScreen", &ControlPanel::CheckTouchScreen)
       .Method("CheckGyro", &ControlPanel::CheckGyro)
       .Method("CheckSteeringWheel", &ControlPanel::CheckSteeringWheel)
@@ -33,6 +34,7 @@ void ControlPanel::Start() {
 void ControlPanel::Update() {
   const Input& input = engine().input();
   if (input.GetKeyDown("C") || input.GetGamepadButtonDown(GamepadButton::Y)) SwitchCamera();
+  if (input.GetKeyDown("R") || input.GetGamepadButtonDown(GamepadButton::Back)) PutCarBack();
   if (!input.GetKeyDown(kBackKey) && !input.GetGamepadButtonDown(GamepadButton::Start)) return;
   auto find = [&](Ref<ui::Button>& button, std::string_view path) {
     if (!button) {
@@ -61,6 +63,12 @@ void ControlPanel::SwitchCamera() {
       chaseCamera = rig->GetComponent<ChaseCamera>();
   }
   if (ChaseCamera* camera = chaseCamera.get()) camera->NextMode();
+}
+
+void ControlPanel::PutCarBack() {
+  if (GameObject* car = engine().FindWithTag("PlayerCar")) {
+    if (auto* driver = car->GetComponent<PlayerDriver>()) driver->PutBack();
+  }
 }
 
 }  // namespace tdk::kit

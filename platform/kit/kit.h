@@ -107,14 +107,17 @@ class Vehicle : public Behaviour<Vehicle> {
   float maxRpm = 7000.f;             ///< revolutions at the top of each gear
   float shiftTime = 0.25f;           ///< seconds a gear change takes
   float fuelPerSecond = 0.02f;       ///< litres burnt a second at full throttle
+  float reverseSpeed = 8.f;          ///< m/s the car can reach in reverse
   DashboardValues dashboard;         ///< what the instruments read
   std::array<WheelState, 4> wheels;  ///< the wheels as they stand after the last fixed step
   /// Current speed along the car's forward axis, m/s.
   float Speed() const;
   /// Current speed in km/h.
   float SpeedKmh() const { return Speed() * 3.6f; }
-  /// Stops the car dead (velocity zero).
+  /// Stops the car dead (velocity zero); a car in reverse stays in it.
   void Stop();
+  /// The gearbox is in reverse: the brake drives the car backwards and the gas brakes.
+  bool Reversing() const { return reversing_; }
   /// The handling in force: the engine's Handling service, Realistic when there is none.
   const HandlingTuning& Tuning() const;
   /// Yaw rate the car can hold at full lock at `speed` m/s, degrees per second: the steering
@@ -147,6 +150,7 @@ class Vehicle : public Behaviour<Vehicle> {
   float Wheelbase() const;
   float SteerAngle(float speed, float steer) const;
   float DriveForce(float speed, float throttle, float dt);
+  float ReverseForce(float speed, float throttle);
   bool StabilityControl(float speed, float steerAngle, float brakes[4]);
   float BandTop(int gear) const;
   float Revs(float speed) const;
@@ -156,6 +160,7 @@ class Vehicle : public Behaviour<Vehicle> {
   Chassis* chassis_ = nullptr;  // attached to the body's Bullet side by the physics world
   float throttle_ = 0.f;        // as obeyed in the step under way
   int gear_ = 0;
+  bool reversing_ = false;
   float shiftLeft_ = 0.f;  // seconds of the gear change under way
   // The car's own body and box, looked up again only when gone (or copied from another car).
   mutable Ref<Rigidbody> body_;
@@ -206,13 +211,18 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
   bool loop = true;            ///< autopilot: as AiDriver
   Ref<GameObject> waypoints;   ///< as AiDriver
   float padDeadZone = 0.15f;   ///< share of a gamepad stick's travel that steers nothing
+  int resets = 0;  ///< times the car was put back on the road, asked or after being lost
+  /// Puts the car back on the road at the waypoint it passed last, facing along the route, on
+  /// the next fixed step (so also when asked while the game is paused).
+  void PutBack();
   /// Re-finds its place on the route and its pedals when switched on.
   void OnEnable() override;
-  /// Writes the car's input: the autopilot (put back on the road when lost), or the sum of
-  /// the keyboard (arrows or W-A-S-D, Space for the handbrake), the "Horizontal"/"Vertical"
-  /// axes, the gamepad (left stick steers, right trigger gas, left trigger brake, A
-  /// handbrake), the gas pedal and the on-screen scheme. A pressed handbrake pedal holds the
-  /// car in either mode.
+  /// Writes the car's input: the autopilot, or the sum of the keyboard (arrows or W-A-S-D,
+  /// Space for the handbrake), the "Horizontal"/"Vertical" axes, the gamepad (left stick
+  /// steers, right trigger gas, left trigger brake, A handbrake), the gas pedal and the
+  /// on-screen scheme. In either mode the car is put back on the road when asked or when it
+  /// has been stuck or facing the wrong way for a few seconds, as a rival is; a pressed
+  /// handbrake pedal holds the car and keeps it where it stands.
   void FixedUpdate() override;
 
  private:
@@ -226,6 +236,7 @@ class PlayerDriver : public Behaviour<PlayerDriver> {
   Ref<TouchButton> handbrake_;
   Ref<DrivingControls> controls_;
   int pedalSearch_ = 0;  // steps until the next search for a missing pedal or control
+  bool putBackAsked_ = false;
 };
 
 /// An on-screen driving button (gas pedal tagged "gasClick", handbrake tagged "handbrake").
@@ -325,13 +336,20 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   float distance = 6.5f;   ///< m behind the car in mode 0; set by the orientation at start
   float height = 2.6f;     ///< m above the car in mode 0; likewise
   float pitchAngle = 0.f;  ///< degrees the mode-0 view tilts down past the look at the car
-  int landscapemode = 0;   ///< the stored orientation read when created: not 0 is landscape
+  /// m ahead of the car the mode-0 view looks at; set by the orientation at start, so the car
+  /// sits low in the picture with the road and the cars ahead above it.
+  float chaseLookAhead = 4.f;
+  int landscapemode = 0;  ///< the stored orientation read when created: not 0 is landscape
 
   /// Store key of the orientation the race runs in (the game's own setting).
   static constexpr std::string_view kLandscapeKey = "landscapemode";
   /// Mode-0 distance, height and pitch of each orientation.
   static constexpr float kLandscapeDistance = 6.f, kLandscapeHeight = 2.3f, kLandscapePitch = 17.f;
   static constexpr float kPortraitDistance = 3.f, kPortraitHeight = 10.f, kPortraitPitch = 5.f;
+  /// Our own framing of each orientation: the mode-0 look-ahead, and the vertical field of view
+  /// of a Camera on the rig (a portrait screen is narrow, so it opens wider to show the road).
+  static constexpr float kLandscapeLookAhead = 30.f, kLandscapeFieldOfView = 60.f;
+  static constexpr float kPortraitLookAhead = 9.f, kPortraitFieldOfView = 72.f;
 
   /// Advances to the next mode (wrapping).
   void NextMode();
@@ -341,7 +359,8 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   void PortraidModeOn();
   /// Reads the stored orientation (when the engine has a store) and turns the screen to it.
   void Awake() override;
-  /// Takes the mode-0 values of that orientation and logs "LandScape" or "Portraid".
+  /// Takes the mode-0 values and the field of view of that orientation and logs "LandScape" or
+  /// "Portraid".
   void Start() override;
   /// Follows the car after it moved this frame.
   void LateUpdate() override;
@@ -380,10 +399,13 @@ class ControlPanel : public Behaviour<ControlPanel> {
 
   /// Advances the chase camera to its next mode.
   void SwitchCamera();
+  /// Has the car tagged "PlayerCar" put back on the road (PlayerDriver::PutBack).
+  void PutCarBack();
   /// Applies the stored scheme when the engine has a store.
   void Start() override;
-  /// C or a gamepad's Y switches the camera; the back key (Escape) or a gamepad's Start
-  /// resumes from the pause menu when it is open, and pauses otherwise.
+  /// C or a gamepad's Y switches the camera; R or a gamepad's Back puts the car back on the
+  /// road; the back key (Escape) or a gamepad's Start resumes from the pause menu when it is
+  /// open, and pauses otherwise.
   void Update() override;
   /// Store and apply scheme 0, 1, 2 or 3.
   void CheckTouchScreen() { Choose(0); }

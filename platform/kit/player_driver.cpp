@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/kit/kit.h"
 
@@ -16,11 +17,14 @@ void PlayerDriver::Bind(Binder<PlayerDriver>& b) {
       .Field("roadWidth", &PlayerDriver::roadWidth)
       .Field("loop", &PlayerDriver::loop)
       .Field("waypoints", &PlayerDriver::waypoints)
-      .Field("padDeadZone", &PlayerDriver::padDeadZone);
+      .Field("padDeadZone", &PlayerDriver::padDeadZone)
+      .Field("resets", &PlayerDriver::resets)
+      .Method("PutBack", &PlayerDriver::PutBack);
 }
 
 void PlayerDriver::OnEnable() {
   progress_ = {};
+  putBackAsked_ = false;
   pedalSearch_ = 0;
 }
 
@@ -43,21 +47,28 @@ void PlayerDriver::FixedUpdate() {
     if (pedalSearch_-- <= 0) pedalSearch_ = kPedalSearchSteps;
   }
 
-  CarInput in;
-  if (autopilot) {
-    if (route_.Refresh(engine(), waypoints.get())) {
-      const float dt = engine().time().deltaTime();
-      // A held handbrake (the race is over) is no reason to put the car back.
-      if (handbrake == nullptr || !handbrake->pressed) Recover(route_, progress_, *car, dt);
-      in = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
-                 traffic_.Read(engine(), gameObject()), dt);
-    }
-  } else {
-    in = Manual(gas);
+  // A held handbrake (the race is over) is no reason to put the car back.
+  const bool held = handbrake != nullptr && handbrake->pressed;
+  const bool asked = std::exchange(putBackAsked_, false);
+  const bool onRoute = route_.Refresh(engine(), waypoints.get());
+  if (onRoute && !autopilot) Follow(route_, progress_, *car, roadWidth, loop);
+  if (onRoute && !held) {
+    const float dt = engine().time().deltaTime();
+    if (asked ? kit::PutBack(route_, progress_, *car) : Recover(route_, progress_, *car, dt))
+      ++resets;
   }
-  if (handbrake != nullptr && handbrake->pressed) in.handbrake = true;
+  CarInput in;
+  if (!autopilot) {
+    in = Manual(gas);
+  } else if (onRoute) {
+    in = Drive(route_, progress_, *car, {cruiseSpeed, cornerMargin, roadWidth}, loop,
+               traffic_.Read(engine(), gameObject()), engine().time().deltaTime());
+  }
+  if (held) in.handbrake = true;
   car->input = in;
 }
+
+void PlayerDriver::PutBack() { putBackAsked_ = true; }
 
 CarInput PlayerDriver::Manual(const TouchButton* gas) {
   const Input& keys = engine().input();

@@ -48,6 +48,8 @@ struct Pursuit {
   float stuckSpeed = 1.f;         // m/s below which a car counts as stuck
   float wrongWayCosine = -0.17f;  // facing more than 100 degrees off the route
   float lostSeconds = 3.f;        // how long before it is put back
+  float stalledSeconds = 15.f;    // how long it may take to reach the next waypoint
+  float gateMargin = 3.f;         // m past the road's edge a waypoint still counts as passed
 };
 constexpr Pursuit kPursuit;
 
@@ -166,8 +168,10 @@ CarInput PullOver(const Route& route, RouteProgress& progress, const Vehicle& ca
   // It rolls on well past the last waypoint first, across any line drawn just beyond it.
   if (Dot(Flat(position - end), along) < kPursuit.runOut) {
     out.throttle = v < kPursuit.lostSpeed ? 1.f : 0.f;
+  } else if (v > kPursuit.stuckSpeed) {
+    out.brake = kPursuit.pullOverBrake;
   } else {
-    out.brake = v > kPursuit.stuckSpeed ? kPursuit.pullOverBrake : 1.f;
+    out.handbrake = true;  // a brake held at a standstill would back it up
   }
   return out;
 }
@@ -235,35 +239,49 @@ const std::vector<Traffic>& TrafficWatch::Read(Engine& engine, const GameObject&
   return now_;
 }
 
-CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
-               bool loop, const std::vector<Traffic>& traffic, float dt) {
+bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, float roadWidth,
+            bool loop) {
   const int n = route.Size();
-  if (n == 0) return {};
-  if (progress.finished)
-    return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 1.f, false};
-  const Transform& transform = car.transform();
-  const Vec3 position = transform.Position();
-  const float speed = car.Speed();
-  const float v = std::max(speed, 0.f);
-  const HandlingTuning& tuning = car.Tuning();
-
-  const bool placing = progress.next < 0 || progress.next >= n;
-  if (placing) progress.next = Place(route, position);
+  if (n == 0) return false;
+  if (progress.finished) return true;
+  const Vec3 position = car.transform().Position();
+  if (progress.next < 0 || progress.next >= n) progress.next = Place(route, position);
   // Passing a waypoint's line or coming close to it moves the goal on; a lap at most a step.
-  const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * v;
+  const float reach = kPursuit.reachBase + kPursuit.reachPerSpeed * std::max(car.Speed(), 0.f);
   for (int guard = 0; n > 1 && guard < n; ++guard) {
     const Vec3 toNext = Flat(route.Point(progress.next) - position);
-    const bool passed = Along(route, progress.next, position) >= 1.f;
+    // A waypoint is passed on the road, as its gate is: one driven round off the road is not.
+    const Vec3 segment = Flat(route.Point(progress.next) - route.Point(progress.next - 1));
+    const float length = FlatLength(segment);
+    const float across =
+        length > 0.f ? std::fabs(toNext.x * segment.z - toNext.z * segment.x) / length : 0.f;
+    const bool onRoad = across <= roadWidth * 0.5f + kPursuit.gateMargin;
+    const bool passed = onRoad && Along(route, progress.next, position) >= 1.f;
     // An open route ends on its last waypoint's line, which the car drives right through.
     if (!loop && progress.next == n - 1) {
       if (!passed) break;
       progress.finished = true;
       progress.lane = 0.f;
-      return PullOver(route, progress, car, pace);
+      return true;
     }
-    if (!passed && Dot(toNext, toNext) > reach * reach) break;
+    if (!passed && (!onRoad || Dot(toNext, toNext) > reach * reach)) break;
     progress.next = Wrap(progress.next + 1, n);
   }
+  return false;
+}
+
+CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
+               bool loop, const std::vector<Traffic>& traffic, float dt) {
+  const int n = route.Size();
+  if (n == 0) return {};
+  const bool placing = progress.next < 0 || progress.next >= n;
+  if (Follow(route, progress, car, pace.roadWidth, loop))
+    return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 0.f, true};
+  const Transform& transform = car.transform();
+  const Vec3 position = transform.Position();
+  const float speed = car.Speed();
+  const float v = std::max(speed, 0.f);
+  const HandlingTuning& tuning = car.Tuning();
 
   // The cars in the way: the nearest slower one ahead in the car's path, and whether one
   // runs alongside on either hand (then the car keeps its lane).
@@ -394,7 +412,16 @@ bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt
   const bool wrongWay = length > 0.f && Dot(along, facing) < kPursuit.wrongWayCosine * length;
   const bool stuck = std::fabs(car.Speed()) < kPursuit.stuckSpeed;
   progress.lost = stuck || wrongWay ? progress.lost + dt : 0.f;
-  if (progress.lost < kPursuit.lostSeconds) return false;
+  progress.stalled = progress.next == progress.watched ? progress.stalled + dt : 0.f;
+  progress.watched = progress.next;
+  if (progress.lost < kPursuit.lostSeconds && progress.stalled < kPursuit.stalledSeconds)
+    return false;
+  return PutBack(route, progress, car);
+}
+
+bool PutBack(const Route& route, RouteProgress& progress, Vehicle& car) {
+  const int n = route.Size();
+  if (n < 2 || progress.finished || progress.next < 0) return false;
   const int at = std::max(progress.next - 1, 0);
   const Vec3 place = route.Point(at);
   const Vec3 heading = Flat(route.Point(at + 1) - place);
@@ -405,6 +432,7 @@ bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt
   progress.next = Wrap(at + 1, n);
   progress.lane = 0.f;
   progress.lost = 0.f;
+  progress.stalled = 0.f;
   return true;
 }
 

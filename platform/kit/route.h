@@ -49,6 +49,8 @@ struct RouteProgress {
   bool finished = false;  ///< an open route's last waypoint is behind the car
   float lane = 0.f;       ///< metres right of the centre line it drives on (to pass a car)
   float lost = 0.f;       ///< seconds it has been stuck or facing the wrong way
+  float stalled = 0.f;    ///< seconds since its goal last moved on (`next` changed)
+  int watched = -1;       ///< the goal `stalled` counts for
 };
 
 /// How a driver drives: its skill.
@@ -77,6 +79,13 @@ class TrafficWatch {
   int search_ = 0;  // fixed steps until the next look for cars
 };
 
+/// Keeps a driver's place on its route: places it at the nearest waypoint when it has none and
+/// moves its goal on past the waypoints the car passed or came close to on the road (within
+/// a few metres of a road `roadWidth` wide). True once the car has passed the last waypoint of
+/// an open route (`loop` false).
+bool Follow(const Route& route, RouteProgress& progress, const Vehicle& car, float roadWidth,
+            bool loop);
+
 /// Steers toward a point a speed-dependent distance ahead along the route (pure pursuit) and
 /// paces the car so that it can take the sharp turns ahead at the grip its handling gives. A
 /// slower car ahead is passed on the side with room, or followed when there is none. A closed
@@ -85,8 +94,14 @@ class TrafficWatch {
 CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, const Pace& pace,
                bool loop, const std::vector<Traffic>& traffic, float dt);
 
-/// Puts back a car that has been stuck or turned round for a few seconds: on the waypoint it
-/// passed last, facing along the route, standing. True when it did.
+/// Puts back a car that has been stuck or turned round for a few seconds, or that has not
+/// reached its next waypoint for much longer (lost off the road, going round in circles), as
+/// PutBack does. True when it did.
 bool Recover(const Route& route, RouteProgress& progress, Vehicle& car, float dt);
+
+/// Puts the car back on the road now: on the waypoint it passed last, facing along the route,
+/// standing. False (and the car stays) before it has a place on the route or past the end of an
+/// open one.
+bool PutBack(const Route& route, RouteProgress& progress, Vehicle& car);
 
 }  // namespace tdk::kit

@@ -171,11 +171,13 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
       .Field("maxRpm", &Vehicle::maxRpm)
       .Field("shiftTime", &Vehicle::shiftTime)
       .Field("fuelPerSecond", &Vehicle::fuelPerSecond)
+      .Field("reverseSpeed", &Vehicle::reverseSpeed)
       .Field("dashboard", &Vehicle::dashboard)
       .Field("wheels", &Vehicle::wheels)
       .Method("Speed", &Vehicle::Speed)
       .Method("SpeedKmh", &Vehicle::SpeedKmh)
       .Method("Stop", &Vehicle::Stop)
+      .Method("Reversing", &Vehicle::Reversing)
       .Method("TurnRate", &Vehicle::TurnRate);
 }
 
@@ -334,6 +336,14 @@ float Vehicle::DriveForce(float speed, float throttle, float dt) {
   return Body()->mass * acceleration * throttle * torque * limiter;
 }
 
+// Reverse is one low gear, pulling as first does until `reverseSpeed`.
+float Vehicle::ReverseForce(float speed, float throttle) {
+  gear_ = 0;
+  shiftLeft_ = 0.f;
+  const float room = reverseSpeed > 0.f ? (reverseSpeed + speed) / reverseSpeed : 0.f;
+  return Body()->mass * acceleration * throttle * std::clamp(room / kLimiterBand, 0.f, 1.f);
+}
+
 // Stability control: when the car yaws faster or slower than the wheel asks, one wheel brakes
 // to turn it back (the outer front against a spin, the inner rear against a slide wide).
 bool Vehicle::StabilityControl(float speed, float steerAngle, float brakes[4]) {
@@ -364,12 +374,21 @@ void Vehicle::FixedUpdate() {
   const HandlingTuning& t = Tuning();
   const float dt = engine().time().deltaTime();
   const float substep = dt / static_cast<float>(Physics::kSubsteps);
-  const float throttle = input.handbrake ? 0.f : std::clamp(input.throttle, 0.f, 1.f);
-  const float brake = input.handbrake ? 0.f : std::clamp(input.brake, 0.f, 1.f);
   const float speed = Speed();
   const float mass = body->mass;
+  // The brake pedal wins over the gas (a held gas pedal must not fight it). Held at a
+  // standstill it engages reverse, where it drives backwards and the gas brakes; the gas at a
+  // standstill takes reverse out again.
+  float gas = input.handbrake ? 0.f : std::clamp(input.throttle, 0.f, 1.f);
+  const float pedal = input.handbrake ? 0.f : std::clamp(input.brake, 0.f, 1.f);
+  if (pedal > 0.f) gas = 0.f;
+  const bool standing = std::fabs(speed) < kStanding;
+  if (standing && pedal > 0.f) reversing_ = true;
+  if (standing && gas > 0.f) reversing_ = false;
+  const float throttle = reversing_ ? pedal : gas;
+  const float brake = reversing_ ? gas : pedal;
 
-  const float drive = DriveForce(speed, throttle, dt);
+  const float drive = reversing_ ? -ReverseForce(speed, throttle) : DriveForce(speed, throttle, dt);
   const float steerAngle = SteerAngle(speed, std::clamp(input.steer, -1.f, 1.f));
   // Brakes as shares of full brake per wheel. The tyres hold braking and turning together: the
   // anti-lock brakes leave them the grip the turn asks for, so a car braking in a bend steers.
@@ -426,7 +445,7 @@ void Vehicle::AfterStep() {
   d.gear = static_cast<float>(gear_);
   d.changingGear = shiftLeft_ > 0.f;
   d.neutral = v < kStanding && throttle <= 0.f;
-  d.direction = speed < -kStanding ? -1 : 1;
+  d.direction = reversing_ ? -1 : 1;
   d.maxRpm = maxRpm;
   d.rpm = d.neutral
               ? idleRpm

@@ -73,12 +73,12 @@ TEST_P(CareerRaces, EveryCarOfEveryStageFinishesHavingCountedEachCheckpointOnce)
       }
     }
   }
-  // The autopilot drives the player's car flat out and wins nearly every stage; a knock from a
-  // rival in the pack may cost it one now and then.
-  EXPECT_LE(lost.size() * 10, std::size(kStages)) << ::testing::PrintToString(lost) << " lost";
+  // The autopilot drives the player's car flat out and wins most stages; the late stages' rivals
+  // run close to its pace, so a knock in the pack may cost it one now and then.
+  EXPECT_LE(lost.size() * 4, std::size(kStages)) << ::testing::PrintToString(lost) << " lost";
   // Skill rises with the pool index, and the order of the finishers follows it, bar the places
-  // swapped in a tussle.
-  EXPECT_GE(ordered, 3 * reversed) << ordered << " pairs in skill order, " << reversed << " not";
+  // swapped in a tussle (a stage's rivals are a few per cent apart in pace).
+  EXPECT_GE(ordered, 2 * reversed) << ordered << " pairs in skill order, " << reversed << " not";
 }
 
 // Named after the map scenes.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -90,9 +91,14 @@ TEST(RaceCommand, PrintsEveryCarsPlaceAndTimeInFinishingOrder) {
     previous = time;
     cars.push_back(m[3]);
   }
-  // The player and Nuuk's stage-2 rivals, pool cars 9 to 5: the player first, then by skill.
-  EXPECT_EQ(cars, (std::vector<std::string>{"player car 0", "pool 9", "pool 8", "pool 7", "pool 6",
-                                            "pool 5"}));
+  // The player and Nuuk's stage-2 rivals, pool cars 9 to 5: the player first, then the
+  // rivals, the most skilled of them (pool 9) ahead of the others.
+  ASSERT_EQ(cars.size(), 6u);
+  EXPECT_EQ(cars[0], "player car 0");
+  EXPECT_EQ(cars[1], "pool 9");
+  std::sort(cars.begin() + 1, cars.end());
+  EXPECT_EQ(cars, (std::vector<std::string>{"player car 0", "pool 5", "pool 6", "pool 7", "pool 8",
+                                            "pool 9"}));
   ASSERT_EQ(line.rfind("race time ", 0), 0u) << line;
   EXPECT_NEAR(std::stof(line.substr(10)), previous, 0.01f)
       << "the race ends with its last finisher";

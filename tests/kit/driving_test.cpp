@@ -185,6 +185,56 @@ TEST_F(Driving, StandingCarDoesNotTurnAtFullLock) {
   EXPECT_LT(car->transform().Position().Length(), 1e-3f);
 }
 
+TEST_F(Driving, AWaypointCountsOnlyOnTheRoadAndACarThatMissesItIsPutBack) {
+  GameObject* track = nullptr;
+  kit::Vehicle* car = nullptr;
+  AddScene("Track", [&](Scene& s) {
+    track = &MakeTrack(s);
+    car = MakeCar(s).GetComponent<kit::Vehicle>();
+  });
+  Start("Track");
+  kit::Route route;
+  route.Build(*track);
+  constexpr float kRoad = 10.f;  // m wide, as the gates
+  // The lower straight's waypoints stand at x = -60, -40 … on z = -35; the car runs along +x.
+  struct Case {
+    const char* name;
+    float across;  // m off the centre line
+    int next;      // the goal once it is past the waypoint at x = -40
+  };
+  for (const Case c : {Case{"on the road", 2.f, 2}, Case{"at the gate's end", 7.5f, 2},
+                       Case{"beside the road", 12.f, 0}}) {
+    SCOPED_TRACE(c.name);
+    kit::RouteProgress progress;
+    car->transform().SetPosition({-66.f, 0.f, -kRadius + c.across});
+    ASSERT_FALSE(kit::Follow(route, progress, *car, kRoad, true));
+    ASSERT_EQ(progress.next, 0);
+    for (float x = -66.f; x < -30.f; x += 1.f) {
+      car->transform().SetPosition({x, 0.f, -kRadius + c.across});
+      kit::Follow(route, progress, *car, kRoad, true);
+    }
+    EXPECT_EQ(progress.next, c.next);
+  }
+  // Off the road it keeps moving, facing along it, so it is neither stuck nor turned round;
+  // after 15 s without reaching its waypoint it is put back on the one before.
+  kit::RouteProgress progress;
+  car->transform().SetPosition({-50.f, 0.f, -kRadius - 12.f});
+  kit::Follow(route, progress, *car, kRoad, true);
+  const int missed = progress.next;
+  float seconds = 0.f;
+  bool putBack = false;
+  while (!putBack && seconds < 20.f) {
+    car->gameObject().GetComponent<Rigidbody>()->velocity = {10.f, 0.f, 0.f};
+    kit::Follow(route, progress, *car, kRoad, true);
+    putBack = kit::Recover(route, progress, *car, kStep);
+    seconds += kStep;
+  }
+  EXPECT_TRUE(putBack);
+  EXPECT_NEAR(seconds, 15.f, 0.05f);
+  EXPECT_EQ(progress.next, missed);
+  EXPECT_NEAR(car->transform().Position().z, -kRadius, 0.01f) << "on the road";
+}
+
 TEST_F(Driving, AiDriverWritesTheInputOnlyWhileEnabled) {
   GameObject* car = nullptr;
   AddScene("Track", [&](Scene& s) {
@@ -260,6 +310,34 @@ TEST_F(Driving, BrakesStopTheCarAndTheArcadePresetsStopShorter) {
     previous = distance;
     EXPECT_NEAR(Heading(car->gameObject()), 90.f, 0.5f) << "straight on";
   }
+}
+
+TEST_F(Driving, BrakeWinsOverTheHeldGasAndHeldAtAStandstillReverses) {
+  kit::Vehicle* car = nullptr;
+  AddScene("Track", [&](Scene& s) { car = MakeCar(s, "Car", {}).GetComponent<kit::Vehicle>(); });
+  Start("Track");
+  car->input.throttle = 1.f;
+  Frames(4 * 50, kStep);
+  ASSERT_GT(car->Speed(), 15.f);
+  car->input.brake = 1.f;  // the gas stays down, as the race's pedal holds it
+  int steps = 0;
+  while (car->Speed() > 0.f && steps < 500) {
+    EXPECT_FALSE(car->Reversing()) << "no reverse while rolling forward";
+    Frames(1, kStep);
+    ++steps;
+  }
+  EXPECT_LT(static_cast<float>(steps) * kStep, 3.f) << "stopped by the brake";
+  Frames(5 * 50, kStep);
+  EXPECT_TRUE(car->Reversing());
+  EXPECT_NEAR(car->Speed(), -car->reverseSpeed, 1.f);
+  EXPECT_EQ(car->dashboard.direction, -1);
+  EXPECT_NEAR(Heading(car->gameObject()), 90.f, 1.f) << "straight back";
+  // Brake let go, gas still held: the gas stops the backing car and drives it forward again.
+  car->input.brake = 0.f;
+  Frames(4 * 50, kStep);
+  EXPECT_FALSE(car->Reversing());
+  EXPECT_GT(car->Speed(), 5.f);
+  EXPECT_EQ(car->dashboard.direction, 1);
 }
 
 TEST_F(Driving, GearboxShiftsUpAtTheLimitAndDownWhenSlowing) {
@@ -458,6 +536,78 @@ TEST_F(Driving, PlayerDriverReadsKeysAxesAndPedals) {
       EXPECT_FLOAT_EQ(car->input.brake, c.expected.brake);
     }
     EXPECT_EQ(car->input.handbrake, c.expected.handbrake);
+  }
+}
+
+TEST_F(Driving, ThePlayersCarIsPutBackOnTheRoadWhenAskedOrWhenLost) {
+  enum class Trouble { Asked, Wall, WrongWay, WallWithHandbrake };
+  struct Case {
+    const char* name;
+    Trouble trouble;
+    float earliest, latest;  // seconds from the start (or the asking) to the put-back, once
+    float putBackX;          // on the lower straight's waypoint of this x, facing along it
+  };
+  const Case cases[] = {
+      // Asked as it passes x = -10, a step later.
+      {"asked", Trouble::Asked, 0.f, 0.02f, -20.f},
+      // It reaches the wall about 4 s in and is put back 3 s after it stopped there.
+      {"against a wall", Trouble::Wall, 6.f, 8.5f, -20.f},
+      {"the wrong way", Trouble::WrongWay, 2.95f, 3.1f, -60.f},
+      // The race is over: a held handbrake keeps the car where it stands.
+      {"held by the handbrake", Trouble::WallWithHandbrake, INFINITY, INFINITY, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scenes = {};
+    kit::PlayerDriver* driver = nullptr;
+    kit::TouchButton* handbrake = nullptr;
+    AddScene("Track", [&](Scene& s) {
+      MakeTrack(s);
+      GameObject& pedal = s.CreateObject("Handbrake");
+      pedal.SetTag("handbrake");
+      handbrake = &pedal.AddComponent<kit::TouchButton>();
+      handbrake->pressed = c.trouble == Trouble::WallWithHandbrake;
+      const bool backwards = c.trouble == Trouble::WrongWay;
+      GameObject& car = MakeCar(s, "Car", {backwards ? -56.f : -66.f, 0.f, -kRadius});
+      if (backwards) car.transform().localRotation = Quat::AngleAxis(-90.f, {0.f, 1.f, 0.f});
+      driver = &car.AddComponent<kit::PlayerDriver>();
+      if (c.trouble == Trouble::Wall || c.trouble == Trouble::WallWithHandbrake)
+        MakeSolid(s, "Wall", {-10.f, 0.f, -kRadius}, {0.5f, 3.f, 30.f});
+    });
+    Start("Track");
+    const GameObject& car = driver->gameObject();
+    engine->input().SetKey("UpArrow", true);
+    float asked = INFINITY, when = INFINITY;
+    Vec3 where;
+    float heading = 0.f;
+    for (int step = 1; step <= 10 * 50; ++step) {
+      if (c.trouble == Trouble::Asked && asked == INFINITY &&
+          car.transform().Position().x > -10.f) {
+        asked = static_cast<float>(step - 1) * kStep;
+        driver->PutBack();
+      }
+      // The handbrake lets go only at the wall, so the car stands there.
+      if (handbrake->pressed && car.transform().Position().x < -14.f) handbrake->pressed = false;
+      if (!handbrake->pressed && c.trouble == Trouble::WallWithHandbrake &&
+          car.transform().Position().x > -14.f)
+        handbrake->pressed = true;
+      const int before = driver->resets;
+      Frames(1, kStep);
+      if (driver->resets > before && when == INFINITY) {
+        when = static_cast<float>(step) * kStep;
+        where = car.transform().Position();
+        heading = Heading(car);
+      }
+    }
+    engine->input().SetKey("UpArrow", false);
+    EXPECT_EQ(driver->resets, c.earliest == INFINITY ? 0 : 1);
+    if (c.earliest == INFINITY) continue;
+    const float from = c.trouble == Trouble::Asked ? asked : 0.f;
+    EXPECT_GE(when - from, c.earliest);
+    EXPECT_LE(when - from, c.latest);
+    EXPECT_NEAR(where.x, c.putBackX, 0.5f);
+    EXPECT_NEAR(where.z, -kRadius, 0.5f);
+    EXPECT_NEAR(heading, 90.f, 1.f);
   }
 }
 
