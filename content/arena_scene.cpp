@@ -16,14 +16,38 @@ namespace tdk {
 
 namespace {
 constexpr float kArenaSize = 600.f;  // metres across the ground
+constexpr float kFenceHalf = 80.f;   // metres from the middle to the barriers round the yard
+constexpr float kBarrierHeight = 1.2f, kBarrierThickness = 0.8f;
+
+// Barriers round a square yard, with stands looking over each side from behind them.
+void BuildYard(GameObject& arena) {
+  GameObject& fence = arena.CreateChild("Barriers");
+  GameObject& stands = arena.CreateChild("Stands");
+  for (int side = 0; side < 4; ++side) {
+    const Quat turn = Quat::AngleAxis(90.f * static_cast<float>(side), {0.f, 1.f, 0.f});
+    const Vec3 out = turn * Vec3{0.f, 0.f, 1.f};
+    GameObject& wall = StaticBox(
+        fence, "Barrier " + std::to_string(side),
+        out * kFenceHalf + Vec3{0.f, kBarrierHeight * 0.5f, 0.f}, turn,
+        {2.f * kFenceHalf + kBarrierThickness, kBarrierHeight, kBarrierThickness}, "barrier");
+    Show(wall, VisualShape::Box, VisualMaterial::Barrier).size =
+        wall.GetComponent<BoxCollider>()->size;
+    GameObject& stand = stands.CreateChild("Stand " + std::to_string(side));
+    stand.transform().localPosition = out * (kFenceHalf + 14.f) + Vec3{0.f, 5.f, 0.f};
+    stand.transform().localRotation = turn;
+    Show(stand, VisualShape::Stands).size = {120.f, 10.f, 18.f};
+  }
 }
+}  // namespace
 
 void BuildArenaScene(Scene& scene) {
   // Open ground, wide enough that the player never runs off it in a session: a solid slab the
   // cars stand on from y = 0.
-  GameObject& ground = StaticBox(scene.CreateObject("Arena"), "Ground", {0.f, -0.5f, 0.f}, Quat{},
+  GameObject& arenaRoot = scene.CreateObject("Arena");
+  GameObject& ground = StaticBox(arenaRoot, "Ground", {0.f, -0.5f, 0.f}, Quat{},
                                  {kArenaSize, 1.f, kArenaSize}, "arenaGround");
   ground.GetComponent<Renderer>()->material.color = {92, 96, 104, 255};
+  BuildYard(arenaRoot);  // the ground itself is the scenery's, level with the resting wheels
 
   GameObject& start = scene.CreateObject("PlayerTransform");
   start.transform().localPosition = {0.f, 0.f, -20.f};

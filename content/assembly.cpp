@@ -31,8 +31,8 @@ GameObject& UiChild(GameObject& parent, std::string name, Vec2 at, Vec2 size) {
 namespace {
 // Small enough for a word of a long language to fit a button, large enough to read.
 constexpr int kSmallestText = 14;
-constexpr Color kPanelColor{20, 24, 40, 255};
-constexpr Color kDimmer{0, 0, 0, 150};
+// Dark enough to set a popup apart, light enough that what lies under it still reads.
+constexpr Color kDimmer{0, 0, 0, 100};
 
 // Anchored to the screen's edge is anchored clear of its notch.
 void KeepInSafeArea(GameObject& o) {
@@ -76,7 +76,7 @@ void Stretch(GameObject& o, Vec2 inset) {
 GameObject& ScreenPanel(GameObject& parent, std::string name) {
   GameObject& panel = UiChild(parent, std::move(name), {}, {});
   Stretch(panel);
-  panel.AddComponent<ui::Image>().color = kPanelColor;
+  panel.AddComponent<ui::Image>();  // untinted: the panels' look
   panel.SetActive(false);
   return panel;
 }
@@ -85,7 +85,7 @@ GameObject& Popup(GameObject& parent, std::string name, Vec2 size) {
   GameObject& popup = UiChild(parent, std::move(name), {}, {});
   Stretch(popup);
   popup.AddComponent<ui::Image>().color = kDimmer;
-  UiChild(popup, "Frame", {}, size).AddComponent<ui::Image>().color = kPanelColor;
+  UiChild(popup, "Frame", {}, size).AddComponent<ui::Image>();
   popup.SetActive(false);
   return popup;
 }
@@ -121,6 +121,27 @@ void ClickShows(ui::Button& button, GameObject& target, bool shown) {
   auto* toggle = target.GetComponent<ui::ActiveSwitch>();
   if (toggle == nullptr) toggle = &target.AddComponent<ui::ActiveSwitch>();
   button.onClick.push_back({toggle, "SetActive", Value(shown)});
+}
+
+Visual& Show(GameObject& o, VisualShape shape, VisualMaterial material, Color color) {
+  auto& visual = o.AddComponent<Visual>();
+  visual.shape = shape;
+  visual.material = material;
+  visual.color = color;
+  return visual;
+}
+
+Visual& ShowCar(GameObject& car, BodyStyle body, Color paint) {
+  Visual& visual = Show(car, VisualShape::Car, VisualMaterial::Own, paint);
+  visual.body = body;
+  return visual;
+}
+
+void ShowDrivers(const std::vector<GameObject*>& drivers) {
+  static constexpr Color kSuits[] = {
+      {210, 40, 40, 255}, {40, 90, 200, 255}, {240, 190, 30, 255}, {40, 150, 80, 255}};
+  for (std::size_t i = 0; i < drivers.size(); ++i)
+    Show(*drivers[i], VisualShape::Figure, VisualMaterial::Own, kSuits[i % std::size(kSuits)]);
 }
 
 }  // namespace tdk

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/visual.h"
 
 namespace tdk {
 
@@ -31,10 +32,10 @@ void Pin(GameObject& o, Vec2 anchor, Vec2 offset);
 void AnchorAt(GameObject& o, Vec2 anchor);
 /// Stretches `o` over its parent, `inset` canvas units in from each side.
 void Stretch(GameObject& o, Vec2 inset = {});
-/// A panel over the whole screen in the panels' colour, hidden.
+/// A panel over the whole screen in the panels' look, hidden.
 GameObject& ScreenPanel(GameObject& parent, std::string name);
 /// A hidden popup: a dimmer over the whole screen that takes the taps around it, and a frame
-/// of `size` in the panels' colour at its centre; what it holds goes on the popup itself.
+/// of `size` in the panels' look at its centre; what it holds goes on the popup itself.
 GameObject& Popup(GameObject& parent, std::string name, Vec2 size);
 /// An interface text.
 ui::Text& UiText(GameObject& parent, std::string name, Vec2 at, std::string text);
@@ -45,5 +46,16 @@ ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& t
                      std::string method, Value argument = Value());
 /// Makes a click of `button` show (or hide) `target`, as an editor's SetActive event does.
 void ClickShows(ui::Button& button, GameObject& target, bool shown);
+
+/// The paint of a car nobody has painted in the garage.
+inline constexpr Color kFactoryPaint{196, 32, 40, 255};
+
+/// Makes `o` seen in the world as `shape`, coloured by `material` (`color` for Own and Glow).
+Visual& Show(GameObject& o, VisualShape shape, VisualMaterial material = VisualMaterial::Own,
+             Color color = {});
+/// Makes `car` seen as a car with `body` in `paint`.
+Visual& ShowCar(GameObject& car, BodyStyle body, Color paint);
+/// Makes the character models seen as people, each driver in a suit of their own.
+void ShowDrivers(const std::vector<GameObject*>& drivers);
 
 }  // namespace tdk

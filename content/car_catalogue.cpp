@@ -48,4 +48,21 @@ Value CarCatalogue(Log& log) {
   return Value(std::move(cars));
 }
 
+BodyStyle CatalogueBody(const Value& catalogue, std::size_t index) {
+  const Value::List* cars = catalogue.As<Value::List>();
+  const Value::Record* car =
+      cars != nullptr && index < cars->size() ? (*cars)[index].As<Value::Record>() : nullptr;
+  if (car == nullptr) return BodyStyle::Saloon;
+  for (const RecordField& field : *car) {
+    if (field.name != "classABC") continue;
+    const std::string* letter = field.value.As<std::string>();
+    if (letter == nullptr) break;
+    if (*letter == "D") return BodyStyle::Small;
+    if (*letter == "B") return BodyStyle::OffRoad;
+    if (*letter == "A") return BodyStyle::Sports;
+    if (*letter == "S") return BodyStyle::Super;
+  }
+  return BodyStyle::Saloon;
+}
+
 }  // namespace tdk

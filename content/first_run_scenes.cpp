@@ -39,6 +39,9 @@ GameObject& Hidden(GameObject& o) {
   return o;
 }
 
+// The name's colours on the boot screen's titles.
+constexpr Color kTitleColours[] = {{255, 196, 40, 255}, {250, 250, 250, 255}, {255, 90, 60, 255}};
+
 // The lines of the tutorial's dialogue; line 1 shows the player's name over its greeting.
 constexpr const char* kDialogue[TutorialController::kLines] = {
     "Hey rookie! Welcome to Torque Duke.",           "",
@@ -68,7 +71,14 @@ void BuildBootScene(Scene& scene) {
   std::vector<GameObject*> titleImages;
   for (int i = 0; i < kTitles; ++i) {
     GameObject& title = UiChild(titles, "Title " + std::to_string(i), {0.f, 0.f}, {640.f, 320.f});
-    title.AddComponent<ui::Image>().sprite = "title-" + std::to_string(i);
+    auto& picture = title.AddComponent<ui::Image>();
+    picture.sprite = "title-" + std::to_string(i);
+    picture.color = {255, 255, 255, 0};  // the name is the picture, over the city at dusk
+    ui::Text& name = UiText(title, "Name", {0.f, 40.f}, "TORQUE DUKE");
+    name.fontSize = 120;
+    name.color = kTitleColours[i % std::size(kTitleColours)];
+    UiChild(title, "Underline", {0.f, -130.f}, {420.f, 14.f}).AddComponent<ui::Image>().color =
+        kTitleColours[(i + 1) % std::size(kTitleColours)];
     titleImages.push_back(&Hidden(title));
   }
   Assign(component, "titleObj", ObjectList(titleImages));
@@ -90,6 +100,7 @@ void BuildCharacterScene(Scene& scene) {
     GameObject& model = drivers.CreateChild("Driver " + std::to_string(i));
     models.push_back(&Hidden(model));
   }
+  ShowDrivers(models);
   Assign(screen, "chr", ObjectList(models));
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
@@ -211,6 +222,7 @@ void BuildTutorialScene(Scene& scene) {
     volume.size = {track->width, 3.f, 3.f};
     volume.isTrigger = true;
     box.transform().localRotation = Facing(track->Heading(at));
+    Show(box, VisualShape::Crate);
   }
   const Vec3 heading = track->Heading(0);
   const Quat facing = Facing(heading);
@@ -218,6 +230,7 @@ void BuildTutorialScene(Scene& scene) {
   GameObject& car =
       PracticeCar(practice, "PlayerCar", track->points[0] - heading * 6.f, facing, 24.f);
   car.SetTag("PlayerCar");
+  ShowCar(car, BodyStyle::Small, kFactoryPaint);
   SeatCarsOn(paved, car);
   auto& player = car.AddComponent<kit::PlayerDriver>();
   // Headless play drives the practice run itself, as it does the races.
@@ -244,6 +257,8 @@ void BuildTutorialScene(Scene& scene) {
     driver.loop = true;
     driver.waypoints = &route;
     driver.SetEnabled(false);
+    ShowCar(rival, i == 0 ? BodyStyle::Saloon : BodyStyle::Sports,
+            i == 0 ? Color{30, 80, 200, 255} : Color{240, 190, 20, 255});
     rivalCars.push_back(&rival);
   }
   Assign(tutorial, "aicars", ObjectList(rivalCars));

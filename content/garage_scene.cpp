@@ -72,23 +72,27 @@ void BuildGarageScene(Scene& scene) {
     model.SetActive(false);
     models.push_back(&model);
   }
+  ShowDrivers(models);
   Assign(g, "chr", ObjectList(models));
 
   // The showroom: one hidden template per catalogue car, copies on the stand.
   GameObject& room = scene.CreateObject("Showroom");
   auto& showroom = room.AddComponent<kit::Showroom>();
   GameObject& templates = room.CreateChild("Templates");
+  GameObject& stand = room.CreateChild("Stand");
+  stand.AddComponent<RotateCommender>();  // the turntable: spins slowly, a drag turns it
+  Show(stand, VisualShape::Turntable);
+  // The paint buttons paint this body; the car on show wears its paint in its own shape.
+  GameObject& body = stand.CreateChild("Body");
+  body.AddComponent<kit::MeshRenderer>().material = {"Factory", kFactoryPaint};
   std::vector<GameObject*> cars;
   for (std::size_t i = 0; i < carCount; ++i) {
     GameObject& car = templates.CreateChild("Car " + std::to_string(i));
-    car.AddComponent<kit::MeshRenderer>().material = {"Factory", {180, 180, 180, 255}};
+    car.AddComponent<kit::MeshRenderer>().material = {"Factory", kFactoryPaint};
+    ShowCar(car, CatalogueBody(catalogue, i), kFactoryPaint).paint = &body;
     cars.push_back(&car);
   }
   templates.SetActive(false);
-  GameObject& stand = room.CreateChild("Stand");
-  stand.AddComponent<RotateCommender>();  // the turntable: spins slowly, a drag turns it
-  GameObject& body = stand.CreateChild("Body");
-  body.AddComponent<kit::MeshRenderer>().material = {"Factory", {180, 180, 180, 255}};
   Assign(showroom, "vehicles", ObjectList(cars));
   Assign(showroom, "spawnPoint", Value(&stand));
   Assign(showroom, "indexKey", Value("icar"));

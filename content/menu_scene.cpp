@@ -5,6 +5,7 @@
 
 #include "content/ads_panel.h"
 #include "content/assembly.h"
+#include "content/car_catalogue.h"
 #include "content/daily_reward_panel.h"
 #include "content/menu_services.h"
 #include "content/milestone_panel.h"
@@ -117,6 +118,8 @@ void BuildMapPanel(MenuParts& parts, ExpSystem& progress) {
         UiButton(maps, "Girdi" + std::to_string(menuIndex),
                  {menuIndex % 2 == 0 ? -180.f : 180.f, 220.f - 150.f * (menuIndex / 2)}, m, "Girdi",
                  Value(std::int64_t{menuIndex}));
+    // The card is the map's own scenery, drawn by the front end.
+    card.gameObject().GetComponent<ui::Image>()->sprite = "map-" + std::string(map.scene);
     UiText(card.gameObject(), "Map", {0.f, 30.f}, std::string(map.scene)).raycastTarget = false;
     if (const char* field = lookFields[map.index]) {
       GameObject& locked = UiChild(card.gameObject(), "Locked", {0.f, -20.f}, {60.f, 60.f});
@@ -309,12 +312,14 @@ void BuildMenuScene(Scene& scene) {
     model.SetActive(false);
     models.push_back(&model);
   }
+  ShowDrivers(models);
   Assign(m, "character", ObjectList(models));
   GameObject& stand = scene.CreateObject("CarStand");
   auto& body = stand.AddComponent<BoxCollider>();
   body.center = {0.f, 0.8f, 0.f};
   body.size = {2.4f, 1.6f, 4.8f};
   auto& carEffect = stand.AddComponent<CarEffectObj>();
+  Show(stand, VisualShape::Turntable);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.AddComponent<Camera>();
@@ -334,8 +339,12 @@ void BuildMenuScene(Scene& scene) {
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
-  for (int i = 0; i < kDisplayCars; ++i)
-    cars.push_back(&garage.CreateChild("Car " + std::to_string(i)));
+  const Value catalogue = CarCatalogue(scene.GetEngine().log());
+  for (int i = 0; i < kDisplayCars; ++i) {
+    GameObject& car = garage.CreateChild("Car " + std::to_string(i));
+    ShowCar(car, CatalogueBody(catalogue, static_cast<std::size_t>(i)), kFactoryPaint);
+    cars.push_back(&car);
+  }
   garage.SetActive(false);
   auto& spawner = vhk.AddComponent<kit::CarSpawner>();
   Assign(spawner, "vehicles", ObjectList(cars));
@@ -423,7 +432,9 @@ void BuildMenuScene(Scene& scene) {
   for (int i = 0; i < 5; ++i) {
     GameObject& picture =
         UiChild(levelUp, "Picture" + std::to_string(i), {0.f, 0.f}, {400.f, 240.f});
-    picture.AddComponent<ui::Image>().sprite = "unlock-" + std::to_string(i);
+    // The map a level opens, pictured from its own scenery.
+    picture.AddComponent<ui::Image>().sprite =
+        "map-" + std::string(kMaps[static_cast<std::size_t>(i + 1)].scene);
     picture.SetActive(false);
     pictures.push_back(&picture);
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/assembly.h"
+#include "content/car_catalogue.h"
 #include "content/dashboard.h"
 #include "content/driving_controls.h"
 #include "content/road.h"
@@ -33,6 +34,12 @@
 namespace tdk {
 
 namespace {
+
+// The rivals' paints, one after another down the pool.
+constexpr Color kRivalPaints[] = {{30, 80, 200, 255},   {240, 190, 20, 255}, {30, 150, 70, 255},
+                                  {235, 235, 240, 255}, {130, 50, 180, 255}, {245, 120, 20, 255},
+                                  {30, 30, 36, 255},    {40, 170, 200, 255}};
+constexpr int kBodyStyles = static_cast<int>(BodyStyle::Super) + 1;
 
 // Car and AI tuning lives in content/data/tuning.json.
 // Metres along the racing line of the first dollar pickup, between pickups, and of the plane.
@@ -159,12 +166,14 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
+  const Value catalogue = CarCatalogue(scene.GetEngine().log());
   for (int i = 0; i < tuning.catalogueSize; ++i) {
     const float top =
         tuning.playerTopSpeedBase + tuning.playerTopSpeedPerCar * static_cast<float>(i);
     // The autopilot drives the car as a good player would: flat out where the road allows.
     GameObject& car = Car(garage, "Car " + std::to_string(i), top,
                           {top, tuning.autopilotCornerMargin, roadWidth}, false, circuit);
+    ShowCar(car, CatalogueBody(catalogue, static_cast<std::size_t>(i)), kFactoryPaint);
     car.CreateChild("Blip").SetTag("BlipperCar");
     car.AddComponent<AudioSource>().clip = "dollar";
     car.AddComponent<carController>();
@@ -238,6 +247,9 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   finish.SetTag(track->circuit ? "lapFinish" : "Finish");
   Place(finish, line.position, Facing(line.heading));
   TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
+  Visual& arch = Show(finish, VisualShape::Arch, VisualMaterial::Barrier);
+  arch.size = {track->width + 2.f, 7.f, 1.f};
+  arch.center = {0.f, 3.5f, 0.f};
 
   // Dollar pickups on the racing line, and an object that vanishes when driven into.
   GameObject& pickups = scene.CreateObject("Pickups");
@@ -247,6 +259,9 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     dollar.SetTag("fxo_dollar");
     Place(dollar, spot.position, Quat{});
     TriggerBox(dollar, {3.f, 3.f, 3.f});
+    Visual& coin = Show(dollar, VisualShape::Box, VisualMaterial::Glow, {60, 210, 90, 255});
+    coin.size = {1.2f, 1.2f, 0.25f};
+    coin.center = {0.f, 1.2f, 0.f};
   }
   GameObject& plane = scene.CreateObject("Plane");
   plane.SetTag("PlaneDestroy");
@@ -278,9 +293,11 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     const kit::Pace pace{tuning.aiCruiseBase + tuning.aiCruisePerPoolIndex * index,
                          tuning.aiCornerMarginBase + tuning.aiCornerMarginPerPoolIndex * index,
                          track->width};
-    poolCars.push_back(&Car(pool, "Car " + std::to_string(i),
-                            pace.cruiseSpeed + tuning.aiTopSpeedMargin, pace, true,
-                            track->circuit));
+    GameObject& rival = Car(pool, "Car " + std::to_string(i),
+                            pace.cruiseSpeed + tuning.aiTopSpeedMargin, pace, true, track->circuit);
+    ShowCar(rival, static_cast<BodyStyle>(i % kBodyStyles),
+            kRivalPaints[static_cast<std::size_t>(i) % std::size(kRivalPaints)]);
+    poolCars.push_back(&rival);
   }
   pool.SetActive(false);
   scene.CreateObject("AICars").SetTag("AICars");

@@ -135,10 +135,15 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
     GameObject& pad = Put(root, "SpeedUp " + std::to_string(k), spot);
     pad.SetTag("speedup");
     Box(pad, {track.width, 1.f, 8.f}, true);
+    Visual& look = Show(pad, VisualShape::Pad);
+    look.layer = VisualLayer::Decal;
+    look.size = {track.width, 1.f, 8.f};
   });
   Each(props, "trucks", placer, [&](const Json& entry, const Spot& spot, int k) {
     GameObject& truck = Put(root, "Truck " + std::to_string(k), spot);
     Box(truck, {2.6f, 3.5f, 9.f}, false);
+    Show(truck, VisualShape::Box, VisualMaterial::Own, {214, 218, 226, 255}).size = {2.6f, 3.5f,
+                                                                                     9.f};
     const auto speed = Placer::Number(entry, "speed", 8.f);
     if (!speed) placer.Fault(entry);
     Assign(truck.AddComponent<Truck>(), "speed", Value(static_cast<int>(speed.value_or(0.f))));
@@ -150,6 +155,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
       GameObject& person = crowd.CreateChild("Person " + std::to_string(p));
       person.transform().localPosition = {static_cast<float>(p % 5) * 1.5f - 3.f, 0.f,
                                           static_cast<float>(p / 5) * 1.5f};
+      Show(person, VisualShape::Figure, VisualMaterial::Crowd);
       person.SetActive(false);
       people.push_back(&person);
     }
@@ -165,6 +171,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
     material.name = "roadMarking";
     material.SetTextureOffset(wayPanelOffset::kTexture, {});
     marking.AddComponent<wayPanelOffset>();
+    Show(marking, VisualShape::Marking, VisualMaterial::Marking).layer = VisualLayer::Decal;
   });
 
   // Over the finish (the lap line on a circuit): a flyer that takes up the first car through.
@@ -174,11 +181,15 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   flyer.SetTag("finishObjCar");
   Box(flyer, {track.width, 14.f, 4.f}, true);
   flyer.AddComponent<firewing>();
+  // Seen as a glowing beacon, the way it hovers over the car it took up.
+  Show(flyer, VisualShape::Box, VisualMaterial::Glow, {255, 140, 30, 255}).size = {1.6f, 0.5f,
+                                                                                   1.6f};
   // Past a sprint's finish the road ends in a wall that sends a car back the way it came.
   if (!track.circuit) {
     GameObject& wall = Put(root, "TurnBack", {line.position + line.heading * kTurnBack, facing});
     wall.SetTag("Player");
     Box(wall, {track.width + 6.f, 4.f, 2.f}, false);
+    Show(wall, VisualShape::Box, VisualMaterial::Barrier).size = {track.width + 6.f, 4.f, 2.f};
     wall.AddComponent<aiCarFailRotate>();
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/assembly.h"
+#include "content/car_catalogue.h"
 #include "content/race_scene.h"
 #include "economy/AdsReward.h"
 #include "economy/WinController.h"
@@ -39,7 +40,9 @@ void BuildWinScene(Scene& scene) {
   // The podium with the player's driver beside the car spot.
   Place(scene.CreateObject("Main Camera"), {0.f, 3.f, -9.f}).SetTag("MainCamera");
   GameObject& podium = scene.CreateObject("Podium");
-  Place(podium.CreateChild("Stand"), {0.f, 0.f, 0.f});
+  Show(Place(podium.CreateChild("Stand"), {0.f, 0.f, 0.f}), VisualShape::Podium);
+  Visual& stands = Show(Place(podium.CreateChild("Stands"), {0.f, 4.f, 16.f}), VisualShape::Stands);
+  stands.size = {36.f, 8.f, 8.f};
   GameObject& carSpot = Place(podium.CreateChild("CarSpot"), {0.f, 1.f, 0.f});
   GameObject& drivers = podium.CreateChild("Drivers");
   std::vector<GameObject*> models;
@@ -48,6 +51,7 @@ void BuildWinScene(Scene& scene) {
     model.SetActive(false);
     models.push_back(&model);
   }
+  ShowDrivers(models);
   GameObject& lights = scene.CreateObject("Lights");
   std::vector<GameObject*> setups;
   for (int i = 0; i < kLightSetups; ++i) {
@@ -66,9 +70,11 @@ void BuildWinScene(Scene& scene) {
   GameObject& garage = vhk.CreateChild("Garage");
   Value::List cars;
   const int catalogue = CatalogueSize(scene.GetEngine().log());
+  const Value classes = CarCatalogue(scene.GetEngine().log());
   for (int i = 0; i < catalogue; ++i) {
     GameObject& car = garage.CreateChild("Car " + std::to_string(i));
     car.CreateChild("Body");
+    ShowCar(car, CatalogueBody(classes, static_cast<std::size_t>(i)), kFactoryPaint);
     cars.emplace_back(&car);
   }
   garage.SetActive(false);

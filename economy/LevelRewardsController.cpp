@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/engine/data_folder.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/joint_save.h"
 #include "platform/engine/log.h"
 #include "platform/engine/number_text.h"
 #include "platform/engine/player_store.h"
@@ -122,17 +124,18 @@ void LevelRewardsController::RewardClick() {
   // A claimed button is unusable, but the driver or a key can still press it.
   if (record.takeReward == 1) return;
   record.takeReward = 1;
-  // The claim is on disk before the money is paid, or a restart could pay it again.
-  if (!Save(false)) {
+  const std::int64_t sum = static_cast<std::int64_t>(dollar) + record.reward;
+  const int paid = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
+  // The claim and the money are saved as one: no crash leaves a claim unpaid or a reward
+  // that can be claimed again.
+  if (!Save(false, PlayerStore::Change().Set(keys::dollar, paid))) {
     record.takeReward = 0;
     engine().log().Error("Milestone " + std::to_string(k) + " not claimed: the save failed");
     return;
   }
   Disable(At(rewbtn, static_cast<std::size_t>(k) - 1));
-  const std::int64_t sum = static_cast<std::int64_t>(dollar) + record.reward;
-  dollar = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-  store.Set(keys::dollar, dollar);
+  dollar = paid;
   UnlemUpgrade();
 }
 
@@ -140,13 +143,14 @@ void LevelRewardsController::ClearData() { Save(true); }
 
 void LevelRewardsController::SaveGame() { Save(false); }
 
-bool LevelRewardsController::Save(bool clearClaims) {
+bool LevelRewardsController::Save(bool clearClaims, PlayerStore::Change with) {
   allRewardData.levelRewardDatas.clear();
   for (LevelRewardInfo& record : lri) {
     if (clearClaims) record.takeReward = 0;
     allRewardData.levelRewardDatas.push_back(record.GetSaveData());
   }
-  return engine().files().Write(kSaveFile, PrettyJson(allRewardData.ToJson()));
+  return JointSave(engine().store(), engine().files(), kSaveFile,
+                   PrettyJson(allRewardData.ToJson()), std::move(with), engine().log());
 }
 
 void LevelRewardsController::LoadGame() {
@@ -155,18 +159,23 @@ void LevelRewardsController::LoadGame() {
   Log& log = engine().log();
   const std::optional<std::string> text = files.Read(kSaveFile);
   const std::optional<Json> json = text ? ParseJson(*text) : std::nullopt;
+  // A file ignored whole is kept aside: the next save would write over the claims it may
+  // still hold.
   if (!json) {
     log.Warning(FileName() + " does not parse; ignored");
+    files.MoveAside(kSaveFile);
     return;
   }
   const auto list = json->is_object() ? json->find("levelRewardDatas") : json->end();
   if (!json->is_object() || list == json->end() || !list->is_array()) {
     log.Warning(FileName() + " holds no list of milestones; ignored");
+    files.MoveAside(kSaveFile);
     return;
   }
   if (list->size() > kMaxSavedRecords) {
     log.Warning(FileName() + " lists " + std::to_string(list->size()) +
                 " milestones, more than the game has; ignored");
+    files.MoveAside(kSaveFile);
     return;
   }
   // Each saved record starts from the catalogue's values, so a missing or damaged member

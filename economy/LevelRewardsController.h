@@ -8,6 +8,7 @@
 
 #include "economy/AllRewardData.h"
 #include "economy/LevelRewardInfo.h"
+#include "platform/engine/player_store.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 
@@ -52,7 +53,7 @@ class LevelRewardsController : public Behaviour<LevelRewardsController> {
   void SaveGame();
 
  private:
-  bool Save(bool clearClaims);
+  bool Save(bool clearClaims, PlayerStore::Change with = {});
 };
 
 }  // namespace tdk

@@ -1,6 +1,7 @@
 #include "garage/garage.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
@@ -134,11 +135,10 @@ void garage::BuyCar() {
   if (dollar < car->price) {
     Show(shopPanel, true);
   } else {
-    // The car is written to the save file before the dollars are taken: a save that fails
-    // leaves the player with the dollars and the car still for sale, never with neither.
+    // The dollars and the car are saved as one: a save that fails leaves the player with
+    // the dollars and the car still for sale, and no crash leaves one without the other.
     car->buyCar = 1;
-    if (Save()) {
-      store.Set(keys::dollar, dollar - car->price);
+    if (Save(PlayerStore::Change().Set(keys::dollar, dollar - car->price))) {
       BuyUpdate();
       Show(BuyPanel, true);
       SendEvent("BuyCar : ");
@@ -179,7 +179,10 @@ void garage::Store(int next) {
   BuyUpdate();
 }
 
-bool garage::Save() { return allSaveData.SaveGame(gi, engine().files(), engine().log()); }
+bool garage::Save(PlayerStore::Change with) {
+  return allSaveData.SaveGame(gi, engine().store(), engine().files(), engine().log(),
+                              std::move(with));
+}
 
 void garage::SendEvent(std::string_view prefix) {
   if (auto* analytics = engine().Service<Analytics>())

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/player_store.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 #include "state/AllSaveData.h"
@@ -62,7 +63,7 @@ class garage : public Behaviour<garage> {
  private:
   garageInfo* OnShow();
   void Store(int next);
-  bool Save();
+  bool Save(PlayerStore::Change with = {});
   void SendEvent(std::string_view prefix);
 };
 

@@ -4,8 +4,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/engine/data_folder.h"
+#include "platform/engine/joint_save.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 
@@ -41,7 +43,8 @@ void AllSaveData::Bind(RecordBinder<AllSaveData>& b) {
   b.Field("carDatas", &AllSaveData::carDatas);
 }
 
-bool AllSaveData::SaveGame(std::vector<garageInfo>& cars, const DataFolder& files, Log& log) {
+bool AllSaveData::SaveGame(std::vector<garageInfo>& cars, PlayerStore& store,
+                           const DataFolder& files, Log& log, PlayerStore::Change with) {
   carDatas.clear();
   for (garageInfo& car : cars) carDatas.push_back(car.GetSaveData());
   Json list = Json::array();
@@ -49,7 +52,7 @@ bool AllSaveData::SaveGame(std::vector<garageInfo>& cars, const DataFolder& file
     list.push_back(Json{{"carNumber", saved.carNumber}, {"buyCar", saved.buyCar}});
   Json root = Json::object();
   root["carDatas"] = std::move(list);
-  if (!files.Write(kFileName, PrettyJson(root))) {
+  if (!JointSave(store, files, kFileName, PrettyJson(root), std::move(with), log)) {
     log.Error("SaveGame failed: " + kFile + " keeps its earlier content");
     return false;
   }
@@ -64,11 +67,14 @@ void AllSaveData::LoadGame(std::vector<garageInfo>& cars, const DataFolder& file
   if (!root || !root->is_object() || !root->contains("carDatas") ||
       !(*root)["carDatas"].is_array()) {
     log.Warning(kFile + " is unreadable or holds no carDatas list; ignored");
+    // The next save would write over it without the cars it may still hold.
+    files.MoveAside(kFileName);
     return;
   }
   if ((*root)["carDatas"].size() > kMaxCarEntries) {
     log.Warning(kFile + " lists " + std::to_string((*root)["carDatas"].size()) +
                 " cars, more than any garage holds; ignored");
+    files.MoveAside(kFileName);
     return;
   }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/player_store.h"
 #include "platform/engine/reflection.h"
 #include "state/CarData.h"
 #include "state/garageInfo.h"
@@ -22,12 +23,15 @@ struct AllSaveData {
 
   static void Bind(RecordBinder<AllSaveData>& b);
 
-  /// Writes the ownership of every record of `cars` to the file and logs "SaveGame". False
-  /// (and logged) when the file could not be written; the old content then stands.
-  bool SaveGame(std::vector<garageInfo>& cars, const DataFolder& files, Log& log);
+  /// Writes the ownership of every record of `cars` to the file, as one with the store
+  /// values of `with` (a purchase's dollars), and logs "SaveGame". False (and logged) when
+  /// it could not be saved; the old content and the old values then stand.
+  bool SaveGame(std::vector<garageInfo>& cars, PlayerStore& store, const DataFolder& files,
+                Log& log, PlayerStore::Change with = {});
   /// Applies the file's ownership to the records of `cars` with the same car number. No file
-  /// is no error; a file that is unreadable, not JSON or has no `carDatas` is ignored with a
-  /// log line, and so is each entry that is not a car or names no catalogue car.
+  /// is no error; a file that is unreadable, not JSON or has no `carDatas` is moved aside
+  /// (kept for the player, logged) and ignored, and so is each entry that is not a car or
+  /// names no catalogue car.
   void LoadGame(std::vector<garageInfo>& cars, const DataFolder& files, Log& log);
 };
 

@@ -11,7 +11,9 @@ void SaveMaster::Bind(Binder<SaveMaster>& b) {
       .Method("LoadGame", &SaveMaster::LoadGame);
 }
 
-void SaveMaster::SaveGame() { allSaveData.SaveGame(carInfo, engine().files(), engine().log()); }
+void SaveMaster::SaveGame() {
+  allSaveData.SaveGame(carInfo, engine().store(), engine().files(), engine().log());
+}
 
 void SaveMaster::LoadGame() { allSaveData.LoadGame(carInfo, engine().files(), engine().log()); }
 

@@ -45,6 +45,7 @@ Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bo
                                       SceneRoads(game.log), error);
   if (!p.frontend) return p;
   p.ui = std::make_unique<render::UiPass>();
+  p.ui->SetPictures(&p.frontend->Pictures());
   p.frontend->AddOverlay(
       [&engine = game.engine, ui = p.ui.get()](int w, int h) { return ui->Prepare(engine, w, h); },
       [ui = p.ui.get()](int, int) { ui->Render(); });
@@ -133,6 +134,12 @@ int CaptureScreenshot(Game& game, const GameOptions& options) {
     return 1;
   }
   game.log.Info("Screenshot: " + options.shot.file.string() + " of " + scene);
+  const render::FrameStats& drawn = frontend->Stats();
+  game.log.Info("Screenshot: drew " + std::to_string(drawn.cars) + " cars (" +
+                std::to_string(drawn.carsInView) + " in view" +
+                (drawn.playerInView ? ", the player's among them" : "") + "), " +
+                std::to_string(drawn.shapes) + " shapes, " + std::to_string(drawn.shadows) +
+                " shadows");
   return 0;
 }
 

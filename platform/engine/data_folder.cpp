@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "platform/engine/log.h"
 
@@ -72,6 +74,45 @@ int OpenRegularForAppend(const fs::path& path) {
   return fd;
 }
 
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempDigits = 8;
+
+// "<name>.tmp-<8 hex digits>": beside the file, so the rename stays on one filesystem, and
+// new for every write, so nothing left standing under a fixed name can block a save.
+fs::path TemporaryName(const fs::path& file) {
+  static thread_local std::mt19937 rng(std::random_device{}());
+  char digits[kTempDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(rng()));
+  fs::path temp = file;
+  temp += std::string(kTempMark) + digits;
+  return temp;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || name.size() - mark - kTempMark.size() != kTempDigits)
+    return false;
+  return name.find_first_not_of("0123456789abcdef", mark + kTempMark.size()) == std::string::npos;
+}
+
+}  // namespace
+
+fs::path AsideName(const fs::path& file, int n) {
+  return file.parent_path() /
+         (file.stem().string() + ".corrupt-" + std::to_string(n) + file.extension().string());
+}
+
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // Filesystems without the no-replace rename still refuse to link over a name.
+  return link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
+}
+
 fs::path ResolveDataFolder(const std::optional<fs::path>& fromCommandLine) {
   if (fromCommandLine && !fromCommandLine->empty()) return *fromCommandLine;
   if (const char* env = std::getenv("TORQUEDUKE_DATA"); env != nullptr && *env != '\0') return env;
@@ -88,6 +129,17 @@ DataFolder::DataFolder(fs::path root, Log& log) : root_(std::move(root)), log_(l
   std::error_code ec;
   fs::create_directories(root_, ec);
   if (ec) log_.Error("Cannot create the data folder " + root_.string() + ": " + ec.message());
+}
+
+void DataFolder::RemoveLeftoverTemporaries() const {
+  std::error_code ec;
+  for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (it->symlink_status(entryError).type() == fs::file_type::regular &&
+        IsTemporaryName(it->path().filename().string())) {
+      fs::remove(it->path(), entryError);
+    }
+  }
 }
 
 std::optional<fs::path> DataFolder::Resolve(std::string_view name) const {
@@ -120,13 +172,20 @@ bool DataFolder::Write(std::string_view name, std::string_view text) const {
     log_.Error("Refused to write a file outside the data folder: " + std::string(name));
     return false;
   }
-  const fs::path temp = path->string() + ".tmp";
-  // A leftover of a killed run goes first; a new file of our own, never a link someone left
-  // under that name, takes the text.
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // A run killed in the middle of a save leaves its temporary file. They go before this run's
+  // first save, not at start-up, so a second copy of the game that gives up on the folder
+  // never removes one that the first is writing.
+  std::call_once(leftoversRemoved_, [this] { RemoveLeftoverTemporaries(); });
+  // A new file of our own takes the text, never a link or anything else found under the name.
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = TemporaryName(*path);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
-    log_.Error("Cannot write " + path->string());
+    log_.Error("Cannot write " + path->string() + ": " + std::strerror(errno));
     return false;
   }
   std::size_t written = 0;
@@ -148,6 +207,25 @@ bool DataFolder::Write(std::string_view name, std::string_view text) const {
     ::close(dir);
   }
   return true;
+}
+
+std::optional<fs::path> DataFolder::MoveAside(std::string_view name) const {
+  const auto path = Resolve(name);
+  if (!path) return std::nullopt;
+  for (int n = 1; n <= kMaxAsideCopies; ++n) {
+    const fs::path aside = AsideName(*path, n);
+    if (RenameNoReplace(*path, aside)) {
+      log_.Warning(path->string() + " is damaged; kept as " + aside.string());
+      return aside;
+    }
+    if (errno != EEXIST) {
+      log_.Error(path->string() + " is damaged and could not be moved aside (" +
+                 std::strerror(errno) + ")");
+      return std::nullopt;
+    }
+  }
+  log_.Error(path->string() + " is damaged and there is no free name to move it to");
+  return std::nullopt;
 }
 
 DataFolderLock::DataFolderLock(const fs::path& folder) {

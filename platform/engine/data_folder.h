@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@
 namespace tdk {
 
 class Log;
+
+/// "<stem>.corrupt-N<ext>" beside `file`: where a damaged file is kept.
+std::filesystem::path AsideName(const std::filesystem::path& file, int n);
+/// Renames without ever replacing what stands at `to`; false with errno set on failure.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+/// Largest N that AsideName is tried with.
+inline constexpr int kMaxAsideCopies = 9999;
 
 /// Whole content of `path` when it is a regular file of at most `maxBytes` bytes; nullopt
 /// otherwise (logged unless missing). Opened without blocking, so a FIFO or a device is
@@ -49,10 +57,17 @@ class DataFolder {
   std::optional<std::string> Read(std::string_view name) const;
   /// Replaces the named file's content atomically (temporary file, flush, rename).
   bool Write(std::string_view name, std::string_view text) const;
+  /// Renames the named file, kept whole for the player, to "<stem>.corrupt-N<ext>" beside it
+  /// (the lowest N still free, never over an earlier copy) and logs where it went; nullopt
+  /// (logged) when it could not be moved.
+  std::optional<std::filesystem::path> MoveAside(std::string_view name) const;
 
  private:
+  void RemoveLeftoverTemporaries() const;
+
   std::filesystem::path root_;
   Log& log_;
+  mutable std::once_flag leftoversRemoved_;
 };
 
 /// One game per data folder: an exclusive lock on a file in the folder, held on a descriptor

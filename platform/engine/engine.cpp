@@ -4,6 +4,7 @@
 #include <cassert>
 #include <unordered_map>
 
+#include "platform/engine/joint_save.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
@@ -20,6 +21,9 @@ Engine::Engine(Log& log, SceneRegistry scenes, EngineServices services)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", *this)),
       physics_(std::make_unique<Physics>(*this)) {
   persistent_->live_ = true;
+  // A save that a crash cut short is finished before any scene reads the files.
+  if (services_.store != nullptr && services_.files != nullptr)
+    CompleteJointSaves(*services_.store, *services_.files, log_);
 }
 
 Engine::~Engine() {

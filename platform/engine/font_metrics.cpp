@@ -8,8 +8,8 @@ namespace tdk::font {
 
 namespace {
 
-const GlyphAdvance* Lookup(char32_t c) {
-  const std::span<const GlyphAdvance> glyphs = Glyphs();
+const GlyphAdvance* Lookup(char32_t c, Face face) {
+  const std::span<const GlyphAdvance> glyphs = Glyphs(face);
   const auto it =
       std::lower_bound(glyphs.begin(), glyphs.end(), c,
                        [](const GlyphAdvance& g, char32_t code) { return g.code < code; });
@@ -18,12 +18,12 @@ const GlyphAdvance* Lookup(char32_t c) {
 
 }  // namespace
 
-bool Has(char32_t c) { return Lookup(c) != nullptr; }
+bool Has(char32_t c, Face face) { return Lookup(c, face) != nullptr; }
 
-float Advance(char32_t c) {
-  if (const GlyphAdvance* g = Lookup(c)) return g->advance;
-  if (const GlyphAdvance* g = Lookup(kReplacement)) return g->advance;
-  const GlyphAdvance* question = Lookup(U'?');
+float Advance(char32_t c, Face face) {
+  if (const GlyphAdvance* g = Lookup(c, face)) return g->advance;
+  if (const GlyphAdvance* g = Lookup(kReplacement, face)) return g->advance;
+  const GlyphAdvance* question = Lookup(U'?', face);
   return question != nullptr ? question->advance : 0.f;
 }
 

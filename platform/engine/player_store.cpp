@@ -4,13 +4,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
+
+#include "platform/engine/data_folder.h"
 
 namespace tdk {
 namespace {
@@ -26,6 +30,19 @@ constexpr const char* kCreateTable =
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
     " value"
     ") WITHOUT ROWID";
+// What a save file is to hold, committed with the values it goes with and cleared once the
+// file holds it, so that a crash between the two is completed at the next start.
+constexpr const char* kPendingTable = "pending_file";
+constexpr const char* kPendingColumns = "name,content";
+constexpr const char* kCreatePending =
+    "CREATE TABLE IF NOT EXISTS pending_file ("
+    " name TEXT PRIMARY KEY NOT NULL,"
+    " content BLOB NOT NULL"
+    ") WITHOUT ROWID";
+constexpr const char* kRecordFile =
+    "INSERT INTO pending_file (name, content) VALUES (?1, ?2)"
+    " ON CONFLICT (name) DO UPDATE SET content = excluded.content";
+constexpr const char* kClearFile = "DELETE FROM pending_file WHERE name = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO player_state (name, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (name) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -83,6 +100,15 @@ enum class Verdict { Ok, Corrupt, Failed };
 
 Verdict FromRc(int rc) { return IsCorruption(rc) ? Verdict::Corrupt : Verdict::Failed; }
 
+// A blob or text column as bytes.
+std::string Bytes(const Query& row, int column) {
+  const void* bytes = sqlite3_column_blob(row.get(), column);
+  const int size = sqlite3_column_bytes(row.get(), column);
+  return bytes == nullptr
+             ? std::string()
+             : std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
 // One row into a value; false if the row cannot have come from this store.
 bool ParseRow(const Query& row, StoreValue& out) {
   sqlite3_stmt* s = row.get();
@@ -106,27 +132,41 @@ bool ParseRow(const Query& row, StoreValue& out) {
     return true;
   }
   if (type == "text" && (kind == SQLITE_BLOB || kind == SQLITE_TEXT)) {
-    const void* bytes = sqlite3_column_blob(s, 2);
-    const int size = sqlite3_column_bytes(s, 2);
-    out = bytes == nullptr
-              ? std::string()
-              : std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    out = Bytes(row, 2);
     return true;
   }
   return false;
 }
 
+// The column names of `table`, comma-separated; false (with the reason) on an error.
+Verdict Columns(sqlite3* db, const char* table, std::string& columns, std::string& reason) {
+  Query info(db, "SELECT name FROM pragma_table_info(?1)");
+  sqlite3_bind_text(info.get(), 1, table, -1, SQLITE_STATIC);
+  while (info.Next()) {
+    if (!columns.empty()) columns += ',';
+    columns += info.Text(0);
+  }
+  if (info.rc() != SQLITE_OK) {
+    reason = info.Error();
+    return FromRc(info.rc());
+  }
+  return Verdict::Ok;
+}
+
 // Reads the whole file without writing to it, so that a file which turns out not to be
 // ours can still be moved aside byte for byte.
-template <class Values>
-Verdict ReadAll(sqlite3* db, Values& values, std::string& reason) {
+template <class Values, class Pending>
+Verdict ReadAll(sqlite3* db, Values& values, Pending& pending, std::string& reason) {
   bool ours = false;
+  bool hasPending = false;
   std::string others;
   {
     Query tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     while (tables.Next()) {
       if (tables.Text(0) == kTable) {
         ours = true;
+      } else if (tables.Text(0) == kPendingTable) {
+        hasPending = true;
       } else if (others.empty()) {
         others = std::string(tables.Text(0));
       }
@@ -151,39 +191,52 @@ Verdict ReadAll(sqlite3* db, Values& values, std::string& reason) {
       return Verdict::Corrupt;
     }
   }
-  if (!ours) {
+  if (!ours && !hasPending) {
     if (others.empty()) return Verdict::Ok;
     reason = "it holds a foreign table " + Quoted(others);
     return Verdict::Corrupt;
   }
-  {
-    Query info(db, "SELECT name FROM pragma_table_info('player_state')");
+  for (const auto& [table, expected, present] :
+       {std::tuple{kTable, kColumns, ours},
+        std::tuple{kPendingTable, kPendingColumns, hasPending}}) {
+    if (!present) continue;
     std::string columns;
-    while (info.Next()) {
-      if (!columns.empty()) columns += ',';
-      columns += info.Text(0);
-    }
-    if (info.rc() != SQLITE_OK) {
-      reason = info.Error();
-      return FromRc(info.rc());
-    }
-    if (columns != kColumns) {
-      reason = "its table has the columns (" + columns + ")";
+    if (const Verdict v = Columns(db, table, columns, reason); v != Verdict::Ok) return v;
+    if (columns != expected) {
+      reason = std::string("its table ") + table + " has the columns (" + columns + ")";
       return Verdict::Corrupt;
     }
   }
-  Query rows(db, "SELECT name, type, value FROM player_state");
-  while (rows.Next()) {
-    StoreValue value;
-    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !ParseRow(rows, value)) {
-      reason = "unreadable entry " + Quoted(rows.Text(0));
-      return Verdict::Corrupt;
+  if (ours) {
+    Query rows(db, "SELECT name, type, value FROM player_state");
+    while (rows.Next()) {
+      StoreValue value;
+      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !ParseRow(rows, value)) {
+        reason = "unreadable entry " + Quoted(rows.Text(0));
+        return Verdict::Corrupt;
+      }
+      values.insert_or_assign(std::string(rows.Text(0)), std::move(value));
     }
-    values.insert_or_assign(std::string(rows.Text(0)), std::move(value));
+    if (rows.rc() != SQLITE_OK) {
+      reason = rows.Error();
+      return FromRc(rows.rc());
+    }
   }
-  if (rows.rc() != SQLITE_OK) {
-    reason = rows.Error();
-    return FromRc(rows.rc());
+  if (hasPending) {
+    Query rows(db, "SELECT name, content FROM pending_file");
+    while (rows.Next()) {
+      const int kind = sqlite3_column_type(rows.get(), 1);
+      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT ||
+          (kind != SQLITE_BLOB && kind != SQLITE_TEXT)) {
+        reason = "unreadable file record " + Quoted(rows.Text(0));
+        return Verdict::Corrupt;
+      }
+      pending.insert_or_assign(std::string(rows.Text(0)), Bytes(rows, 1));
+    }
+    if (rows.rc() != SQLITE_OK) {
+      reason = rows.Error();
+      return FromRc(rows.rc());
+    }
   }
   return Verdict::Ok;
 }
@@ -194,25 +247,13 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
   return out;
 }
 
-// Renames without ever replacing an existing file; errno tells why it failed.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // Filesystems without the no-replace rename still refuse to link over a name.
-  return link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
-}
-
 // Moves the file and its journals to "<stem>.corrupt-N<ext>", the lowest N still free, so
 // an earlier copy is never overwritten. The write-ahead log goes with it: it may hold the
 // newest writes, and left behind it would be thrown away by the fresh store.
 bool MoveAside(const fs::path& file, fs::path& aside, std::string& reason) {
-  const std::string stem = file.stem().string();
-  const std::string ext = file.extension().string();
   std::error_code ec;
-  for (int n = 1; n <= 9999; ++n) {
-    const fs::path candidate = file.parent_path() / (stem + ".corrupt-" + std::to_string(n) + ext);
+  for (int n = 1; n <= kMaxAsideCopies; ++n) {
+    const fs::path candidate = AsideName(file, n);
     if (fs::exists(WithSuffix(candidate, "-wal"), ec) ||
         fs::exists(WithSuffix(candidate, "-journal"), ec)) {
       continue;
@@ -308,9 +349,12 @@ bool PlayerStore::LoadReadOnly() {
   std::string reason;
   const bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                   nullptr) == SQLITE_OK &&
-                  ReadAll(db, values_, reason) == Verdict::Ok;
+                  ReadAll(db, values_, pending_, reason) == Verdict::Ok;
   sqlite3_close(db);
-  if (!ok) values_.clear();
+  if (!ok) {
+    values_.clear();
+    pending_.clear();
+  }
   return ok && !values_.empty();
 }
 
@@ -328,9 +372,10 @@ PlayerStore::Load PlayerStore::Attach(std::string& reason) {
   // Closing would fold a leftover write-ahead log into the file, even one that is not
   // ours; nothing may touch it before it has been read and found good.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  const Verdict verdict = ReadAll(db_, values_, reason);
+  const Verdict verdict = ReadAll(db_, values_, pending_, reason);
   if (verdict != Verdict::Ok) {
     values_.clear();
+    pending_.clear();
     return verdict == Verdict::Corrupt ? Load::Corrupt : Load::Failed;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -357,7 +402,7 @@ bool PlayerStore::Prepare(std::string& reason) {
   // survives a killed process and a power cut as well. NORMAL would skip that fsync and
   // can lose the last writes on power loss; a phone that dies of an empty battery is
   // exactly that case, and the game writes a few keys per scene, not per frame.
-  for (const char* sql : {"PRAGMA synchronous = FULL", kCreateTable}) {
+  for (const char* sql : {"PRAGMA synchronous = FULL", kCreateTable, kCreatePending}) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       reason = ErrorOf(db_, rc);
@@ -365,10 +410,8 @@ bool PlayerStore::Prepare(std::string& reason) {
     }
   }
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&begin_, "BEGIN IMMEDIATE"},
-      {&upsert_, kUpsert},
-      {&commit_, "COMMIT"},
-      {&rollback_, "ROLLBACK"},
+      {&begin_, "BEGIN IMMEDIATE"}, {&upsert_, kUpsert},         {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},     {&recordFile_, kRecordFile}, {&clearFile_, kClearFile},
   };
   for (const auto& [stmt, sql] : statements) {
     const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -381,7 +424,7 @@ bool PlayerStore::Prepare(std::string& reason) {
 }
 
 void PlayerStore::Detach() {
-  for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_}) {
+  for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_, &recordFile_, &clearFile_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -438,6 +481,12 @@ std::vector<PlayerStore::Entry> PlayerStore::All() const {
   return entries;
 }
 
+std::optional<StoreValue> PlayerStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 bool PlayerStore::Write(std::string_view key, StoreValue value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
@@ -445,16 +494,61 @@ bool PlayerStore::Write(std::string_view key, StoreValue value) {
   } else {
     it->second = std::move(value);
   }
-  return Commit(it->first, it->second);
-}
-
-bool PlayerStore::Commit(const std::string& key, const StoreValue& value) {
   if (db_ == nullptr) {
-    log_.Error("player store: " + Quoted(key) +
+    log_.Error("player store: " + Quoted(it->first) +
                " is kept in memory only this session (the store file is not writable)");
     return false;
   }
   std::string reason;
+  if (Commit({it->first}, {}, reason)) return true;
+  unsaved_.insert(it->first);
+  log_.Error("player store: could not save " + Quoted(it->first) + " to " + file_.string() + " (" +
+             reason + "); it holds in memory for this session");
+  return false;
+}
+
+bool PlayerStore::Apply(const Change& change) {
+  std::string what;
+  for (const auto& [key, value] : change.values) what += (what.empty() ? "" : ", ") + Quoted(key);
+  for (const auto& [name, content] : change.files)
+    what += (what.empty() ? "the record of " : " with the record of ") + name;
+  if (db_ == nullptr) {
+    log_.Error("player store: " + what + " not made (the store file is not writable)");
+    return false;
+  }
+  // Memory takes the change first so that the commit writes it; a failed commit takes it back.
+  std::vector<std::pair<std::string, std::optional<StoreValue>>> before;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : change.values) {
+    before.emplace_back(key, Find(key));
+    values_.insert_or_assign(key, value);
+    keys.push_back(key);
+  }
+  std::string reason;
+  if (!Commit(keys, change, reason)) {
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
+      if (it->second) {
+        values_.insert_or_assign(it->first, *it->second);
+      } else {
+        values_.erase(it->first);
+      }
+    }
+    log_.Error("player store: could not save " + what + " to " + file_.string() + " (" + reason +
+               "); none of it was made");
+    return false;
+  }
+  for (const auto& [name, content] : change.files) {
+    if (content) {
+      pending_.insert_or_assign(name, *content);
+    } else if (const auto it = pending_.find(name); it != pending_.end()) {
+      pending_.erase(it);
+    }
+  }
+  return true;
+}
+
+bool PlayerStore::Commit(const std::vector<std::string>& keys, const Change& change,
+                         std::string& reason) {
   const auto run = [&](sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE && reason.empty()) reason = sqlite3_errmsg(db_);
@@ -476,21 +570,40 @@ bool PlayerStore::Commit(const std::string& key, const StoreValue& value) {
     sqlite3_clear_bindings(upsert_);
     return ok;
   };
+  const auto record = [&](const std::string& name, const std::optional<std::string>& content) {
+    sqlite3_stmt* stmt = content ? recordFile_ : clearFile_;
+    sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (content) {
+      sqlite3_bind_blob(stmt, 2, content->data(), static_cast<int>(content->size()), SQLITE_STATIC);
+    }
+    const bool ok = run(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+  };
+  const auto written = [&](const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
 
-  bool ok = run(begin_) && put(key, value);
-  for (auto pending = unsaved_.begin(); ok && pending != unsaved_.end(); ++pending) {
-    const auto found = values_.find(*pending);
-    if (*pending != key && found != values_.end()) ok = put(found->first, found->second);
+  bool ok = run(begin_);
+  for (const std::string& key : keys) {
+    const auto found = values_.find(key);
+    if (ok && found != values_.end()) ok = put(found->first, found->second);
+  }
+  std::size_t recovered = 0;
+  for (const std::string& earlier : unsaved_) {
+    const auto found = values_.find(earlier);
+    if (!ok || written(earlier) || found == values_.end()) continue;
+    ok = put(found->first, found->second);
+    ++recovered;
+  }
+  for (const auto& [name, content] : change.files) {
+    if (ok) ok = record(name, content);
   }
   ok = ok && run(commit_);
   if (!ok) {
     if (sqlite3_get_autocommit(db_) == 0) run(rollback_);
-    unsaved_.insert(key);
-    log_.Error("player store: could not save " + Quoted(key) + " to " + file_.string() + " (" +
-               reason + "); it holds in memory for this session");
     return false;
   }
-  const std::size_t recovered = unsaved_.size() - (unsaved_.contains(key) ? 1 : 0);
   if (recovered > 0) {
     log_.Info("player store: saved " + std::to_string(recovered) +
               " value(s) that had failed to save earlier");

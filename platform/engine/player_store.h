@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,6 +56,23 @@ class PlayerStore {
     StoreValue value;  ///< the value, holding the alternative of `type`
   };
 
+  /// Writes made as one: values, and the content save files are about to be given.
+  struct Change {
+    std::vector<std::pair<std::string, StoreValue>> values;  ///< keys and their new values
+    /// By file name: the content the file is to get, recorded until it has it; nullopt
+    /// clears the record once it has.
+    std::map<std::string, std::optional<std::string>, std::less<>> files;
+
+    /// Adds a typed write, so a key cannot take a value of another type.
+    template <class T>
+    Change& Set(const StoreKey<T>& key, std::type_identity_t<T> value) {
+      values.emplace_back(std::string(key.name), StoreValue(std::move(value)));
+      return *this;
+    }
+  };
+  /// Recorded file contents by file name.
+  using PendingFiles = std::map<std::string, std::string, std::less<>>;
+
   /// Opens or creates the store file and loads every value. Never fails: an unreadable
   /// file is moved aside for a fresh store, and an unwritable folder leaves a store that
   /// lives in memory for this session; both are logged.
@@ -83,6 +101,16 @@ class PlayerStore {
   bool SetFloat(std::string_view key, float value);
   /// Stores a text of arbitrary bytes, replacing any value; false if it could not be saved.
   bool SetString(std::string_view key, std::string_view value);
+
+  /// Commits every write of `change` in one transaction: after a crash at any moment the
+  /// store file holds all of them or none. On failure (logged) nothing changes, in memory
+  /// either, and false is returned; a store kept in memory only always fails here, since it
+  /// could not keep the promise.
+  bool Apply(const Change& change);
+  /// The file contents recorded by Apply and not cleared yet: what a crash kept from the files.
+  const PendingFiles& Pending() const { return pending_; }
+  /// The value stored under `key`, of whatever type; nullopt when never written.
+  std::optional<StoreValue> Find(std::string_view key) const;
 
   /// Every stored entry, ordered by key bytes.
   std::vector<Entry> All() const;
@@ -121,7 +149,9 @@ class PlayerStore {
   bool LoadReadOnly();
   void Detach();
   bool Write(std::string_view key, StoreValue value);
-  bool Commit(const std::string& key, const StoreValue& value);
+  // Writes the listed keys' values, the values that failed to save earlier and the file
+  // records of `change` in one transaction; false with the reason when it was rolled back.
+  bool Commit(const std::vector<std::string>& keys, const Change& change, std::string& reason);
 
   // Ordered for All(); std::less<> lets a lookup by view go without building a string.
   using Values = std::map<std::string, StoreValue, std::less<>>;
@@ -129,6 +159,7 @@ class PlayerStore {
   Log& log_;
   std::filesystem::path file_;
   Values values_;
+  PendingFiles pending_;
   // Keys whose latest value failed to reach the file; retried with the next write.
   std::set<std::string, std::less<>> unsaved_;
   sqlite3* db_ = nullptr;
@@ -136,6 +167,8 @@ class PlayerStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* recordFile_ = nullptr;
+  sqlite3_stmt* clearFile_ = nullptr;
 };
 
 }  // namespace tdk

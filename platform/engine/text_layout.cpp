@@ -19,15 +19,15 @@ struct Wrapped {
   bool brokeWord = false;
 };
 
-float Width(std::u32string_view codes, float k) {
+float Width(std::u32string_view codes, float k, font::Face face) {
   float w = 0.f;
-  for (const char32_t c : codes) w += font::Advance(c);
+  for (const char32_t c : codes) w += font::Advance(c, face);
   return w * k;
 }
 
 // Breaks at the last space before the line grows wider than `limit`; a word wider than a whole
 // line is broken where it reaches the edge.
-Wrapped Wrap(const std::u32string& text, float k, float limit) {
+Wrapped Wrap(const std::u32string& text, float k, float limit, font::Face face) {
   Wrapped out;
   std::size_t begin = 0;
   float width = 0.f;
@@ -43,12 +43,12 @@ Wrapped Wrap(const std::u32string& text, float k, float limit) {
       begin = i + 1, width = 0.f, space = std::u32string::npos;
       continue;
     }
-    const float advance = font::Advance(c) * k;
+    const float advance = font::Advance(c, face) * k;
     if (c != U' ' && width + advance > limit + kSlack && i > begin) {
       if (space != std::u32string::npos) {
         // What followed the last space opens the next line.
         push(begin, space, beforeSpace);
-        width -= beforeSpace + font::Advance(U' ') * k;
+        width -= beforeSpace + font::Advance(U' ', face) * k;
         begin = space + 1;
       } else {
         out.brokeWord = true;
@@ -68,13 +68,14 @@ Wrapped Wrap(const std::u32string& text, float k, float limit) {
   return out;
 }
 
-TextLayout At(const std::u32string& codes, float pixelSize, float width) {
+TextLayout At(const std::u32string& codes, float pixelSize, float width, font::Face face) {
   const float k = pixelSize / static_cast<float>(font::kPixelSize);
-  Wrapped wrapped = Wrap(codes, k, width);
+  Wrapped wrapped = Wrap(codes, k, width, face);
   TextLayout layout;
+  layout.face = face;
   layout.pixelSize = pixelSize;
-  layout.lineHeight = font::LineHeight() * k;
-  layout.ascender = font::Ascender() * k;
+  layout.lineHeight = font::LineHeight(face) * k;
+  layout.ascender = font::Ascender(face) * k;
   layout.lines = std::move(wrapped.lines);
   layout.fits = !wrapped.brokeWord;
   return layout;
@@ -94,10 +95,10 @@ void Cut(TextLayout& layout, float width, float height) {
   layout.fits = false;
   TextLine& last = layout.lines.back();
   const float k = layout.pixelSize / static_cast<float>(font::kPixelSize);
-  const float ellipsis = font::Advance(kEllipsis) * k;
+  const float ellipsis = font::Advance(kEllipsis, layout.face) * k;
   while (!last.codes.empty() &&
          (last.width + ellipsis > width + kSlack || last.codes.back() == U' ')) {
-    last.width -= font::Advance(last.codes.back()) * k;
+    last.width -= font::Advance(last.codes.back(), layout.face) * k;
     last.codes.pop_back();
   }
   last.codes.push_back(kEllipsis);
@@ -106,14 +107,21 @@ void Cut(TextLayout& layout, float width, float height) {
 
 }  // namespace
 
+font::Face FaceOf(const Text& text) {
+  const GameObject* parent = text.gameObject().Parent();
+  const bool label = parent != nullptr && parent->GetComponent<Button>() != nullptr;
+  return label || text.fontSize >= kTitleSize ? font::Face::Title : font::Face::Text;
+}
+
 TextLayout LayOutText(const Text& text, float width, float height, float scale) {
   const std::u32string codes = DecodeUtf8(text.text);
+  const font::Face face = FaceOf(text);
   int size = text.fontSize;
   if (text.resizeTextForBestFit) {
     // The largest size that fits, by halving the range: a text fits at every size below one
     // it fits at, and any range, however wide it was set, takes a few tries.
     const auto fits = [&](int s) {
-      const TextLayout tried = At(codes, static_cast<float>(s) * scale, width);
+      const TextLayout tried = At(codes, static_cast<float>(s) * scale, width, face);
       return tried.fits && !TallerThan(tried, height);
     };
     int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
@@ -127,7 +135,7 @@ TextLayout LayOutText(const Text& text, float width, float height, float scale) 
     }
     size = lo;
   }
-  TextLayout layout = At(codes, static_cast<float>(std::max(size, 0)) * scale, width);
+  TextLayout layout = At(codes, static_cast<float>(std::max(size, 0)) * scale, width, face);
   if (TallerThan(layout, height)) {
     layout.fits = false;
     Cut(layout, width, height);
@@ -159,7 +167,7 @@ float LineLeft(const TextLayout& layout, std::size_t i, const Rect& box, TextAnc
 TextLayout LayOutLine(std::string_view text, float pixelSize) {
   const float k = pixelSize / static_cast<float>(font::kPixelSize);
   std::u32string codes = DecodeUtf8(text);
-  const float width = Width(codes, k);
+  const float width = Width(codes, k, font::Face::Text);
   TextLayout layout;
   layout.pixelSize = pixelSize;
   layout.lineHeight = font::LineHeight() * k;

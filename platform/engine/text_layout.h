@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/font_metrics.h"
 #include "platform/engine/ui.h"
 
 namespace tdk::ui {
@@ -19,10 +20,11 @@ struct TextLine {
 
 /// A text laid out in its box.
 struct TextLayout {
-  float pixelSize = 0.f;        ///< glyph height drawn at, pixels
-  float lineHeight = 0.f;       ///< baseline to baseline, pixels
-  float ascender = 0.f;         ///< top of a line down to its baseline, pixels
-  std::vector<TextLine> lines;  ///< top to bottom
+  font::Face face = font::Face::Text;  ///< the face it is set in
+  float pixelSize = 0.f;               ///< glyph height drawn at, pixels
+  float lineHeight = 0.f;              ///< baseline to baseline, pixels
+  float ascender = 0.f;                ///< top of a line down to its baseline, pixels
+  std::vector<TextLine> lines;         ///< top to bottom
   bool fits = true;  ///< every word shows whole inside the box (no word broken, nothing cut)
 };
 
@@ -30,6 +32,11 @@ struct TextLayout {
 /// and, for line `i`, its left end. What the window draws and what a check measures.
 float BlockTop(const TextLayout& layout, const Rect& box, TextAnchor anchor);
 float LineLeft(const TextLayout& layout, std::size_t i, const Rect& box, TextAnchor anchor);
+
+/// Texts this large, and the labels of buttons, are set in the title face.
+inline constexpr int kTitleSize = 40;
+/// The face a text is set in.
+font::Face FaceOf(const Text& text);
 
 /// Lays `text` out in a box of `width` × `height` pixels at `scale` pixels per canvas unit:
 /// best fit first when the text asks for it, then wrapping at spaces, then words broken where

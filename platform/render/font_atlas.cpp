@@ -23,7 +23,7 @@ struct FreeTypeFace {
 
 }  // namespace
 
-FontAtlas::FontAtlas(const std::string& path) {
+FontAtlas::FontAtlas(const std::string& path, font::Face face) {
   FreeTypeFace ft;
   if (FT_Init_FreeType(&ft.library) != 0) throw std::runtime_error("FreeType did not start");
   if (FT_New_Face(ft.library, path.c_str(), 0, &ft.face) != 0)
@@ -38,7 +38,7 @@ FontAtlas::FontAtlas(const std::string& path) {
     std::vector<std::uint8_t> coverage;
   };
   std::vector<Bitmap> bitmaps;
-  for (const font::GlyphAdvance& covered : font::Glyphs()) {
+  for (const font::GlyphAdvance& covered : font::Glyphs(face)) {
     const char32_t c = covered.code;
     const FT_UInt index = FT_Get_Char_Index(ft.face, c);
     if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) != 0) continue;

@@ -27,9 +27,10 @@ class FontAtlas {
   /// Glyph height the atlas is rasterised at; drawing scales from it.
   static constexpr int kPixelSize = font::kPixelSize;
 
-  /// Rasterises, from the font at `path`, the characters the interface font covers; throws
-  /// std::runtime_error when it cannot be read.
-  explicit FontAtlas(const std::string& path = std::string(font::File()));
+  /// Rasterises, from the font at `path`, the characters `face` covers (the text face: every
+  /// character the game's languages need); throws std::runtime_error when it cannot be read.
+  explicit FontAtlas(const std::string& path = std::string(font::File()),
+                     font::Face face = font::Face::Text);
 
   /// The glyph of `c`, or the replacement glyph when the font has none.
   const Glyph& Find(char32_t c) const;

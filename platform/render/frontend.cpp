@@ -31,7 +31,14 @@ std::unique_ptr<Frontend> Frontend::Open(Engine& engine, std::unique_ptr<Window>
 
 Frontend::Frontend(Engine& engine, std::unique_ptr<Window> window,
                    std::unique_ptr<WorldRenderer> world)
-    : engine_(engine), window_(std::move(window)), world_(std::move(world)) {
+    : engine_(engine),
+      window_(std::move(window)),
+      world_(std::move(world)),
+      pictures_([this](std::string_view name, GLuint target, int x, int y, int w, int h) {
+        constexpr std::string_view kCard = "map-";
+        return name.starts_with(kCard) &&
+               world_->DrawStill(name.substr(kCard.size()), target, x, y, w, h);
+      }) {
   engine_.SetRenderHook([this] { DrawFrame(); });
 }
 

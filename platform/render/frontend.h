@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/input_capture.h"
+#include "platform/render/picture_book.h"
 #include "platform/render/window.h"
 #include "platform/render/world_renderer.h"
 
@@ -57,6 +58,8 @@ class Frontend {
   std::string Describe() const { return window_->Describe(); }
   /// What the world pass drew last.
   const FrameStats& Stats() const { return world_->Stats(); }
+  /// The pictures drawn by the game: "map-NAME" is scene NAME's card, from its own scenery.
+  PictureBook& Pictures() { return pictures_; }
 
  private:
   Frontend(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<WorldRenderer> world);
@@ -67,6 +70,7 @@ class Frontend {
   Engine& engine_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<WorldRenderer> world_;
+  PictureBook pictures_;
   InputCapture input_;
   struct Overlay {
     std::function<bool(int, int)> prepare;

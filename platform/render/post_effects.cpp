@@ -109,18 +109,6 @@ std::string CompositeSource(int effects) {
   return source + kComposite;
 }
 
-GLuint Texture(GLint format, int width, int height, GLenum pixelFormat, GLenum type, GLint filter) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, pixelFormat, type, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
-}
-
 }  // namespace
 
 PostEffects::PostEffects() : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)) {
@@ -150,15 +138,15 @@ void PostEffects::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   // Read at its own pixels: nearest is exact, and far cheaper on a software renderer.
-  colour_ = Texture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
-  depth_ =
-      Texture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+  colour_ = MakeTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+  depth_ = MakeTexture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                       GL_NEAREST);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-  ao_ = Texture(GL_R8, std::max(1, width / 2), std::max(1, height / 2), GL_RED, GL_UNSIGNED_BYTE,
-                GL_LINEAR);
+  ao_ = MakeTexture(GL_R8, std::max(1, width / 2), std::max(1, height / 2), GL_RED,
+                    GL_UNSIGNED_BYTE, GL_LINEAR);
   glGenFramebuffers(1, &aoFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_, 0);

@@ -148,8 +148,9 @@ float DistanceToRoad(Vec3 p, const std::vector<Vec3>& samples) {
   return best;
 }
 
-void Road(MeshBuilder& b, const Theme& theme, Dice& dice, const RoadLine& road,
+void Road(Scenery& out, const Theme& theme, Dice& dice, const RoadLine& road,
           const std::vector<Vec3>& samples) {
+  MeshBuilder& b = out.solid;
   b.SetPlacement({});
   const float hw = road.width * 0.5f;
   const std::size_t n = samples.size();
@@ -168,17 +169,17 @@ void Road(MeshBuilder& b, const Theme& theme, Dice& dice, const RoadLine& road,
     const std::size_t j = (i + 1) % n;
     const Vec3 a = samples[i], c = samples[j], ra = side(i), rc = side(j);
     const Vec3 up{0.f, 0.01f, 0.f};
-    b.Quad(a - ra * hw, c - rc * hw, c + rc * hw, a + ra * hw, theme.road);
+    out.surface.Quad(a - ra * hw, c - rc * hw, c + rc * hw, a + ra * hw, theme.road);
     // Edge lines all the way, the centre line dashed.
     for (float s : {-1.f, 1.f}) {
       const float o0 = hw - 0.6f, o1 = hw - 0.3f;
-      b.Quad(a + ra * (s * o0) + up, c + rc * (s * o0) + up, c + rc * (s * o1) + up,
-             a + ra * (s * o1) + up, theme.marking);
+      out.markings.Quad(a + ra * (s * o0) + up, c + rc * (s * o0) + up, c + rc * (s * o1) + up,
+                        a + ra * (s * o1) + up, theme.marking);
     }
     if (i % 2 == 0) {
       const Vec3 m = (c - a) * 0.6f;
-      b.Quad(a - ra * 0.15f + up, a + m - rc * 0.15f + up, a + m + rc * 0.15f + up,
-             a + ra * 0.15f + up, theme.marking);
+      out.markings.Quad(a - ra * 0.15f + up, a + m - rc * 0.15f + up, a + m + rc * 0.15f + up,
+                        a + ra * 0.15f + up, theme.marking);
     }
     // Barriers in alternating colour blocks, a step outside the road.
     for (float s : {-1.f, 1.f}) {
@@ -200,8 +201,8 @@ void Road(MeshBuilder& b, const Theme& theme, Dice& dice, const RoadLine& road,
         const float z0 = static_cast<float>(row) - 1.f, z1 = z0 + 1.f;
         const Rgb colour = (col + row) % 2 == 0 ? white : Rgb{0.05f, 0.05f, 0.05f};
         const Vec3 up{0.f, 0.02f, 0.f};
-        b.Quad(p + r * x0 + f * z0 + up, p + r * x0 + f * z1 + up, p + r * x1 + f * z1 + up,
-               p + r * x1 + f * z0 + up, colour);
+        out.markings.Quad(p + r * x0 + f * z0 + up, p + r * x0 + f * z1 + up,
+                          p + r * x1 + f * z1 + up, p + r * x1 + f * z0 + up, colour);
       }
   };
   chequer(0);
@@ -250,9 +251,9 @@ std::vector<Vec3> SmoothRoad(const RoadLine& road, float step) {
   return out;
 }
 
-MeshBuilder BuildScenery(const Theme& theme, const std::optional<RoadLine>& road,
-                         std::uint32_t seed) {
-  MeshBuilder b;
+Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed) {
+  Scenery out;
+  MeshBuilder& b = out.solid;
   Dice dice(seed);
   if (road && road->points.size() >= 2) {
     const std::vector<Vec3> samples = SmoothRoad(*road, 8.f);
@@ -263,11 +264,11 @@ MeshBuilder BuildScenery(const Theme& theme, const std::optional<RoadLine>& road
     }
     const Vec3 size = high - low;
     Ground(b, theme, (low + high) * 0.5f, std::max(size.x, size.z) * 0.5f + 1500.f);
-    Road(b, theme, dice, *road, samples);
-    return b;
+    Road(out, theme, dice, *road, samples);
+    return out;
   }
   Ground(b, theme, {}, 1500.f);
-  if (theme.style.empty()) return b;
+  if (theme.style.empty()) return out;
   const int count = std::max(1, static_cast<int>(36.f * theme.density));
   for (int i = 0; i < count; ++i) {
     const float a =
@@ -276,7 +277,7 @@ MeshBuilder BuildScenery(const Theme& theme, const std::optional<RoadLine>& road
     const Vec3 at{std::sin(a) * radius, 0.f, std::cos(a) * radius};
     StyleItem(b, theme, dice, at, Flat(at * -1.f), radius * 0.5f);
   }
-  return b;
+  return out;
 }
 
 }  // namespace tdk::render

@@ -21,9 +21,16 @@ struct RoadLine {
 /// through the authored points).
 std::vector<Vec3> SmoothRoad(const RoadLine& road, float step);
 
+/// A scene's still parts by how they are drawn: solids (the ground among them), the road's
+/// surface lying on the ground, and the markings painted on the road.
+struct Scenery {
+  MeshBuilder solid;
+  MeshBuilder surface;
+  MeshBuilder markings;
+};
+
 /// Builds the scenery of a scene; without a road the theme's style stands in a ring round
 /// the origin. The same `seed` builds the same scenery.
-MeshBuilder BuildScenery(const Theme& theme, const std::optional<RoadLine>& road,
-                         std::uint32_t seed);
+Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed);
 
 }  // namespace tdk::render

@@ -1,15 +1,14 @@
 #pragma once
-// The named shapes the themes map scene objects to: unit boxes, ground, pads, the finish
-// arch, the podium, the turntable, people.
+// The shapes a visual component names: unit boxes, ground, pads, the finish arch, the podium,
+// the turntable, stands, people. Cars are the car models'.
 
-#include <string_view>
-
+#include "platform/engine/visual.h"
 #include "platform/render/mesh.h"
 
 namespace tdk::render {
 
-/// The shape called `name`, about the object's origin, before the object's scale; an empty
-/// builder for an unknown name. Shapes in white take the object's colour.
-MeshBuilder BuildShape(std::string_view name);
+/// The shape about the object's origin, before the visual's size; empty for a car. Parts in
+/// white take the visual's colour, the others keep their own.
+MeshBuilder BuildShape(VisualShape shape);
 
 }  // namespace tdk::render

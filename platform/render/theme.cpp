@@ -34,7 +34,7 @@ bool ReadTheme(const Json& j, const std::string& where, Theme& theme, std::strin
   const std::pair<const char*, Rgb*> colours[] = {
       {"sky", &theme.sky},         {"horizon", &theme.horizon}, {"fog", &theme.fog},
       {"ground", &theme.ground},   {"road", &theme.road},       {"marking", &theme.marking},
-      {"barrier", &theme.barrier}, {"prop", &theme.prop}};
+      {"barrier", &theme.barrier}, {"prop", &theme.prop},       {"sun", &theme.sun}};
   for (const auto& [name, slot] : colours) {
     if (j.contains(name) && !ReadColour(j[name], *slot)) {
       error = where + "." + name + " is not an [r, g, b] colour";
@@ -42,7 +42,9 @@ bool ReadTheme(const Json& j, const std::string& where, Theme& theme, std::strin
     }
   }
   for (const auto& [name, slot] :
-       {std::pair{"fogDensity", &theme.fogDensity}, std::pair{"density", &theme.density}}) {
+       {std::pair{"fogDensity", &theme.fogDensity}, std::pair{"density", &theme.density},
+        std::pair{"sunHeight", &theme.sunHeight}, std::pair{"sunTurn", &theme.sunTurn},
+        std::pair{"skyLight", &theme.skyLight}}) {
     if (!j.contains(name)) continue;
     if (!j[name].is_number() || j[name].get<float>() < 0.f) {
       error = where + "." + name + " is not a number of at least 0";
@@ -69,23 +71,6 @@ bool ReadTheme(const Json& j, const std::string& where, Theme& theme, std::strin
       }
       theme.palette.push_back(colour);
     }
-  }
-  return true;
-}
-
-bool ReadNames(const Json& j, const char* member,
-               std::map<std::string, std::string, std::less<>>& out, std::string& error) {
-  if (!j.contains(member)) return true;
-  if (!j[member].is_object()) {
-    error = std::string(member) + " is not an object";
-    return false;
-  }
-  for (const auto& [key, value] : j[member].items()) {
-    if (!value.is_string()) {
-      error = std::string(member) + "." + key + " is not a shape name";
-      return false;
-    }
-    out.emplace(key, value.get<std::string>());
   }
   return true;
 }
@@ -127,45 +112,12 @@ std::optional<ThemeBook> ThemeBook::FromJson(const Json& json, std::string& erro
       book.scenes_.emplace(Upper(name), std::move(theme));
     }
   }
-  if (!ReadNames(json, "materials", book.materials_, error) ||
-      !ReadNames(json, "tags", book.tags_, error) ||
-      !ReadNames(json, "objects", book.paths_, error))
-    return std::nullopt;
-  if (json.contains("figureGroups")) {
-    for (const Json& g : json["figureGroups"]) {
-      if (!g.is_string()) {
-        error = "figureGroups holds something other than names";
-        return std::nullopt;
-      }
-      book.figureGroups_.push_back(g.get<std::string>());
-    }
-  }
   return book;
 }
 
 const Theme& ThemeBook::For(std::string_view scene) const {
   const auto it = scenes_.find(Upper(scene));
   return it == scenes_.end() ? fallback_ : it->second;
-}
-
-namespace {
-std::string Lookup(const std::map<std::string, std::string, std::less<>>& names,
-                   std::string_view key) {
-  const auto it = names.find(key);
-  return it == names.end() ? std::string() : it->second;
-}
-}  // namespace
-
-std::string ThemeBook::ShapeForMaterial(std::string_view material) const {
-  return Lookup(materials_, material);
-}
-std::string ThemeBook::ShapeForTag(std::string_view tag) const { return Lookup(tags_, tag); }
-std::string ThemeBook::ShapeForPath(std::string_view path) const { return Lookup(paths_, path); }
-
-bool ThemeBook::IsFigureGroup(std::string_view parentName) const {
-  // "Crowd" names every "Crowd 0", "Crowd 1", ...
-  return std::any_of(figureGroups_.begin(), figureGroups_.end(),
-                     [&](const std::string& g) { return parentName.starts_with(g); });
 }
 
 }  // namespace tdk::render

@@ -1,6 +1,6 @@
 #pragma once
-// How each scene looks, as data: sky, fog, ground, road colours, the style of the buildings
-// beside the road, and which scene objects are drawn as which shape.
+// How each scene looks, as data: sun, sky, fog, ground, road colours and the style of the
+// buildings beside the road.
 
 #include <filesystem>
 #include <map>
@@ -29,9 +29,13 @@ struct Theme {
   std::string track;                ///< file of the road drawn through the scene; empty: none
   std::vector<Rgb> palette;         ///< building colours the style picks from
   float density = 1.f;              ///< scenery items per roadside slot
+  Rgb sun{0.7f, 0.67f, 0.62f};      ///< sunlight on a face turned to the sun
+  float sunHeight = 50.f;           ///< degrees above the horizon
+  float sunTurn = 150.f;            ///< degrees round from +z towards +x
+  float skyLight = 0.6f;            ///< share of the sky and ground colours lighting every face
 };
 
-/// Themes by scene name with the shared rules of what is drawn how.
+/// Themes by scene name.
 class ThemeBook {
  public:
   /// Reads the themes file; nullopt and a message in `error` when it is missing or malformed.
@@ -41,20 +45,10 @@ class ThemeBook {
 
   /// The theme of a scene (any letter case); the default theme for other names.
   const Theme& For(std::string_view scene) const;
-  /// Shape drawn for objects whose Renderer has this material name; empty when none.
-  std::string ShapeForMaterial(std::string_view material) const;
-  /// Shape drawn for objects with this tag; empty when none.
-  std::string ShapeForTag(std::string_view tag) const;
-  /// Shape drawn for the object at this path from its scene root; empty when none.
-  std::string ShapeForPath(std::string_view path) const;
-  /// True when children of an object with this name are drawn as people.
-  bool IsFigureGroup(std::string_view parentName) const;
 
  private:
   Theme fallback_;
   std::map<std::string, Theme> scenes_;  // by upper-case name
-  std::map<std::string, std::string, std::less<>> materials_, tags_, paths_;
-  std::vector<std::string> figureGroups_;
 };
 
 }  // namespace tdk::render

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl.h"
+#include "platform/render/picture_book.h"
 #include "platform/render/shader.h"
 
 namespace tdk::render {
@@ -31,16 +33,27 @@ enum Shape : int {
   kTick = 4,
   kTriangle = 5,
   kStar = 6,
-  kSteering = 7
+  kSteering = 7,
+  kRaised = 8,   // a rounded box shaded top to bottom
+  kFlat = 9,     // a rounded box in one colour
+  kPicture = 10  // a cell of the picture book, drawn by its own program
 };
 
 struct Vertex {
   float x, y;  // pixels, origin bottom-left
-  float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes
+  float u, v;  // atlas texels for glyphs, 0 to 1 across the quad for shapes, pixels from
+               // the centre for rounded boxes
   Color color;
   float shape;
+  // A rounded box's half size, corner radius and frame width in pixels; a frame width below
+  // zero lights the face from below, as a pressed button.
+  float halfWidth = 0.f, halfHeight = 0.f, corner = 0.f, frame = 0.f;
   friend bool operator==(const Vertex&, const Vertex&) = default;
 };
+
+// The skin's rounding and frames, in canvas units.
+constexpr float kPanelCorner = 22.f, kPanelFrame = 3.f;
+constexpr float kButtonCorner = 18.f, kButtonFrame = 4.f;
 
 struct Box {
   float x0, y0, x1, y1;
@@ -131,15 +144,18 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
+layout(location = 4) in vec4 aBox;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vShape;
+flat out vec4 vBox;
 void main() {
   gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
   vShape = int(aShape + 0.5);
+  vBox = aBox;
 }
 )";
 
@@ -147,6 +163,7 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
+flat in vec4 vBox;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 float segment(vec2 p, vec2 a, vec2 b) {
@@ -155,8 +172,17 @@ float segment(vec2 p, vec2 a, vec2 b) {
 }
 void main() {
   float cover = 1.0;
+  vec3 rgb = vColor.rgb;
   if (vShape == 1) {
     cover = texture(uAtlas, vUv).r;
+  } else if (vShape >= 8) {
+    // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
+    vec2 q = abs(vUv) - (vBox.xy - vBox.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+    cover = clamp(0.5 - d, 0.0, 1.0);
+    float light = vShape == 9 ? 0.0 : vUv.y / max(vBox.y, 1.0) * (vBox.w < 0.0 ? -0.16 : 0.16);
+    float edge = clamp(d + abs(vBox.w) + 0.5, 0.0, 1.0);
+    rgb = mix(rgb * (1.0 + light), mix(rgb, vec3(1.0), 0.45), edge);
   } else if (vShape >= 2) {
     vec2 p = vUv * 2.0 - 1.0;
     float d;
@@ -184,8 +210,19 @@ void main() {
     }
     cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
   }
-  fragColor = vec4(vColor.rgb, vColor.a * cover);
+  fragColor = vec4(rgb, vColor.a * cover);
 }
+)";
+
+// The picture book's cells, tinted. A program of its own: the software renderer pays for a
+// texture read in every branch of a shader on every pixel, so the interface's own shader
+// reads one texture only.
+constexpr const char* kPictureFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uPictures;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPictures, vUv).rgb * vColor.rgb, vColor.a); }
 )";
 
 // The nearest button at or above what a finger is down on.
@@ -197,13 +234,49 @@ const GameObject* PressedButton(const GameObject* pressed) {
 
 }  // namespace
 
+// The title face; the text face stands in on a machine without it.
+FontAtlas TitleFace() {
+  try {
+    return FontAtlas(std::string(font::File(font::Face::Title)), font::Face::Title);
+  } catch (const std::runtime_error&) {
+    return FontAtlas();
+  }
+}
+
+// Both faces in one texture, the text face's atlas over the title face's, so a glyph of
+// either is one texture read.
+GLuint AtlasTexture(const FontAtlas& text, const FontAtlas& title) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, std::max(text.Width(), title.Width()),
+               text.Height() + title.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, text.Width(), text.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                  text.Pixels().data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, text.Height(), title.Width(), title.Height(), GL_RED,
+                  GL_UNSIGNED_BYTE, title.Pixels().data());
+  // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 struct UiPass::Impl {
   FontAtlas font;
+  FontAtlas titleFont = TitleFace();
   Shader shader{kVertexShader, kFragmentShader};
+  Shader pictureShader{kVertexShader, kPictureFragmentShader};
   GLuint vao = 0, vbo = 0, atlas = 0;
 
   struct Batch {
     Clip clip;
+    bool picture;
     GLint first;
     GLsizei count;
     friend bool operator==(const Batch&, const Batch&) = default;
@@ -221,6 +294,7 @@ struct UiPass::Impl {
   float now = 0.f;
   const GameObject* pressedButton = nullptr;
   const GameObject* selected = nullptr;
+  PictureBook* pictures = nullptr;
 
   Impl();
   ~Impl();
@@ -228,6 +302,9 @@ struct UiPass::Impl {
   // `turn`: degrees clockwise about the box's centre.
   void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
             float turn = 0.f);
+  // A box with rounded corners and a frame of `frame` pixels; `raised` shades its face, lit
+  // from above, or from below when the frame is below zero.
+  void Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame, bool raised);
   // `parent`: the rectangle `o` is placed in.
   void Visit(const GameObject& o, const Rect& parent, Clip clip, bool dim);
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
@@ -247,6 +324,9 @@ UiPass::Impl::Impl() {
   if (!shader.Ok()) throw std::runtime_error("Interface shader: " + shader.Error());
   shader.Use();
   shader.Set("uAtlas", 0);
+  if (!pictureShader.Ok()) throw std::runtime_error("Picture shader: " + pictureShader.Error());
+  pictureShader.Use();
+  pictureShader.Set("uPictures", 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -263,21 +343,11 @@ UiPass::Impl::Impl() {
                         at(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, shape)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, halfWidth)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &atlas);
-  glBindTexture(GL_TEXTURE_2D, atlas);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font.Pixels().data());
-  // A few mip levels keep small text smooth; more would blur neighbouring glyphs together.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas = AtlasTexture(font, titleFont);
 }
 
 UiPass::Impl::~Impl() {
@@ -299,9 +369,11 @@ void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Bo
       cx - reachX >= static_cast<float>(clip.x1) || cy + reachY <= static_cast<float>(clip.y0) ||
       cy - reachY >= static_cast<float>(clip.y1))
     return;
-  // Quads under one clip share a draw call; a new clip starts the next.
-  if (batches.empty() || !(batches.back().clip == clip))
-    batches.push_back({clip, static_cast<GLint>(vertices.size()), 0});
+  // Quads under one clip share a draw call; a new clip starts the next, as does a change
+  // between pictures and the rest.
+  const bool picture = shape == kPicture;
+  if (batches.empty() || !(batches.back().clip == clip) || batches.back().picture != picture)
+    batches.push_back({clip, picture, static_cast<GLint>(vertices.size()), 0});
   const float s = static_cast<float>(shape);
   // Screen y points up, so clockwise takes the top towards +x.
   const auto corner = [&](float dx, float dy, float u, float v) {
@@ -314,6 +386,20 @@ void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Bo
   vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
   batches.back().count += 6;
   ++quads;
+}
+
+void UiPass::Impl::Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame,
+                           bool raised) {
+  const std::size_t first = vertices.size();
+  const float hw = b.Width() * 0.5f, hh = b.Height() * 0.5f;
+  Quad(b, clip, c, raised ? kRaised : kFlat, {-hw, -hh, hw, hh});
+  const float round = std::clamp(corner, 0.f, std::min(hw, hh));
+  for (std::size_t i = first; i < vertices.size(); ++i) {
+    vertices[i].halfWidth = hw;
+    vertices[i].halfHeight = hh;
+    vertices[i].corner = round;
+    vertices[i].frame = frame;
+  }
 }
 
 void UiPass::Impl::Visit(const GameObject& o, const Rect& parent, Clip clip, bool dim) {
@@ -353,30 +439,60 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
                              const Clip& clip, bool dim) {
   Box b = box;
   if (image.fillAmount < 1.f) b.x1 = b.x0 + b.Width() * std::clamp(image.fillAmount, 0.f, 1.f);
+  const std::optional<PictureCell> found =
+      pictures != nullptr && !image.sprite.empty() ? pictures->Find(image.sprite) : std::nullopt;
+  const bool picture = found.has_value();
+  const PictureCell cell = found.value_or(PictureCell{});
+  // A drawn picture sits in a frame of its own: a panel's, or a button's that pushes in.
+  auto framed = [&](Color frame, Color tint, bool held) {
+    const float rim = std::max(1.f, kButtonFrame * scale);
+    Rounded(b, clip, frame, kButtonCorner * scale, held ? -rim : rim, true);
+    const float inset = std::max(2.f, 8.f * scale);
+    Quad(Inset(b, inset), clip, tint, kPicture, {cell.u0, cell.v0, cell.u1, cell.v1});
+  };
   if (const auto* button = o.GetComponent<ui::Button>()) {
     const bool off = dim || !button->interactable || !button->Enabled();
+    if (picture) {
+      const bool held = !off && pressedButton == &o;
+      const Color white{255, 255, 255, 255};
+      framed(off ? Greyed(kButton) : kButton,
+             off    ? Greyed(white)
+             : held ? Scaled(white, 0.7f)
+                    : white,
+             held);
+      return;
+    }
     Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
+    const bool held = !off && pressedButton == &o;
     if (off)
       face = Greyed(face);
-    else if (pressedButton == &o)
+    else if (held)
       face = Scaled(face, 0.62f);
-    // A darker rim round the face, drawn as its four sides so no pixel is filled twice.
-    const Box inner = Inset(b, std::max(1.f, 3.f * scale));
-    const Color rim = Scaled(face, 0.6f);
-    Quad({b.x0, inner.y1, b.x1, b.y1}, clip, rim, kSolid);
-    Quad({b.x0, b.y0, b.x1, inner.y0}, clip, rim, kSolid);
-    Quad({b.x0, inner.y0, inner.x0, inner.y1}, clip, rim, kSolid);
-    Quad({inner.x1, inner.y0, b.x1, inner.y1}, clip, rim, kSolid);
-    Quad(inner, clip, face, kSolid);
+    // Held down, the face is lit from below, as if pushed in.
+    const float frame = std::max(1.f, kButtonFrame * scale);
+    Rounded(b, clip, face, kButtonCorner * scale, held ? -frame : frame, true);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
-    Quad(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal), kSolid);
+    Rounded(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal),
+            kButtonCorner * scale, std::max(1.f, kButtonFrame * scale), true);
+    return;
+  }
+  if (picture) {
+    const Color white{255, 255, 255, 255};
+    framed(dim ? Greyed(kPanel) : kPanel, dim ? Greyed(white) : white, false);
     return;
   }
   const SpriteLook look = LookOf(image.sprite, kPanel);
   Color c = Tinted(image.color, look.color);
   if (dim) c = Greyed(c);
+  // Panels are rounded and framed; one that fills the screen is the screen's backdrop.
+  const bool backdrop = b.Width() >= static_cast<float>(frameWidth) - 1.f &&
+                        b.Height() >= static_cast<float>(frameHeight) - 1.f;
+  if (look.shape == kSolid && !backdrop && image.fillAmount >= 1.f) {
+    Rounded(b, clip, c, kPanelCorner * scale, std::max(1.f, kPanelFrame * scale), false);
+    return;
+  }
   const auto* wheel = o.GetComponent<kit::SteeringWheel>();
   Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f},
        wheel != nullptr ? wheel->angle : 0.f);
@@ -435,8 +551,12 @@ void UiPass::Impl::DrawText(const ui::TextLayout& layout, const Box& box, const 
   if (layout.lines.empty() || layout.pixelSize <= 0.f || color.a == 0) return;
   const float k = layout.pixelSize / static_cast<float>(FontAtlas::kPixelSize);
   const Rect frame{box.x0, box.y0, box.Width(), box.Height()};
-  const float w = static_cast<float>(font.Width());
-  const float h = static_cast<float>(font.Height());
+  const bool title = layout.face == font::Face::Title;
+  const FontAtlas& face = title ? titleFont : font;
+  // The shared texture: the text face's atlas over the title face's.
+  const float w = static_cast<float>(std::max(font.Width(), titleFont.Width()));
+  const float h = static_cast<float>(font.Height() + titleFont.Height());
+  const int atlasRow = title ? font.Height() : 0;
   float baseline = ui::BlockTop(layout, frame, anchor) - layout.ascender;
   for (std::size_t index = 0; index < layout.lines.size(); ++index) {
     const ui::TextLine& line = layout.lines[index];
@@ -445,18 +565,19 @@ void UiPass::Impl::DrawText(const ui::TextLayout& layout, const Box& box, const 
         baseline + layout.lineHeight > static_cast<float>(clip.y0)) {
       float pen = ui::LineLeft(layout, index, frame, anchor);
       for (const char32_t c : line.codes) {
-        const Glyph& g = font.Find(c);
+        const Glyph& g = face.Find(c);
         if (g.width > 0 && g.height > 0) {
           const float x0 = pen + static_cast<float>(g.left) * k;
           const float y1 = baseline + static_cast<float>(g.top) * k;
           const Box quad{x0, y1 - static_cast<float>(g.height) * k,
                          x0 + static_cast<float>(g.width) * k, y1};
-          const Box uv{static_cast<float>(g.x) / w, static_cast<float>(g.y + g.height) / h,
-                       static_cast<float>(g.x + g.width) / w, static_cast<float>(g.y) / h};
+          const Box uv{
+              static_cast<float>(g.x) / w, static_cast<float>(atlasRow + g.y + g.height) / h,
+              static_cast<float>(g.x + g.width) / w, static_cast<float>(atlasRow + g.y) / h};
           Quad(quad, clip, color, kGlyph, uv);
         }
         // The engine's measures place the pen, so lines end where the layout said.
-        pen += font::Advance(c) * k;
+        pen += font::Advance(c, layout.face) * k;
       }
       if (endX != nullptr) *endX = pen;
     }
@@ -468,6 +589,7 @@ UiPass::UiPass() : impl_(std::make_unique<Impl>()) {}
 UiPass::~UiPass() = default;
 
 int UiPass::DrawCalls() const { return impl_->drawCalls; }
+void UiPass::SetPictures(PictureBook* pictures) { impl_->pictures = pictures; }
 int UiPass::Quads() const { return impl_->quads; }
 
 void UiPass::Draw(tdk::Engine& engine, int width, int height) {
@@ -543,8 +665,12 @@ void UiPass::Render() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  p.shader.Use();
-  p.shader.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  const auto viewport = [&](Shader& program) {
+    program.Use();
+    program.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  };
+  viewport(p.pictureShader);
+  viewport(p.shader);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);
@@ -555,7 +681,14 @@ void UiPass::Render() {
                  p.vertices.data(), GL_STREAM_DRAW);
     p.uploaded = p.vertices;
   }
+  bool pictures = false;
   for (const Impl::Batch& b : p.batches) {
+    if (b.picture != pictures) {
+      pictures = b.picture;
+      (pictures ? p.pictureShader : p.shader).Use();
+      glBindTexture(GL_TEXTURE_2D,
+                    pictures ? (p.pictures != nullptr ? p.pictures->Texture() : 0) : p.atlas);
+    }
     glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++p.drawCalls;

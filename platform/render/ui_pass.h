@@ -11,6 +11,8 @@ class Engine;
 
 namespace tdk::render {
 
+class PictureBook;
+
 class UiPass {
  public:
   /// Builds the font atlas and the GL objects; needs a current GL 3.3 context.
@@ -26,6 +28,9 @@ class UiPass {
   bool Prepare(tdk::Engine& engine, int width, int height);
   /// Draws what the last Prepare laid out.
   void Render();
+
+  /// Where images find the pictures the game draws itself (map cards); none by default.
+  void SetPictures(PictureBook* pictures);
 
   /// Draw calls the last Draw issued.
   int DrawCalls() const;

@@ -10,6 +10,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/visual.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/showroom.h"
 #include "platform/render/shapes.h"
@@ -32,6 +33,8 @@ uniform vec3 uTint;
 uniform vec3 uEmissive;
 uniform vec3 uCamera;
 uniform vec3 uSun;
+uniform vec3 uSunColour;
+uniform float uSkyLight;
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec3 vWorld;
@@ -43,7 +46,7 @@ void main() {
   if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, uSun), 0.0);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-  vColour = aColour * uTint * (ambient * 0.6 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + uEmissive;
+  vColour = aColour * uTint * (ambient * uSkyLight + uSunColour * sun) + uEmissive;
   gl_Position = uViewProj * world;
 }
 )";
@@ -57,9 +60,10 @@ out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uFog;
 uniform float uFogDensity;
+uniform float uAlpha;
 void main() {
   float fog = 1.0 - exp(-uFogDensity * length(uCamera - vWorld));
-  fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), 1.0);
+  fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), uAlpha);
 }
 )";
 
@@ -83,17 +87,18 @@ out vec4 fragColor;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
+uniform vec3 uSun;
+uniform vec3 uSunColour;
 void main() {
-  float up = normalize(vRay).y;
+  vec3 ray = normalize(vRay);
+  float up = ray.y;
   vec3 c = up > 0.0 ? mix(uHorizon, uSky, sqrt(up)) : uFog;
-  fragColor = vec4(c, 1.0);
+  // The sun's disc with a glow round it, over the gradient.
+  float toward = max(dot(ray, uSun), 0.0);
+  c += uSunColour * (smoothstep(0.9993, 0.9996, toward) * 0.8 + pow(toward, 48.0) * 0.25);
+  fragColor = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
-
-// Shapes that take the size of the object's box volume; the others keep their own size.
-bool FitsVolume(const std::string& shape) {
-  return shape == "pad" || shape == "arch" || shape == "box";
-}
 
 std::uint32_t Hash(std::string_view s) {
   std::uint32_t h = 2166136261u;
@@ -154,12 +159,21 @@ Mat4 FlipZ() {
   return m;
 }
 
-// A colour for a car nobody painted: the same car keeps it.
-Rgb StockPaint(std::string_view name) {
-  static const Rgb kStock[] = {{0.8f, 0.1f, 0.1f},   {0.1f, 0.3f, 0.8f},   {0.95f, 0.75f, 0.1f},
-                               {0.1f, 0.6f, 0.3f},   {0.9f, 0.9f, 0.92f},  {0.55f, 0.2f, 0.7f},
-                               {0.95f, 0.45f, 0.1f}, {0.15f, 0.15f, 0.17f}};
-  return kStock[Hash(name) % (sizeof kStock / sizeof kStock[0])];
+// The direction towards the sun of a theme.
+Vec3 SunDirection(const Theme& theme) {
+  constexpr float kRadians = 0.0174532925f;
+  const float h = theme.sunHeight * kRadians, t = theme.sunTurn * kRadians;
+  return {std::sin(t) * std::cos(h), std::sin(h), std::cos(t) * std::cos(h)};
+}
+
+Vec3 Rgb3(Rgb c) { return {c.r, c.g, c.b}; }
+
+// The colour of an object's own material, for a visual painted by another object.
+std::optional<Rgb> MaterialColour(const GameObject& o) {
+  if (const auto* body = o.GetComponent<kit::MeshRenderer>())
+    return Rgb::From(body->material.color);
+  if (const auto* renderer = o.GetComponent<Renderer>()) return Rgb::From(renderer->material.color);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -187,14 +201,57 @@ WorldRenderer::~WorldRenderer() {
   if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
 }
 
-const Mesh* WorldRenderer::Shape(const std::string& name) {
-  auto it = shapes_.find(name);
+const Mesh* WorldRenderer::Shape(VisualShape shape) {
+  auto it = shapes_.find(shape);
   if (it == shapes_.end()) {
-    const MeshBuilder built = BuildShape(name);
+    const MeshBuilder built = BuildShape(shape);
     if (built.Empty()) return nullptr;
-    it = shapes_.emplace(name, Mesh(built)).first;
+    it = shapes_.emplace(shape, Mesh(built)).first;
   }
   return &it->second;
+}
+
+std::vector<WorldRenderer::Patch> WorldRenderer::BuildPatches(const Theme& theme,
+                                                              const std::optional<RoadLine>& road,
+                                                              std::string_view scene) {
+  std::vector<Patch> out;
+  const Scenery built = BuildScenery(theme, road, Hash(scene));
+  for (const auto& [part, layer] :
+       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
+        std::pair{&built.markings, Layer::Decal}})
+    for (const MeshBuilder& patch : Patches(*part)) out.push_back({Mesh(patch), layer});
+  return out;
+}
+
+bool WorldRenderer::DrawStill(std::string_view scene, unsigned target, int x, int y, int width,
+                              int height) {
+  if (!Ok()) return false;
+  const Theme& theme = themes_.For(scene);
+  const std::optional<RoadLine> road =
+      roads_ && !theme.track.empty() ? roads_(theme.track) : std::nullopt;
+  if (!road || road->points.size() < 2) return false;
+  const std::vector<Patch> patches = BuildPatches(theme, road, scene);
+  // From behind and above the start, looking down the road.
+  const Vec3 start = road->points[0];
+  Vec3 ahead = road->points[std::min<std::size_t>(3, road->points.size() - 1)] - start;
+  ahead.y = 0.f;
+  ahead = ahead * (1.f / std::max(ahead.Length(), 1e-3f));
+  const Vec3 eye = start - ahead * 16.f + Vec3{0.f, 8.f, 0.f};
+  const Quat look = Quat::LookRotation(start + ahead * 50.f - eye);
+  const float farPlane =
+      theme.fogDensity > 0.f ? std::min(1200.f, 4.6f / theme.fogDensity) : 1200.f;
+  const Mat4 viewProjection =
+      Mat4::Perspective(50.f, static_cast<float>(width) / static_cast<float>(height), 0.5f,
+                        farPlane) *
+      FlipZ() * Mat4::InversePose(eye, look);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  DrawWorld(theme, patches, {}, viewProjection, eye);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  return true;
 }
 
 void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
@@ -205,8 +262,11 @@ void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
   const std::optional<RoadLine> road =
       roads_ && !theme_->track.empty() ? roads_(theme_->track) : std::nullopt;
   scenery_.clear();
-  for (const MeshBuilder& patch : Patches(BuildScenery(*theme_, road, Hash(scene.Name()))))
-    scenery_.emplace_back(patch);
+  const Scenery built = BuildScenery(*theme_, road, Hash(scene.Name()));
+  for (const auto& [part, layer] :
+       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
+        std::pair{&built.markings, Layer::Decal}})
+    for (const MeshBuilder& patch : Patches(*part)) scenery_.push_back({Mesh(patch), layer});
   hasPrevious_ = false;  // a new scene is a cut: nothing to blur against
 }
 
@@ -232,17 +292,26 @@ WorldRenderer::View WorldRenderer::FindView(Engine& engine) const {
   return view;
 }
 
-void WorldRenderer::AddCar(const GameObject& car, Rgb paint) {
+void WorldRenderer::AddCar(const GameObject& car, const Visual& visual) {
   const WorldPose pose = car.transform().World();
   const Mat4 body = Mat4::Pose(pose.position, pose.rotation, pose.scale);
-  const Rgb white{1.f, 1.f, 1.f};
+  const Rgb white{1.f, 1.f, 1.f}, none{0.f, 0.f, 0.f};
+  const GameObject* painter = visual.paint.get();
+  const Rgb paint = painter != nullptr ? MaterialColour(*painter).value_or(Rgb::From(visual.color))
+                                       : Rgb::From(visual.color);
+  const CarModel::Body& model = car_->For(visual.body);
+  if (!OutOfView(next_.viewProjection * body, model.paint.Low(), model.paint.High())) {
+    ++stats_.carsInView;
+    const auto* player = car.GetComponent<kit::PlayerDriver>();
+    stats_.playerInView = stats_.playerInView || (player != nullptr && player->Enabled());
+  }
   std::vector<Item>& items = next_.items;
-  items.push_back({&car_->paint, body, paint});
-  items.push_back({&car_->trim, body, white});
+  items.push_back({&model.paint, body, paint});
+  items.push_back({&model.trim, body, white});
   const auto* vehicle = car.GetComponent<kit::Vehicle>();
   const bool lit = vehicle != nullptr && vehicle->dashboard.headlights;
-  items.push_back({&car_->headlights, body, lit ? white : Rgb{0.75f, 0.75f, 0.7f},
-                   lit ? Rgb{0.9f, 0.9f, 0.75f} : Rgb{0.f, 0.f, 0.f}});
+  items.push_back({&model.headlights, body, lit ? white : Rgb{0.75f, 0.75f, 0.7f},
+                   lit ? Rgb{0.9f, 0.9f, 0.75f} : none});
   for (std::size_t i = 0; i < 4; ++i) {
     const kit::WheelState w = vehicle != nullptr ? vehicle->wheels[i] : kit::WheelState{};
     const Vec3 centre = CarModel::kWheelCentres[i] + Vec3{0.f, w.compression, 0.f};
@@ -250,6 +319,12 @@ void WorldRenderer::AddCar(const GameObject& car, Rgb paint) {
         Quat::AngleAxis(w.steer, {0.f, 1.f, 0.f}) * Quat::AngleAxis(w.spin, {1.f, 0.f, 0.f});
     items.push_back({&car_->wheel, body * Mat4::Pose(centre, turn), white});
   }
+  // The shadow lies flat under the car whichever way the body leans.
+  const Vec3 ahead = pose.rotation * Vec3{0.f, 0.f, 1.f};
+  const Quat heading = Quat::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0.f, 1.f, 0.f});
+  items.push_back(
+      {&car_->shadow, Mat4::Pose(pose.position, heading, pose.scale), none, none, Layer::Shadow});
+  ++stats_.shadows;
   if (const GameObject* plate = car.FindChild("Plate")) {
     const WorldPose at = plate->transform().World();
     const Mat4 rear = Mat4::Pose(at.position, at.rotation, at.scale);
@@ -272,62 +347,45 @@ void WorldRenderer::AddCar(const GameObject& car, Rgb paint) {
   ++stats_.cars;
 }
 
-void WorldRenderer::Collect(Engine& engine) {
+void WorldRenderer::AddShape(const GameObject& o, const Visual& visual) {
+  const Mesh* mesh = Shape(visual.shape);
+  if (mesh == nullptr) return;
   const Theme& theme = *theme_;
+  const Rgb own = Rgb::From(visual.color);
+  Rgb tint = own, glow{0.f, 0.f, 0.f};
+  switch (visual.material) {
+    case VisualMaterial::Own: break;
+    case VisualMaterial::Glow:
+      glow = own * 0.55f;
+      tint = own * 0.6f;
+      break;
+    case VisualMaterial::Ground: tint = theme.ground; break;
+    case VisualMaterial::Barrier: tint = theme.barrier; break;
+    case VisualMaterial::Prop: tint = theme.prop; break;
+    case VisualMaterial::Marking: tint = theme.marking; break;
+    case VisualMaterial::Crowd:
+      tint =
+          theme.palette.empty() ? theme.prop : theme.palette[Hash(o.Name()) % theme.palette.size()];
+      break;
+  }
+  const WorldPose pose = o.transform().World();
+  const Vec3 at = pose.position + pose.rotation * (visual.center * pose.scale);
+  next_.items.push_back({mesh, Mat4::Pose(at, pose.rotation, visual.size * pose.scale), tint, glow,
+                         visual.layer == VisualLayer::Decal ? Layer::Decal : Layer::Solid});
+  ++stats_.shapes;
+}
+
+void WorldRenderer::Collect(Engine& engine) {
+  // Only what carries a visual is seen; a car draws its own parts, so its children are its.
   auto visit = [&](const GameObject& o) {
     if (!o.ActiveSelf() || o.Layer() == GameObject::kUiLayer) return false;
-    if (o.GetComponent<kit::Vehicle>() != nullptr) {
-      const Renderer* own = o.GetComponent<Renderer>();
-      AddCar(o, own != nullptr ? Rgb::From(own->material.color) : StockPaint(o.Name()));
+    const Visual* visual = o.GetComponent<Visual>();
+    if (visual == nullptr || !visual->Enabled()) return true;
+    if (visual->shape == VisualShape::Car) {
+      AddCar(o, *visual);
       return false;
     }
-    if (const auto* mesh = o.GetComponent<kit::MeshRenderer>()) {
-      // A stand shows one car: the first painted body under a parent covers its siblings.
-      const GameObject* parent = o.Parent();
-      bool covered = false;
-      if (parent != nullptr) {
-        for (const auto& sibling : parent->Children()) {
-          if (sibling.get() == &o) break;
-          if (sibling->ActiveSelf() && sibling->GetComponent<kit::MeshRenderer>() != nullptr)
-            covered = true;
-        }
-      }
-      if (!covered) AddCar(o, Rgb::From(mesh->material.color));
-      return false;
-    }
-    const WorldPose pose = o.transform().World();
-    std::string shape = themes_.ShapeForPath(o.Path());
-    Rgb colour = theme.prop;
-    Vec3 size = pose.scale;
-    const BoxCollider* box = o.GetComponent<BoxCollider>();
-    Vec3 centre;
-    if (shape == "car") {
-      AddCar(o, theme.prop);
-      return true;
-    }
-    if (shape.empty() && o.Parent() != nullptr && themes_.IsFigureGroup(o.Parent()->Name())) {
-      shape = "figure";
-      colour =
-          theme.palette.empty() ? theme.prop : theme.palette[Hash(o.Name()) % theme.palette.size()];
-    }
-    if (const Renderer* r = o.GetComponent<Renderer>(); shape.empty() && r != nullptr) {
-      shape = themes_.ShapeForMaterial(r->material.name);
-      if (shape.empty()) shape = "box";
-      colour = Rgb::From(r->material.color);
-    }
-    if (shape.empty()) shape = themes_.ShapeForTag(o.Tag());
-    if (shape.empty() && box != nullptr && !box->isTrigger) shape = "box";
-    if (!shape.empty()) {
-      if (box != nullptr && FitsVolume(shape)) {
-        size = box->size * pose.scale;
-        centre = box->center * pose.scale;
-      }
-      if (const Mesh* mesh = Shape(shape)) {
-        const Vec3 at = pose.position + pose.rotation * centre;
-        next_.items.push_back({mesh, Mat4::Pose(at, pose.rotation, size), colour});
-        ++stats_.shapes;
-      }
-    }
+    AddShape(o, *visual);
     return true;
   };
   if (Scene* active = engine.ActiveScene())
@@ -337,7 +395,8 @@ void WorldRenderer::Collect(Engine& engine) {
 
 bool WorldRenderer::Prepare(Engine& engine, int width, int height, unsigned target) {
   // What is on show; the draw counts stay those of the last picture drawn until the next.
-  stats_.cars = stats_.shapes = 0;
+  stats_.cars = stats_.carsInView = stats_.shapes = stats_.shadows = 0;
+  stats_.playerInView = false;
   stats_.post = false;
   Frame& f = next_;
   f.items.clear();
@@ -385,6 +444,95 @@ void WorldRenderer::Draw(Engine& engine, int width, int height, unsigned target)
   Draw();
 }
 
+void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
+                              const std::vector<Item>& items, const Mat4& viewProjection,
+                              Vec3 eye) {
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  world_->Use();
+  world_->Set("uViewProj", viewProjection);
+  world_->Set("uCamera", eye);
+  const Vec3 sun = SunDirection(theme);
+  world_->Set("uSun", sun);
+  world_->Set("uSunColour", Rgb3(theme.sun));
+  world_->Set("uSkyLight", theme.skyLight);
+  world_->Set("uSky", Rgb3(theme.sky));
+  world_->Set("uGround", Rgb3(theme.ground));
+  world_->Set("uFog", Rgb3(theme.fog));
+  world_->Set("uFogDensity", theme.fogDensity);
+  world_->Set("uAlpha", 1.f);
+  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive) {
+    world_->Set("uModel", model);
+    world_->Set("uTint", Rgb3(tint));
+    world_->Set("uEmissive", Rgb3(emissive));
+    mesh.Draw();
+    ++stats_.drawCalls;
+  };
+  // Each layer over the ones before it: the road over the ground, markings over the road,
+  // shadows over both.
+  auto lift = [](Layer layer) {
+    const float level = static_cast<float>(layer);
+    if (level == 0.f) {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      return;
+    }
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-level, -4.f * level);
+  };
+  visible_.clear();
+  for (const Patch& patch : scenery) {
+    const Mesh& chunk = patch.mesh;
+    if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
+    const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
+    const Vec3 size = chunk.High() - chunk.Low();
+    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - eye).Length();
+    visible_.emplace_back(order, &patch);
+  }
+  std::sort(visible_.begin(), visible_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Near to far within a layer, so hidden pixels fail the depth test before they are shaded:
+  // the objects, then the patches by distance, the ground's wide patch last.
+  for (const Layer layer : {Layer::Solid, Layer::Surface, Layer::Decal, Layer::Shadow}) {
+    lift(layer);
+    if (layer == Layer::Shadow) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha kept
+      glDepthMask(GL_FALSE);
+      world_->Set("uAlpha", 0.24f);
+    }
+    for (const Item& item : items) {
+      if (item.layer != layer) continue;
+      if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
+      submit(*item.mesh, item.model, item.tint, item.emissive);
+    }
+    for (const auto& [order, patch] : visible_) {
+      if (patch->layer != layer) continue;
+      submit(patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+      ++stats_.sceneryChunks;
+    }
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  lift(Layer::Solid);
+  // The sky last, only where nothing was drawn, so its pixels are shaded once.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  sky_->Use();
+  sky_->Set("uInvViewProj", viewProjection.Inverse());
+  sky_->Set("uSky", Rgb3(theme.sky));
+  sky_->Set("uHorizon", Rgb3(theme.horizon));
+  sky_->Set("uFog", Rgb3(theme.fog));
+  sky_->Set("uSun", sun);
+  sky_->Set("uSunColour", Rgb3(theme.sun));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
 void WorldRenderer::Draw() {
   const Frame& f = next_;
   stats_.drawCalls = stats_.sceneryChunks = 0;
@@ -409,66 +557,12 @@ void WorldRenderer::Draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  world_->Use();
-  world_->Set("uViewProj", viewProjection);
-  world_->Set("uCamera", f.eye);
-  // From behind the cameras, which mostly look along +z.
-  const Vec3 sun{0.4f, 0.8f, -0.45f};
-  world_->Set("uSun", sun * (1.f / sun.Length()));
-  world_->Set("uSky", Vec3{theme.sky.r, theme.sky.g, theme.sky.b});
-  world_->Set("uGround", Vec3{theme.ground.r, theme.ground.g, theme.ground.b});
-  world_->Set("uFog", Vec3{theme.fog.r, theme.fog.g, theme.fog.b});
-  world_->Set("uFogDensity", theme.fogDensity);
-  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive) {
-    world_->Set("uModel", model);
-    world_->Set("uTint", Vec3{tint.r, tint.g, tint.b});
-    world_->Set("uEmissive", Vec3{emissive.r, emissive.g, emissive.b});
-    mesh.Draw();
-    ++stats_.drawCalls;
-  };
-  // Near to far, so hidden pixels fail the depth test before they are shaded: the objects,
-  // then the patches by distance, the ground's wide patch last.
-  for (const Item& item : f.items) {
-    if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
-    submit(*item.mesh, item.model, item.tint, item.emissive);
-  }
-  visible_.clear();
-  for (const Mesh& chunk : scenery_) {
-    if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
-    const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
-    const Vec3 size = chunk.High() - chunk.Low();
-    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - f.eye).Length();
-    visible_.emplace_back(order, &chunk);
-  }
-  std::sort(visible_.begin(), visible_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [order, chunk] : visible_) {
-    submit(*chunk, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
-    ++stats_.sceneryChunks;
-  }
+  DrawWorld(theme, scenery_, f.items, viewProjection, f.eye);
   for (const auto& [text, face] : f.plates) letters_->Add(text, face);
-  stats_.drawCalls += letters_->Draw(viewProjection, f.eye,
-                                     {{theme.fog.r, theme.fog.g, theme.fog.b}, theme.fogDensity});
+  glDepthFunc(GL_LESS);
+  stats_.drawCalls += letters_->Draw(viewProjection, f.eye, {Rgb3(theme.fog), theme.fogDensity});
   stats_.letteredPlates = letters_->Lettered();
   stats_.platePictures = letters_->Made();
-
-  // The sky last, only where nothing was drawn, so its pixels are shaded once.
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  sky_->Use();
-  sky_->Set("uInvViewProj", viewProjection.Inverse());
-  sky_->Set("uSky", Vec3{theme.sky.r, theme.sky.g, theme.sky.b});
-  sky_->Set("uHorizon", Vec3{theme.horizon.r, theme.horizon.g, theme.horizon.b});
-  sky_->Set("uFog", Vec3{theme.fog.r, theme.fog.g, theme.fog.b});
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
 
   if (screenPasses) {
     const PostCamera camera{viewProjection, f.previousViewProjection, f.nearPlane, f.farPlane,

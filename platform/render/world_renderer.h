@@ -1,6 +1,7 @@
 #pragma once
-// The 3D pass: draws the active scene from its camera, themed by the scene's name, then runs
-// the screen passes its post-processing volume asks for.
+// The 3D pass: draws the objects of the active scene that carry a visual component, from its
+// camera, in the scenery and light of the scene's theme, then runs the screen passes its
+// post-processing volume asks for.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/visual.h"
 #include "platform/render/car_model.h"
 #include "platform/render/plate_lettering.h"
 #include "platform/render/post_effects.h"
@@ -31,13 +33,16 @@ using RoadSource = std::function<std::optional<RoadLine>(const std::string& trac
 
 /// What one frame drew, for tests and the frame-time figures.
 struct FrameStats {
-  int cars = 0;            ///< car models
-  int shapes = 0;          ///< named shapes and boxes
-  int drawCalls = 0;       ///< meshes submitted
-  int sceneryChunks = 0;   ///< patches of scenery in view
-  bool post = false;       ///< a post-processing volume was in force
-  int letteredPlates = 0;  ///< plates showing their text
-  int platePictures = 0;   ///< plate texts set into pictures (a text shown before costs none)
+  int cars = 0;               ///< car models
+  int carsInView = 0;         ///< car models at least partly inside the view
+  bool playerInView = false;  ///< a car its player drives is among them
+  int shapes = 0;             ///< shapes other than cars
+  int shadows = 0;            ///< soft shadows under cars
+  int drawCalls = 0;          ///< meshes submitted
+  int sceneryChunks = 0;      ///< patches of scenery in view
+  bool post = false;          ///< a post-processing volume was in force
+  int letteredPlates = 0;     ///< plates showing their text
+  int platePictures = 0;      ///< plate texts set into pictures (a text shown before costs none)
 };
 
 class WorldRenderer {
@@ -61,14 +66,26 @@ class WorldRenderer {
   void Draw(Engine& engine, int width, int height, unsigned target = 0);
   /// What the picture on show holds: the last Prepare's frame, drawn by the last Draw.
   const FrameStats& Stats() const { return stats_; }
+  /// Draws a still of scene `scene`'s scenery, seen from behind its road's start, into the
+  /// `width` × `height` pixels at (x, y) of framebuffer `target`; false when its theme has
+  /// no road.
+  bool DrawStill(std::string_view scene, unsigned target, int x, int y, int width, int height);
 
  private:
+  // How an item meets what it stands on: drawn in order of the layers, each lifted over
+  // the ones before it so coplanar faces never fight for a pixel.
+  enum class Layer { Solid, Surface, Decal, Shadow };
   struct Item {
     const Mesh* mesh;
     Mat4 model;
     Rgb tint;
     Rgb emissive{0.f, 0.f, 0.f};
+    Layer layer = Layer::Solid;
     friend bool operator==(const Item&, const Item&) = default;
+  };
+  struct Patch {
+    Mesh mesh;
+    Layer layer;
   };
   struct View {
     Vec3 position;
@@ -91,11 +108,17 @@ class WorldRenderer {
     bool operator==(const Frame&) const = default;
   };
 
+  static std::vector<Patch> BuildPatches(const Theme& theme, const std::optional<RoadLine>& road,
+                                         std::string_view scene);
   void LoadScenery(const Scene& scene, std::int64_t loads);
+  // The scenery, the items and the sky from `eye` into the bound framebuffer's viewport.
+  void DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
+                 const std::vector<Item>& items, const Mat4& viewProjection, Vec3 eye);
   View FindView(Engine& engine) const;
   void Collect(Engine& engine);
-  void AddCar(const GameObject& car, Rgb paint);
-  const Mesh* Shape(const std::string& name);
+  void AddCar(const GameObject& car, const Visual& visual);
+  void AddShape(const GameObject& o, const Visual& visual);
+  const Mesh* Shape(VisualShape shape);
 
   ThemeBook themes_;
   RoadSource roads_;
@@ -104,13 +127,13 @@ class WorldRenderer {
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
   std::unique_ptr<PlateLettering> letters_;
-  std::map<std::string, Mesh> shapes_;
-  std::vector<Mesh> scenery_;  // in patches, each skipped when out of view
+  std::map<VisualShape, Mesh> shapes_;
+  std::vector<Patch> scenery_;  // in patches, each skipped when out of view
   const Theme* theme_ = nullptr;
   const Scene* scene_ = nullptr;
   std::int64_t sceneLoads_ = -1;
   Frame next_, drawn_;  // the frame Prepare worked out, the one last drawn
-  std::vector<std::pair<float, const Mesh*>> visible_;  // this frame's patches, in draw order
+  std::vector<std::pair<float, const Patch*>> visible_;  // this frame's patches, in draw order
   bool hasPrevious_ = false;
   bool hasDrawn_ = false;
   unsigned skyVao_ = 0;

@@ -2,6 +2,7 @@
 // and what a damaged save file may not do.
 
 #include <climits>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,7 +115,9 @@ TEST_F(Milestones, SaveFileIsPrettyJsonInRecordOrder) {
       "        {\n"
       "            \"level\": 2,\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
-  EXPECT_FALSE(std::filesystem::exists(dir / "TorqueDukeLRData.json.tmp"));
+  // The save's temporary file went with its rename.
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(Milestones, MarkerShowsWhileTheCurrentMilestoneIsUnclaimed) {

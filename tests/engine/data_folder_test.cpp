@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "tests/support/headless_world.h"
@@ -144,6 +147,72 @@ TEST_F(DataFolderTest, FilesGetTheUsersDefaultPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat((root / "perm.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(DataFolderTest, NothingLeftUnderTheOldTemporaryNameBlocksASave) {
+  const struct {
+    const char* what;
+    void (*plant)(const fs::path&);
+  } cases[] = {
+      {"an empty folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a folder with a file inside",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         std::ofstream(p / "inside") << "kept";
+       }},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path blocker = root / "save.json.tmp";
+    c.plant(blocker);
+    EXPECT_TRUE(files.Write("save.json", c.what));
+    EXPECT_EQ(files.Read("save.json"), c.what);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(blocker))) << "what stood there is left alone";
+    fs::remove_all(blocker);
+  }
+  // Each save's temporary file went with its rename.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"save.json"});
+}
+
+TEST_F(DataFolderTest, TemporaryFilesOfAKilledRunGoBeforeTheNextRunsFirstSaveAndNothingElseDoes) {
+  const fs::path outside = base / "outside.txt";
+  std::ofstream(outside) << "untouched";
+  std::ofstream(root / "save.json.tmp-0123abcd") << "half a sav";
+  fs::create_directory(root / "dir.json.tmp-89abcdef");
+  fs::create_symlink(outside, root / "link.json.tmp-01234567");
+  for (const char* kept : {"notes.tmp-xyz", "save.json", "other.tmp-0123abcd9"})
+    std::ofstream(root / kept) << "kept";
+
+  // The next run clears them before its first save.
+  const DataFolder again(root, log);
+  EXPECT_TRUE(fs::exists(root / "save.json.tmp-0123abcd"));
+  ASSERT_TRUE(again.Write("other.json", "{}"));
+  EXPECT_FALSE(fs::exists(root / "save.json.tmp-0123abcd"));
+  for (const char* kept : {"dir.json.tmp-89abcdef", "link.json.tmp-01234567", "notes.tmp-xyz",
+                           "save.json", "other.tmp-0123abcd9"}) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(root / kept))) << kept;
+  }
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+}
+
+TEST_F(DataFolderTest, ADamagedFileIsMovedAsideNeverOverAnEarlierCopy) {
+  for (int n = 1; n <= 3; ++n) {
+    const std::string bytes = "{\"copy\":" + std::to_string(n) + "}xx";
+    std::ofstream(root / "save.json", std::ios::binary) << bytes;
+    const fs::path kept = root / ("save.corrupt-" + std::to_string(n) + ".json");
+    EXPECT_EQ(files.MoveAside("/save.json"), kept);
+    EXPECT_FALSE(fs::exists(root / "save.json"));
+    EXPECT_EQ(files.Read("save.corrupt-" + std::to_string(n) + ".json"), bytes);
+    EXPECT_TRUE(
+        log.Contains((root / "save.json").string() + " is damaged; kept as " + kept.string()));
+  }
+  EXPECT_EQ(files.Read("save.corrupt-1.json"), "{\"copy\":1}xx");
+  EXPECT_FALSE(files.MoveAside("/save.json"));
+  EXPECT_TRUE(log.Contains("could not be moved aside"));
 }
 
 }  // namespace

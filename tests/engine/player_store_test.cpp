@@ -327,6 +327,14 @@ const CorruptCase kCorruptCases[] = {
                   "CREATE TABLE player_state (name TEXT, value);"
                   "INSERT INTO player_state VALUES ('dollar', 10);");
      }},
+    {"FileRecordsWithOtherColumns",
+     [](const fs::path& file) {
+       WithSqlite(file,
+                  "CREATE TABLE player_state (name TEXT PRIMARY KEY, type TEXT, value);"
+                  "INSERT INTO player_state VALUES ('dollar', 'int', 70);"
+                  "CREATE TABLE pending_file (name TEXT);"
+                  "INSERT INTO pending_file VALUES ('/TorqueDukeData.json');");
+     }},
     {"EntryWithAValueOfTheWrongType",
      [](const fs::path& file) {
        WithSqlite(file,
@@ -486,6 +494,56 @@ TEST_F(PlayerStoreTest, AFailedWriteHoldsInMemoryAndIsSavedWithTheNextGoodWrite)
   EXPECT_EQ(store->GetInt("dollar"), 2);
   EXPECT_EQ(store->GetString("name"), "Ayla");
   EXPECT_EQ(store->GetInt("fuel"), 10);
+}
+
+TEST_F(PlayerStoreTest, AChangeIsSavedWholeWithItsFileRecordOrNotAtAll) {
+  const int child = RunInChild([&] {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetInt("dollar", 100));
+    PlayerStore::Change buy;
+    buy.values = {{"dollar", int32_t{40}}, {"name", std::string("Ayla")}};
+    buy.files.emplace("/save.json", "{\"owned\":1}");
+    ASSERT_TRUE(store->Apply(buy));
+
+    // A full disk refuses the next change: none of it holds, in memory either.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    PlayerStore::Change next;
+    next.values = {{"dollar", int32_t{0}}, {"fuel", int32_t{3}}};
+    next.files.emplace("/save.json", std::nullopt);
+    next.files.emplace("/other.json", "{}");
+    EXPECT_FALSE(store->Apply(next));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(store->GetInt("dollar"), 40);
+    EXPECT_FALSE(store->HasKey("fuel"));
+    EXPECT_EQ(store->Pending(), (PlayerStore::PendingFiles{{"/save.json", "{\"owned\":1}"}}));
+    EXPECT_TRUE(Logged(LogLevel::Error, {"'dollar', 'fuel'", "none of it was made"}));
+    // Refused changes are not retried behind the player's back.
+    ASSERT_TRUE(store->SetInt("icar", 2));
+  });
+  EXPECT_EQ(child, 0);
+
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("dollar"), 40);
+  EXPECT_EQ(store->GetString("name"), "Ayla");
+  EXPECT_FALSE(store->HasKey("fuel"));
+  EXPECT_EQ(store->Pending(), (PlayerStore::PendingFiles{{"/save.json", "{\"owned\":1}"}}));
+  PlayerStore::Change done;
+  done.files.emplace("/save.json", std::nullopt);
+  ASSERT_TRUE(store->Apply(done));
+  EXPECT_TRUE(OpenStore()->Pending().empty());
+}
+
+TEST_F(PlayerStoreTest, AStoreInMemoryOnlyRefusesAChangeItCouldNotKeep) {
+  WriteBytes(dir_ / "blocker", "a file where the folder should be");
+  auto store = PlayerStore::Open(dir_ / "blocker" / "data" / kPlayerStoreFile, log_);
+  ASSERT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->Apply(PlayerStore::Change().Set(StoreKey<int32_t>{"dollar"}, 5)));
+  EXPECT_FALSE(store->HasKey("dollar"));
+  EXPECT_TRUE(Logged(LogLevel::Error, {"'dollar' not made"}));
 }
 
 }  // namespace

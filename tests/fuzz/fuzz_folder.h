@@ -36,6 +36,15 @@ inline void Plant(std::string_view name, std::string_view bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+/// Removes the copies a loader kept of damaged files, which would otherwise pile up.
+inline void RemoveKeptCopies() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 /// Empties the folder.
 inline void Sweep() {
   std::error_code ec;

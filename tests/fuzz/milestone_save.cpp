@@ -67,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::string_view(reinterpret_cast<const char*>(data), size));
   const std::vector<Loaded> first = StartMenu(*store, true);
   if (StartMenu(*store, false) != first) std::abort();
+  tdk::fuzz::RemoveKeptCopies();
   return 0;
 }

@@ -228,11 +228,13 @@ TEST_F(GarageScreen, FailedSaveKeepsTheDollarsAndTheCarForSaleThenTheNextPurchas
   store->Set(keys::dollar, catalogue[2].price);
   store->Set(keys::icar, 2);
   Open();
-  // The data folder stops taking the save file: its temporary name is taken by a folder.
-  const auto blocker = dir / "TorqueDukeData.json.tmp";
+  // The data folder stops taking the save file: a folder stands in its place. The dollars
+  // went to the store with the file's new content and are taken back.
+  const auto blocker = dir / "TorqueDukeData.json";
   std::filesystem::create_directory(blocker);
   Press("Canvas/Buy");
   EXPECT_EQ(store->Get(keys::dollar), catalogue[2].price);
+  EXPECT_TRUE(store->Pending().empty());
   EXPECT_EQ(Garage().gi[2].buyCar, 0);
   EXPECT_TRUE(Shown("Canvas/Buy"));
   EXPECT_FALSE(Shown("Canvas/BuyPanel"));
@@ -244,6 +246,7 @@ TEST_F(GarageScreen, FailedSaveKeepsTheDollarsAndTheCarForSaleThenTheNextPurchas
   Press("Canvas/Buy");
   EXPECT_EQ(store->Get(keys::dollar), 0);
   EXPECT_EQ(Saved(2), 1);
+  EXPECT_TRUE(store->Pending().empty());
   Open();
   EXPECT_EQ(Garage().gi[2].buyCar, 1);
 }

@@ -35,6 +35,22 @@ void Sparse(const fs::path& path, std::uintmax_t size) {
   out.put('\0');
 }
 
+// What a bad file holds and the log line it must bring.
+struct BadFile {
+  const char* label;
+  std::string bytes;  // empty with `size` set: a sparse file of that many bytes
+  const char* logged;
+  std::uintmax_t size = 0;
+  int damagedClaim = 0;       // a milestone whose damaged claim flag must count as claimed
+  bool ignoredWhole = false;  // nothing of it is read: it is moved aside, kept for the player
+};
+
+// Where the n-th damaged copy of `file` is kept: "<stem>.corrupt-n<ext>".
+fs::path KeptCopy(const fs::path& file, int n) {
+  return file.parent_path() /
+         (file.stem().string() + ".corrupt-" + std::to_string(n) + file.extension().string());
+}
+
 class BadInput : public ::testing::Test {
  protected:
   ~BadInput() override {
@@ -73,6 +89,24 @@ class BadInput : public ::testing::Test {
   void Plant(const char* name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
+  // After the load: the case's log line, and the file kept aside byte for byte under the next
+  // copy's name when it was ignored whole (before any save can replace it), else left in place.
+  void ExpectKeptOrLeft(const BadFile& c, const fs::path& file, int& copies) {
+    EXPECT_TRUE(Logged(c.logged));
+    const std::uintmax_t size = c.size > 0 ? c.size : c.bytes.size();
+    if (!c.ignoredWhole) {
+      EXPECT_EQ(fs::file_size(file), size) << "loading wrote nothing";
+      return;
+    }
+    const fs::path kept = KeptCopy(file, ++copies);
+    EXPECT_TRUE(Logged("kept as " + kept.string()));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::file_size(kept), size);
+    if (c.size == 0) {
+      EXPECT_EQ(ReadAll(kept), c.bytes);
+    }
+  }
 
   fs::path dir_ = MakeTempFolder("bad-input");
   Log game_log_;
@@ -89,47 +123,39 @@ std::string LongList(const char* member, const char* entry, int count) {
   return text + "]}";
 }
 
-// What a bad file holds and the log line it must bring.
-struct BadFile {
-  const char* label;
-  std::string bytes;  // empty with `size` set: a sparse file of that many bytes
-  const char* logged;
-  std::uintmax_t size = 0;
-  int damagedClaim = 0;  // a milestone whose damaged claim flag must count as claimed
-};
-
-TEST_F(BadInput, ABadGarageFileIsLeftAloneAndTheNextPurchaseWritesAWholeOne) {
+TEST_F(BadInput, ABadGarageFileIsKeptAndTheNextPurchaseWritesAWholeOne) {
   const std::string deep(1 << 20, '[');
+  const char* ignored = "TorqueDukeData.json is unreadable or holds no carDatas list; ignored";
   const BadFile cases[] = {
-      {"empty", "", "TorqueDukeData.json is unreadable or holds no carDatas list; ignored"},
-      {"truncated", R"({"carDatas":[{"carNumber":55,"bu)",
-       "TorqueDukeData.json is unreadable or holds no carDatas list; ignored"},
-      {"a list where an object goes", R"([{"carNumber":55,"buyCar":1}])",
-       "TorqueDukeData.json is unreadable or holds no carDatas list; ignored"},
+      {"empty", "", ignored, 0, 0, true},
+      {"truncated", R"({"carDatas":[{"carNumber":55,"bu)", ignored, 0, 0, true},
+      {"a list where an object goes", R"([{"carNumber":55,"buyCar":1}])", ignored, 0, 0, true},
+      {"a whole document and two stray bytes", R"({"carDatas":[{"carNumber":55,"buyCar":1}]}x})",
+       ignored, 0, 0, true},
       {"wrong types", R"({"carDatas":[{"carNumber":"55","buyCar":true}]})",
        "TorqueDukeData.json has an entry that is not a car; skipped"},
       {"huge numbers",
        R"({"carDatas":[{"carNumber":55,"buyCar":1e300},{"carNumber":99999999999999999999,"buyCar":1}]})",
        "TorqueDukeData.json has an entry that is not a car; skipped"},
       {"invalid UTF-8", "{\"carDatas\":[{\"carNumber\":55,\"buyCar\":1,\"x\":\"\xff\xfe\"}]}",
-       "TorqueDukeData.json is unreadable or holds no carDatas list; ignored"},
-      {"deep nesting", deep, "TorqueDukeData.json is unreadable or holds no carDatas list"},
+       ignored, 0, 0, true},
+      {"deep nesting", deep, "TorqueDukeData.json is unreadable or holds no carDatas list", 0, 0,
+       true},
       {"200 000 entries", LongList("carDatas", "\"buyCar\":1,\"carNumber\":", 200000),
-       "TorqueDukeData.json lists 200000 cars, more than any garage holds; ignored"},
+       "TorqueDukeData.json lists 200000 cars, more than any garage holds; ignored", 0, 0, true},
       {"100 MB", "", "TorqueDukeData.json holds 104857600 bytes, more than any file of the game",
-       k100MB},
+       k100MB, 0, true},
   };
+  int copies = 0;
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.label);
     const fs::path file = dir_ / "TorqueDukeData.json";
     c.size > 0 ? Sparse(file, c.size) : Plant("TorqueDukeData.json", c.bytes);
-    const std::string planted = c.size > 0 ? std::string() : ReadAll(file);
     Start();
     SetInt("dollar", 100000);
     SetInt("icar", 1);  // car 55, for sale as authored
     Load("garage");
-    EXPECT_TRUE(Logged(c.logged));
-    EXPECT_EQ(fs::file_size(file), c.size > 0 ? c.size : planted.size()) << "loading wrote nothing";
+    ExpectKeptOrLeft(c, file, copies);
     EXPECT_EQ(Ok({{"op", "press"}, {"path", "Canvas/Buy"}})["pressed"], true);
     EXPECT_EQ(GetValue("dollar", "int"), 100000 - 3000);
     const auto saved = ParseJson(ReadAll(file));
@@ -141,13 +167,16 @@ TEST_F(BadInput, ABadGarageFileIsLeftAloneAndTheNextPurchaseWritesAWholeOne) {
   }
 }
 
-TEST_F(BadInput, ABadMilestoneFileIsLeftAloneAndAClaimStillPaysOnce) {
+TEST_F(BadInput, ABadMilestoneFileIsKeptAndAClaimStillPaysOnce) {
   const BadFile cases[] = {
-      {"empty", "", "TorqueDukeLRData.json does not parse; ignored"},
+      {"empty", "", "TorqueDukeLRData.json does not parse; ignored", 0, 0, true},
       {"truncated", R"({"levelRewardDatas":[{"level":1,"rew)",
-       "TorqueDukeLRData.json does not parse; ignored"},
+       "TorqueDukeLRData.json does not parse; ignored", 0, 0, true},
+      {"a whole document and two stray bytes",
+       R"({"levelRewardDatas":[{"level":1,"takeReward":1}]}x})",
+       "TorqueDukeLRData.json does not parse; ignored", 0, 0, true},
       {"wrong types", R"({"levelRewardDatas":{"level":1}})",
-       "TorqueDukeLRData.json holds no list of milestones; ignored"},
+       "TorqueDukeLRData.json holds no list of milestones; ignored", 0, 0, true},
       {"wrong member types",
        R"({"levelRewardDatas":[{"level":2,"reward":"a lot","takeReward":0},{"level":3,"takeReward":"yes"}]})",
        "TorqueDukeLRData.json record 1: reward did not fit; repaired", 0, 3},
@@ -155,12 +184,14 @@ TEST_F(BadInput, ABadMilestoneFileIsLeftAloneAndAClaimStillPaysOnce) {
        R"({"levelRewardDatas":[{"level":2,"reward":1e300,"takeReward":0},{"level":3,"takeReward":99999999999}]})",
        "TorqueDukeLRData.json record 2: takeReward did not fit; repaired", 0, 3},
       {"invalid UTF-8", "{\"levelRewardDatas\":[{\"level\":2,\"classNAME\":\"\xc3\"}]}",
-       "TorqueDukeLRData.json does not parse; ignored"},
+       "TorqueDukeLRData.json does not parse; ignored", 0, 0, true},
       {"200 000 records", LongList("levelRewardDatas", "\"takeReward\":1,\"level\":", 200000),
-       "TorqueDukeLRData.json lists 200000 milestones, more than the game has; ignored"},
+       "TorqueDukeLRData.json lists 200000 milestones, more than the game has; ignored", 0, 0,
+       true},
       {"100 MB", "", "TorqueDukeLRData.json holds 104857600 bytes, more than any file of the game",
-       k100MB},
+       k100MB, 0, true},
   };
+  int copies = 0;
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.label);
     const fs::path file = dir_ / "TorqueDukeLRData.json";
@@ -169,8 +200,7 @@ TEST_F(BadInput, ABadMilestoneFileIsLeftAloneAndAClaimStillPaysOnce) {
     SetInt("currentLevel", 5);
     SetInt("dollar", 0);
     Load("MENU");
-    EXPECT_TRUE(Logged(c.logged));
-    EXPECT_EQ(fs::file_size(file), c.size > 0 ? c.size : c.bytes.size()) << "loading wrote nothing";
+    ExpectKeptOrLeft(c, file, copies);
     Ok({{"op", "press"}, {"path", "Canvas/Milestones/Open"}});
     const std::string list = "Canvas/Milestones/MilestonePanel/List/Content/";
     const std::string two = list + "2";

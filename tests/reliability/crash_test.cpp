@@ -1,8 +1,11 @@
 // A scripted career in the real executable, killed with SIGKILL at random moments and started
 // again on the same folder: whatever the game acknowledged must be there after the restart,
-// and the two save files must hold whole documents, the old or the new.
+// and the two save files must hold whole documents, the old or the new. Every other life is
+// killed at a random instant inside a purchase or a milestone claim, and the restart must show
+// the whole of it or none: dollars spent exactly when the car is owned, the reward paid
+// exactly when the milestone is claimed.
 //
-// TDK_CRASH_KILLS sets the number of kills (20 by default, 200 for the full run);
+// TDK_CRASH_KILLS sets the number of kills (20 by default, 400 for the full run);
 // TDK_CRASH_SEED repeats a run.
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/game_process.h"
 #include "tests/support/headless_world.h"
@@ -34,6 +38,8 @@ constexpr const char* kCountKey = "crash.count";
 constexpr const char* kTextKey = "crash.text";
 constexpr const char* kFloatKey = "crash.half";
 constexpr const char* kMilestoneButton = "Canvas/Milestones/MilestonePanel/List/Content/";
+constexpr int kPurchaseDollars = 100'000'000;
+constexpr int kClaimDollars = 1000;
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -70,6 +76,9 @@ struct Model {
   std::set<int> claims;  // levels claimed since the last acknowledged clear
   std::optional<int> sentClaim;
   bool sentClear = false;
+  // Dollars before the press in flight and what it pays (negative: a price).
+  int dollarsBefore = 0;
+  int dollarsChange = 0;
 
   void ClearInFlight() {
     sentValues = {};
@@ -85,6 +94,11 @@ struct Tally {
   int acknowledged = 0;
   int lost = 0;
   int tornFiles = 0;
+  // Kills aimed inside an operation: by kind, and how many came before its answer.
+  int purchaseKills = 0;
+  int claimKills = 0;
+  int unanswered = 0;
+  int halfDone = 0;  // operations found recorded but not paid, or paid but not recorded
 };
 
 class CrashRun {
@@ -93,12 +107,22 @@ class CrashRun {
 
   // One life of the game: checks what the last one left, then plays until `deadline`.
   // False when the game did not answer as it should (the test then stops).
-  bool Live(Clock::time_point deadline, bool killed) {
+  // With `aimed` the life ends instead at the first purchase or claim, killed at a random
+  // instant while it runs.
+  bool Live(Clock::time_point deadline, bool killed, bool aimed = false) {
     GameProcess game(dir_, {"--seed", "1"});
     if (!game.Started()) return Fail("could not start the game");
     game_ = &game;
     deadline_ = deadline;
+    aimed_ = aimed;
+    killedInOperation_ = false;
     const bool lived = Check() && Play();
+    game_ = nullptr;
+    if (killedInOperation_) {
+      ++tally.kills;
+      return true;
+    }
+    game_ = &game;
     if (Clock::now() < deadline_ && !lived) return false;
     if (killed) {
       game.Kill();
@@ -221,6 +245,19 @@ class CrashRun {
       if (read[i] >= 0) model_.values[i] = read[i];
     }
     // What was in flight either happened or did not; the files tell which, and they count.
+    if (model_.sentCar || model_.sentClaim) {
+      const auto dollars = Ask(StoreGet("dollar", "int"));
+      if (!dollars) return false;
+      const bool made = model_.sentCar ? Owned(*model_.sentCar) : Claimed(*model_.sentClaim);
+      const int expected = model_.dollarsBefore + (made ? model_.dollarsChange : 0);
+      if ((*dollars)["value"] != expected) {
+        ++tally.halfDone;
+        ADD_FAILURE() << (model_.sentCar ? "car " + std::to_string(*model_.sentCar)
+                                         : "milestone " + std::to_string(*model_.sentClaim))
+                      << (made ? " is recorded" : " is not recorded") << " but the dollars are "
+                      << (*dollars)["value"] << ", not " << expected;
+      }
+    }
     if (model_.sentCar && Owned(*model_.sentCar)) model_.cars.insert(*model_.sentCar);
     if (model_.sentCarReset) {
       const auto file = ReadFile(dir_ / "TorqueDukeData.json");
@@ -242,6 +279,48 @@ class CrashRun {
     const auto text = ReadFile(dir_ / "TorqueDukeData.json");
     const auto owned = text ? OwnedCars(*text) : std::nullopt;
     return owned && owned->contains(car);
+  }
+
+  bool Claimed(int level) const {
+    const auto text = ReadFile(dir_ / "TorqueDukeLRData.json");
+    const auto claimed = text ? Claims(*text) : std::nullopt;
+    return claimed && claimed->contains(level);
+  }
+
+  // The press of a purchase or a claim: asked and answered, or, in an aimed life, killed at
+  // a random instant between the press and a quarter past its mean answer time so far.
+  // Nullopt when the life ends here.
+  std::optional<Json> Press(const std::string& path, bool purchase) {
+    PressTimes& times = purchase ? purchaseTimes_ : claimTimes_;
+    if (!aimed_) {
+      const auto sent = Clock::now();
+      auto answer = Ask({{"op", "press"}, {"path", path}});
+      if (answer) {
+        times.total += Clock::now() - sent;
+        ++times.count;
+      }
+      return answer;
+    }
+    std::uniform_int_distribution<long> instant(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(times.Mean()).count() * 5 / 4);
+    const auto sent = Clock::now();
+    if (!game_->Send({{"op", "press"}, {"path", path}})) {
+      ADD_FAILURE() << "the game ended by itself before " << path;
+      return std::nullopt;
+    }
+    std::this_thread::sleep_until(sent + std::chrono::microseconds(instant(rng_)));
+    game_->Kill();
+    killedInOperation_ = true;
+    ++(purchase ? tally.purchaseKills : tally.claimKills);
+    // An answer already on its way counts as acknowledged.
+    const auto answer = game_->Receive(Clock::now() + milliseconds(500));
+    if (!answer) {
+      ++tally.unanswered;
+    } else if ((*answer)["pressed"] == true) {
+      purchase ? model_.cars.insert(*model_.sentCar) : model_.claims.insert(*model_.sentClaim);
+      ++tally.acknowledged;
+    }
+    return std::nullopt;
   }
 
   bool Play() {
@@ -290,11 +369,15 @@ class CrashRun {
     std::uniform_int_distribution<int> pick(1, kCars - 1);
     int car = pick(rng_);
     while (model_.cars.contains(car)) car = car % (kCars - 1) + 1;
-    if (!Ask(StoreSet("dollar", "int", 100'000'000)) || !Ask(StoreSet("icar", "int", car)) ||
+    if (!Ask(StoreSet("dollar", "int", kPurchaseDollars)) || !Ask(StoreSet("icar", "int", car)) ||
         !Ask({{"op", "load"}, {"scene", "garage"}}))
       return false;
+    const auto price = Ask({{"op", "get"}, {"component", "garage"}, {"field", "gi"}});
+    if (!price) return false;
+    model_.dollarsBefore = kPurchaseDollars;
+    model_.dollarsChange = -(*price)["value"][static_cast<std::size_t>(car)]["price"].get<int>();
     model_.sentCar = car;
-    const auto pressed = Ask({{"op", "press"}, {"path", "Canvas/Buy"}});
+    const auto pressed = Press("Canvas/Buy", true);
     if (!pressed) return false;
     if ((*pressed)["pressed"] == true) {
       model_.cars.insert(car);
@@ -319,9 +402,16 @@ class CrashRun {
     std::uniform_int_distribution<int> pick(1, kMilestones);
     int level = pick(rng_);
     while (model_.claims.contains(level)) level = level % kMilestones + 1;
-    if (!Ask({{"op", "press"}, {"path", "Canvas/Milestones/Open"}})) return false;
+    const auto reward =
+        Ask({{"op", "get"}, {"component", "LevelRewardsController"}, {"field", "lri"}});
+    if (!reward || !Ask(StoreSet("dollar", "int", kClaimDollars)) ||
+        !Ask({{"op", "press"}, {"path", "Canvas/Milestones/Open"}}))
+      return false;
+    model_.dollarsBefore = kClaimDollars;
+    model_.dollarsChange =
+        (*reward)["value"][static_cast<std::size_t>(level - 1)]["reward"].get<int>();
     model_.sentClaim = level;
-    const auto pressed = Ask({{"op", "press"}, {"path", kMilestoneButton + std::to_string(level)}});
+    const auto pressed = Press(kMilestoneButton + std::to_string(level), false);
     if (!pressed) return false;
     if ((*pressed)["pressed"] != true)
       return Fail("milestone " + std::to_string(level) + " was not usable");
@@ -340,6 +430,16 @@ class CrashRun {
   std::mt19937 rng_;
   GameProcess* game_ = nullptr;
   Clock::time_point deadline_;
+  bool aimed_ = false;
+  bool killedInOperation_ = false;
+  struct PressTimes {
+    Clock::duration total{};
+    int count = 0;
+    // Until a press has been timed, kills land within the first few milliseconds.
+    Clock::duration Mean() const { return count > 0 ? total / count : milliseconds(4); }
+  };
+  PressTimes purchaseTimes_;
+  PressTimes claimTimes_;
   Model model_;
 };
 
@@ -352,17 +452,25 @@ TEST(CrashSafety, AcknowledgedProgressSurvivesSigkillAtRandomMoments) {
   // Long enough to reach the menu, the garage and a race; short enough to land in start-up too.
   std::uniform_int_distribution<int> life(5, 1500);
   for (int i = 0; i < kills && !::testing::Test::HasFatalFailure(); ++i) {
-    if (!run.Live(Clock::now() + milliseconds(life(rng)), true)) break;
+    // An aimed life plays until its first purchase or claim, however long that takes.
+    const bool aimed = i % 2 == 1;
+    const auto deadline = Clock::now() + milliseconds(aimed ? 60'000 : life(rng));
+    if (!run.Live(deadline, true, aimed)) break;
     run.CheckFiles();
   }
   // A last life without a kill checks the last kill and ends the way a player quits.
   EXPECT_TRUE(run.Live(Clock::now() + milliseconds(3000), false));
-  std::cout << "crash safety (seed " << seed << "): " << run.tally.kills << " kills survived, "
-            << run.tally.acknowledged << " acknowledged steps, " << run.tally.lost
-            << " values lost, " << run.tally.tornFiles << " torn files\n";
-  EXPECT_EQ(run.tally.kills, kills);
-  EXPECT_EQ(run.tally.lost, 0);
-  EXPECT_EQ(run.tally.tornFiles, 0);
+  const Tally& t = run.tally;
+  std::cout << "crash safety (seed " << seed << "): " << t.kills << " kills survived, "
+            << t.acknowledged << " acknowledged steps, " << t.lost << " values lost, "
+            << t.tornFiles << " torn files; " << t.purchaseKills << " kills in purchases and "
+            << t.claimKills << " in claims (" << t.unanswered << " before the answer), "
+            << t.halfDone << " half done\n";
+  EXPECT_EQ(t.kills, kills);
+  EXPECT_EQ(t.lost, 0);
+  EXPECT_EQ(t.tornFiles, 0);
+  EXPECT_EQ(t.halfDone, 0);
+  EXPECT_EQ(t.purchaseKills + t.claimKills, kills / 2);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

@@ -45,10 +45,10 @@ TEST(BuildScenery, TheSameSeedBuildsTheSameScenery) {
   theme.style = "towers";
   const RoadLine road{{{0, 0, 0}, {0, 0, 100}, {60, 0, 160}}, 12.f, false};
   const auto a = BuildScenery(theme, road, 5), b = BuildScenery(theme, road, 5);
-  ASSERT_EQ(a.Vertices().size(), b.Vertices().size());
-  EXPECT_EQ(0, std::memcmp(a.Vertices().data(), b.Vertices().data(),
-                           a.Vertices().size() * sizeof(Vertex)));
-  EXPECT_NE(BuildScenery(theme, road, 6).Vertices().size(), 0u);
+  ASSERT_EQ(a.solid.Vertices().size(), b.solid.Vertices().size());
+  EXPECT_EQ(0, std::memcmp(a.solid.Vertices().data(), b.solid.Vertices().data(),
+                           a.solid.Vertices().size() * sizeof(Vertex)));
+  EXPECT_NE(BuildScenery(theme, road, 6).solid.Vertices().size(), 0u);
 }
 
 TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
@@ -75,7 +75,7 @@ TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
       const auto built = BuildScenery(theme, road, 1);
       int over = 0;
       // Above the barriers' height only the style's items stand.
-      for (const Vertex& v : built.Vertices()) {
+      for (const Vertex& v : built.solid.Vertices()) {
         if (v.py <= 1.f) continue;
         float nearest = 1e9f;
         const auto [cx, cz] = cellOf(v.px, v.pz);
@@ -95,11 +95,11 @@ TEST(BuildScenery, NothingOfAnyStyleStandsOnTheRoad) {
 
 TEST(BuildScenery, WithoutARoadTheStyleStandsRoundTheOrigin) {
   Theme theme;
-  const std::size_t bare = BuildScenery(theme, std::nullopt, 1).Vertices().size();
+  const std::size_t bare = BuildScenery(theme, std::nullopt, 1).solid.Vertices().size();
   theme.style = "houses";
   const auto built = BuildScenery(theme, std::nullopt, 1);
-  EXPECT_GT(built.Vertices().size(), bare);
-  for (const Vertex& v : built.Vertices()) {
+  EXPECT_GT(built.solid.Vertices().size(), bare);
+  for (const Vertex& v : built.solid.Vertices()) {
     if (v.py > 0.5f) {
       EXPECT_GT(FlatDistance({v.px, 0, v.pz}, {}), 20.f);  // clear of the stand
     }

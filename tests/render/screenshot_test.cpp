@@ -5,8 +5,10 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <map>
 #include <string>
@@ -59,13 +61,61 @@ double Difference(const Picture& a, const Picture& b) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// Shares of the picture near black and near white.
+struct Extremes {
+  double black = 0, white = 0;
+};
+Extremes ExtremesOf(const Picture& p) {
+  Extremes e;
+  const std::size_t n = p.rgb.size() / 3;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double y = 0.3 * p.rgb[3 * i] + 0.59 * p.rgb[3 * i + 1] + 0.11 * p.rgb[3 * i + 2];
+    e.black += y < 14.0;
+    e.white += y > 245.0;
+  }
+  e.black /= static_cast<double>(n);
+  e.white /= static_cast<double>(n);
+  return e;
+}
+
+// What the world pass drew in the captured frame, as the game logs it.
+struct Drawn {
+  int cars = -1, inView = -1;
+  bool player = false;
+};
+Drawn DrawnIn(const std::filesystem::path& log) {
+  std::ifstream in(log);
+  Drawn d;
+  for (std::string line; std::getline(in, line);) {
+    const auto at = line.find("Screenshot: drew ");
+    if (at == std::string::npos) continue;
+    std::sscanf(line.c_str() + at, "Screenshot: drew %d cars (%d in view", &d.cars, &d.inView);
+    d.player = line.find("the player's among them") != std::string::npos;
+  }
+  return d;
+}
+
+// Puts the career on stage 1 of map `map` in the data folder, as a player who got there.
+void OnStage(const std::filesystem::path& dataDir, int map) {
+  std::filesystem::create_directories(dataDir);
+  const std::string lines =
+      "{\"op\":\"store.set\",\"key\":\"stage\",\"type\":\"int\",\"value\":1}\n"
+      "{\"op\":\"store.set\",\"key\":\"currentmap\",\"type\":\"int\",\"value\":" +
+      std::to_string(map) + "}\n";
+  const std::string command =
+      "printf '%s' " + Quote(lines) + " | ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
+      Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") + " --headless --driver --data-dir " +
+      Quote(dataDir.string()) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
 // Runs the game to capture `scene` after `after` seconds and `presses` into `file`; returns its
 // exit status. In a sanitized build the game's leak check is off: Mesa's driver unloads itself
 // with allocations outstanding. The renderer's own tests keep the check, in their process.
 int Capture(const std::filesystem::path& dataDir, const std::string& scene, float after,
             const std::filesystem::path& file,
             const std::string& prefix = "SDL_VIDEODRIVER=offscreen",
-            const std::vector<std::string>& presses = {}) {
+            const std::vector<std::string>& presses = {}, const std::filesystem::path& log = {}) {
   std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + prefix + " " +
                         Quote(std::string(TDK_BINARY_DIR) + "/app/torqueduke") +
                         " --seed 7 --data-dir " + Quote(dataDir.string()) + " --screenshot " +
@@ -73,7 +123,7 @@ int Capture(const std::filesystem::path& dataDir, const std::string& scene, floa
                         std::to_string(after) + " --size " + std::to_string(kWidth) + "x" +
                         std::to_string(kHeight);
   for (const std::string& name : presses) command += " --press " + Quote(name);
-  command += " 2>/dev/null";
+  command += " 2>" + (log.empty() ? std::string("/dev/null") : Quote(log.string()));
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -95,39 +145,55 @@ class ScreenshotTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(ScreenshotTest, EveryScenePicturesSomethingAndTheMapsDiffer) {
+TEST_F(ScreenshotTest, EveryScenePicturesWhatItMustAndTheMapsDiffer) {
   if (!HaveContext()) GTEST_SKIP() << "no OpenGL 3.3 context can be created here (offscreen SDL)";
+  // What a shot must show: cars in view at least, the player's car among them.
   struct Shot {
     std::string scene;
     float after;
+    int map = -1;  // a race on stage 1 of this map
+    int carsInView = 0;
+    bool player = false;
   };
   const std::vector<std::string> maps = {"ISTANBUL", "NEWYORK", "ALBERTA",
                                          "NUUK",     "SAHARA",  "SALVADOR"};
-  std::vector<Shot> shots = {{"Boot", 1.f},   {"character", 1.f}, {"tutorial", 6.f}, {"MENU", 2.f},
-                             {"GARAGE", 2.f}, {"Win", 2.f},       {"ARENA", 8.f}};
-  for (const std::string& map : maps) {
-    shots.push_back({map, 1.f});   // the countdown
-    shots.push_back({map, 20.f});  // racing
+  std::vector<Shot> shots = {
+      {"Boot", 1.f},          {"character", 1.f},  {"tutorial", 6.f},          {"MENU", 2.f, -1, 1},
+      {"GARAGE", 2.f, -1, 1}, {"Win", 2.f, -1, 1}, {"ARENA", 8.f, -1, 1, true}};
+  for (int m = 0; m < static_cast<int>(maps.size()); ++m) {
+    const std::string& map = maps[static_cast<std::size_t>(m)];
+    shots.push_back({map, 6.f, m, 3});         // the countdown: the rivals on the grid
+    shots.push_back({map, 30.f, m, 1, true});  // racing behind the player's car
   }
-  std::vector<std::future<int>> runs;
-  auto fileOf = [&](const Shot& s) {
-    return dir / (s.scene + "-" + std::to_string(static_cast<int>(s.after)) + ".png");
+  auto nameOf = [&](const Shot& s) {
+    return s.scene + "-" + std::to_string(static_cast<int>(s.after));
   };
+  std::vector<std::future<int>> runs;
   for (const Shot& s : shots)
     runs.push_back(std::async(std::launch::async, [&, s] {
-      return Capture(dir / ("data-" + s.scene + std::to_string(s.after)), s.scene, s.after,
-                     fileOf(s));
+      const std::filesystem::path data = dir / ("data-" + nameOf(s));
+      if (s.map >= 0) OnStage(data, s.map);
+      return Capture(data, s.scene, s.after, dir / (nameOf(s) + ".png"),
+                     "SDL_VIDEODRIVER=offscreen", {}, dir / (nameOf(s) + ".log"));
     }));
   std::map<std::string, Picture> racing;
   for (std::size_t i = 0; i < shots.size(); ++i) {
-    SCOPED_TRACE(shots[i].scene + " after " + std::to_string(shots[i].after) + " s");
+    const Shot& s = shots[i];
+    SCOPED_TRACE(s.scene + " after " + std::to_string(s.after) + " s");
     ASSERT_EQ(runs[i].get(), 0);
-    const auto picture = ReadPng(fileOf(shots[i]));
+    const auto picture = ReadPng(dir / (nameOf(s) + ".png"));
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width, kWidth);
     EXPECT_EQ(picture->height, kHeight);
     EXPECT_GT(Variance(*picture), 60.0) << "a blank picture";
-    if (shots[i].after > 10.f) racing.emplace(shots[i].scene, *picture);
+    // No scene holds a large black slab or a white-out on purpose.
+    const Extremes extremes = ExtremesOf(*picture);
+    EXPECT_LT(extremes.black, 0.08) << "near black";
+    EXPECT_LT(extremes.white, 0.08) << "near white";
+    const Drawn drawn = DrawnIn(dir / (nameOf(s) + ".log"));
+    EXPECT_GE(drawn.inView, s.carsInView) << "cars in view";
+    EXPECT_TRUE(drawn.player || !s.player) << "the player's car in view";
+    if (s.after > 10.f && s.map >= 0) racing.emplace(s.scene, *picture);
   }
   for (std::size_t a = 0; a < maps.size(); ++a)
     for (std::size_t b = a + 1; b < maps.size(); ++b)
@@ -178,6 +244,9 @@ TEST_F(ScreenshotTest, TheMenuPicturesEachOfItsPanelsAndEachLooksItsOwn) {
     const auto picture = ReadPng(dir / ("panel-" + std::to_string(i) + ".png"));
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(Variance(*picture), 60.0) << "a blank picture";
+    const Extremes extremes = ExtremesOf(*picture);
+    EXPECT_LT(extremes.black, 0.08) << "near black";
+    EXPECT_LT(extremes.white, 0.08) << "near white";
     pictures.push_back(*picture);
   }
   for (std::size_t a = 0; a < pictures.size(); ++a)

@@ -33,8 +33,9 @@ TEST(ThemeBook, RejectsMalformedThemes) {
       {R"({"scenes": {"A": {"palette": [[1, 2, 3], 5]}}})",
        "scenes.A.palette holds something other than [r, g, b] colours"},
       {R"({"scenes": []})", "scenes is not an object"},
-      {R"({"tags": {"speedup": 1}})", "tags.speedup is not a shape name"},
-      {R"({"figureGroups": [1]})", "figureGroups holds something other than names"},
+      {R"({"scenes": {"A": {"sun": 1}}})", "scenes.A.sun is not an [r, g, b] colour"},
+      {R"({"scenes": {"A": {"sunHeight": -5}}})",
+       "scenes.A.sunHeight is not a number of at least 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -47,23 +48,14 @@ TEST(ThemeBook, RejectsMalformedThemes) {
 TEST(ThemeBook, ScenesNameOnlyWhatDiffersFromTheDefault) {
   std::string error;
   const auto book = Parse(R"({"default": {"ground": [10, 20, 30], "style": "towers"},
-                              "scenes": {"Nuuk": {"ground": [255, 255, 255]}},
-                              "materials": {"arenaGround": "ground"},
-                              "tags": {"speedup": "pad"},
-                              "objects": {"Podium/Stand": "podium"},
-                              "figureGroups": ["Crowd"]})",
+                              "scenes": {"Nuuk": {"ground": [255, 255, 255], "sunHeight": 12}}})",
                           error);
   ASSERT_TRUE(book.has_value()) << error;
   EXPECT_FLOAT_EQ(book->For("NUUK").ground.r, 1.f);  // any letter case
   EXPECT_EQ(book->For("nuuk").style, "towers");      // kept from the default
   EXPECT_FLOAT_EQ(book->For("elsewhere").ground.b, 30.f / 255.f);
-  EXPECT_EQ(book->ShapeForMaterial("arenaGround"), "ground");
-  EXPECT_EQ(book->ShapeForMaterial("other"), "");
-  EXPECT_EQ(book->ShapeForTag("speedup"), "pad");
-  EXPECT_EQ(book->ShapeForPath("Podium/Stand"), "podium");
-  EXPECT_EQ(book->ShapeForPath("Podium"), "");
-  EXPECT_TRUE(book->IsFigureGroup("Crowd 3"));
-  EXPECT_FALSE(book->IsFigureGroup("Props"));
+  EXPECT_FLOAT_EQ(book->For("Nuuk").sunHeight, 12.f);
+  EXPECT_FLOAT_EQ(book->For("elsewhere").sunHeight, Theme{}.sunHeight);
 }
 
 TEST(ThemeBook, TheGameThemesDrawEachMapOnItsOwnRoadInItsOwnStyle) {

@@ -236,6 +236,24 @@ TEST_F(InterfacePass, ButtonsLookDisabledAndPressed) {
   EXPECT_TRUE(Bluish(pressed));
 }
 
+TEST_F(InterfacePass, PanelsAndButtonsAreRoundedFramedAndPushIn) {
+  BuildCanvas();
+  const Picture p = Draw();
+  // The panel spans -300..-100 across and 300..500 up, the button -200..200 and -80..80.
+  EXPECT_EQ(p.At(X(-300) + 1, Y(500) - 1), kBackground) << "the panel's corner is cut round";
+  EXPECT_EQ(p.At(X(-200) + 1, Y(80) - 1), kBackground) << "so is the button's";
+  EXPECT_GT(Brightness(p.At(X(-300), Y(400))), Brightness(p.At(X(-200), Y(400))) + 60)
+      << "a lighter frame at the panel's edge";
+  const auto shade = [&](const Picture& q) {
+    return Brightness(q.At(X(0), Y(60))) - Brightness(q.At(X(0), Y(-60)));
+  };
+  EXPECT_GT(shade(p), 20) << "the button's face is lit from above";
+  engine->input().QueueTouch(0, {90.f * 4.f, 160.f * 4.f}, TouchPhase::Began);
+  Frames(1);
+  ASSERT_EQ(engine->ui().Pressed(), &play->gameObject());
+  EXPECT_LT(shade(Draw()), -20) << "held down, from below";
+}
+
 TEST_F(InterfacePass, TextMarksOnlyItsRectangle) {
   BuildCanvas();
   const Picture p = Draw();
@@ -309,10 +327,13 @@ TEST_F(InterfacePass, AnchoredWidgetsAndCutTextsAreDrawnWhereTheLayoutSays) {
     engine->screen().SetResolution(size.w, size.h, false);
     const Picture p = Draw(size.w, size.h);
     const Rect r = *ui::ScreenRect(bar, engine->screen());
-    EXPECT_EQ(p.At(static_cast<int>(r.x) + 1, 1), (Color{30, 200, 60, 255})) << size.w;
-    EXPECT_EQ(p.At(static_cast<int>(r.Right()) - 2, static_cast<int>(r.Top()) - 2),
-              (Color{30, 200, 60, 255}));
-    EXPECT_EQ(p.At(static_cast<int>(r.x) - 2, 1), kBackground) << "the inset is kept";
+    // Green near both ends of the bar (its corners are rounded), nothing just outside it.
+    const auto green = [](Color c) { return c.g > c.r + 60 && c.g > c.b + 60; };
+    const int mid = static_cast<int>(r.y + r.height * 0.5f);
+    const int in = static_cast<int>(r.width * 0.05f);
+    EXPECT_TRUE(green(p.At(static_cast<int>(r.x) + in, mid))) << size.w;
+    EXPECT_TRUE(green(p.At(static_cast<int>(r.Right()) - in, mid))) << size.w;
+    EXPECT_EQ(p.At(static_cast<int>(r.x) - 2, mid), kBackground) << "the inset is kept";
     const Rect box = *ui::ScreenRect(cut.gameObject(), engine->screen());
     const int x0 = static_cast<int>(box.x), x1 = static_cast<int>(box.Right());
     const int y0 = static_cast<int>(box.y), y1 = static_cast<int>(box.Top());
@@ -445,15 +466,23 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
 
 TEST(FontText, TheAtlasAdvancesAsTheEngineMeasures) {
   // The engine lays text out headless from the measures taken at build time; the window
-  // draws from this atlas. They must agree, glyph for glyph.
-  const render::FontAtlas font;
-  for (const font::GlyphAdvance& g : font::Glyphs()) {
-    ASSERT_TRUE(font.Has(g.code)) << static_cast<unsigned>(g.code);
-    EXPECT_EQ(font.Find(g.code).advance, g.advance) << static_cast<unsigned>(g.code);
+  // draws from these atlases. They must agree, glyph for glyph, in both faces.
+  for (const font::Face face : {font::Face::Text, font::Face::Title}) {
+    const render::FontAtlas atlas(std::string(font::File(face)), face);
+    for (const font::GlyphAdvance& g : font::Glyphs(face)) {
+      ASSERT_TRUE(atlas.Has(g.code)) << static_cast<unsigned>(g.code);
+      EXPECT_EQ(atlas.Find(g.code).advance, g.advance) << static_cast<unsigned>(g.code);
+    }
+    // A character the face lacks measures as what the atlas draws in its place.
+    EXPECT_EQ(atlas.Find(char32_t{0x4E2D}).advance, font::Advance(char32_t{0x4E2D}, face));
   }
 }
 
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
+  // The title face carries the titles of the Turkish and German texts too.
+  const render::FontAtlas title{std::string(font::File(font::Face::Title)), font::Face::Title};
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäß€"))
+    EXPECT_TRUE(title.Has(c)) << "title face: " << static_cast<unsigned>(c);
   const render::FontAtlas font;
   for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);

@@ -15,6 +15,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/visual.h"
 #include "platform/kit/kit.h"
 #include "platform/render/frontend.h"
 
@@ -95,7 +96,9 @@ class WorldRendererTest : public ::testing::Test {
     camera = &eye;
     GameObject& c = s.CreateObject("Car");
     c.AddComponent<kit::Vehicle>();
-    c.AddComponent<Renderer>().material.color = {220, 20, 20, 255};
+    auto& look = c.AddComponent<Visual>();
+    look.shape = VisualShape::Car;
+    look.color = {220, 20, 20, 255};
     car = &c;
     GameObject& p = s.CreateObject("PostProcess");
     volume = &p.AddComponent<PostProcessVolume>();
@@ -126,18 +129,37 @@ TEST_F(WorldRendererTest, DrawsTheCarInItsPaintWhereTheCameraLooks) {
   Effects(false, false, false);
   const Picture p = Draw();
   EXPECT_EQ(frontend->Stats().cars, 1);
-  // The car is its shell, trim, lamps, four wheels; the still scenery adds its patches.
+  // The car is its shell, trim, lamps, four wheels and shadow; the still scenery adds its
+  // patches.
   EXPECT_EQ(frontend->Stats().shapes, 0);
+  EXPECT_EQ(frontend->Stats().shadows, 1);
   EXPECT_GT(frontend->Stats().sceneryChunks, 0);
-  EXPECT_EQ(frontend->Stats().drawCalls, 7 + frontend->Stats().sceneryChunks);
+  EXPECT_EQ(frontend->Stats().drawCalls, 8 + frontend->Stats().sceneryChunks);
   EXPECT_TRUE(frontend->Stats().post);
   // The middle of the picture is the car's red shell.
   const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
   EXPECT_GT(p[mid], 2 * p[mid + 1]);
   EXPECT_GT(p[mid], 2 * p[mid + 2]);
-  car->GetComponent<Renderer>()->material.color = {20, 20, 220, 255};
+  car->GetComponent<Visual>()->color = {20, 20, 220, 255};
   const Picture blue = Draw();
   EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
+}
+
+TEST_F(WorldRendererTest, EachClassOfCarHasABodyOfItsOwnShape) {
+  Effects(false, false, false);
+  // From the side, where a body's length, height and roof line show.
+  camera->transform().localPosition = {-8.f, 1.f, 0.f};
+  camera->transform().localRotation = Quat::Euler({4.f, 90.f, 0.f});
+  Visual& look = *car->GetComponent<Visual>();
+  std::vector<Picture> sides;
+  for (const BodyStyle body : {BodyStyle::Small, BodyStyle::Saloon, BodyStyle::OffRoad,
+                               BodyStyle::Sports, BodyStyle::Super}) {
+    look.body = body;
+    sides.push_back(Draw());
+  }
+  for (std::size_t a = 0; a < sides.size(); ++a)
+    for (std::size_t b = a + 1; b < sides.size(); ++b)
+      EXPECT_GT(Difference(sides[a], sides[b]), 0.5) << "bodies " << a << " and " << b;
 }
 
 TEST_F(WorldRendererTest, SteeredWheelsAndAHiddenCarChangeThePicture) {
@@ -153,6 +175,90 @@ TEST_F(WorldRendererTest, SteeredWheelsAndAHiddenCarChangeThePicture) {
   car->SetActive(false);
   Draw();
   EXPECT_EQ(frontend->Stats().cars, 0);
+}
+
+TEST_F(WorldRendererTest, OnlyObjectsWithAVisualAreDrawnAndAsTheySay) {
+  Effects(false, false, false);
+  const Picture bare = Draw();
+  GameObject& o = engine->ActiveScene()->CreateObject("Thing");
+  o.transform().localPosition = {0.f, 1.f, 3.f};
+  o.AddComponent<BoxCollider>().size = {2.f, 2.f, 2.f};
+  GameObject& painter = engine->ActiveScene()->CreateObject("Painter");
+  painter.AddComponent<Renderer>().material.color = {10, 200, 10, 255};
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int shapes, cars;
+  };
+  const Case cases[] = {
+      {"a solid without a visual", [] {}, 0, 1},
+      {"a visual box",
+       [&] {
+         o.AddComponent<Visual>().size = {2.f, 2.f, 2.f};
+       },
+       1, 1},
+      {"the visual switched off", [&] { o.GetComponent<Visual>()->SetEnabled(false); }, 0, 1},
+      {"the object hidden",
+       [&] {
+         o.GetComponent<Visual>()->SetEnabled(true);
+         o.SetActive(false);
+       },
+       0, 1},
+      {"a car without a visual", [&] { engine->Destroy(*car->GetComponent<Visual>()); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const Picture p = Draw();
+    EXPECT_EQ(frontend->Stats().shapes, c.shapes) << c.what;
+    EXPECT_EQ(frontend->Stats().cars, c.cars) << c.what;
+    EXPECT_EQ(frontend->Stats().shadows, c.cars) << c.what;
+    if (c.shapes == 0 && c.cars == 1) {
+      EXPECT_EQ(Difference(bare, p), 0.0) << c.what;
+    }
+  }
+  // A car painted by another object wears that object's paint, and follows it.
+  o.SetActive(true);
+  Visual& look = *o.GetComponent<Visual>();
+  look.shape = VisualShape::Car;
+  look.paint = &painter;
+  look.color = {200, 10, 10, 255};
+  o.transform().localPosition = {0.f, 0.f, 0.f};
+  Draw();
+  const Picture green = Draw();
+  const std::size_t mid = (static_cast<std::size_t>(kH) * 55 / 100 * kW + kW / 2) * 4;
+  EXPECT_GT(green[mid + 1], 2 * green[mid]);
+  painter.GetComponent<Renderer>()->material.color = {10, 10, 200, 255};
+  const Picture blue = Draw();
+  EXPECT_GT(blue[mid + 2], 2 * blue[mid]);
+}
+
+TEST_F(WorldRendererTest, ADecalLyingOnTheGroundNeverFlickersThroughIt) {
+  Effects(false, false, false);
+  car->SetActive(false);
+  // A patch painted on a wide floor in the very same plane, seen far off at a low angle.
+  const auto flat = [&](const char* name, Vec3 size, Color colour, VisualLayer layer) {
+    GameObject& o = engine->ActiveScene()->CreateObject(name);
+    o.transform().localPosition = {0.f, 0.2f, 30.f};
+    Visual& look = o.AddComponent<Visual>();
+    look.shape = VisualShape::Ground;
+    look.size = size;
+    look.color = colour;
+    look.layer = layer;
+  };
+  flat("Floor", {400.f, 1.f, 400.f}, {20, 200, 20, 255}, VisualLayer::Solid);
+  flat("Patch", {24.f, 1.f, 24.f}, {220, 20, 20, 255}, VisualLayer::Decal);
+  int fewest = kW * kH, most = 0;
+  for (int step = 0; step < 12; ++step) {
+    camera->transform().localPosition = {0.03f * step, 5.f + 0.013f * step, -7.f};
+    camera->transform().localRotation = Quat::Euler({9.f + 0.05f * step, 0.f, 0.f});
+    const Picture p = Draw();
+    int red = 0;
+    for (std::size_t i = 0; i < p.size(); i += 4) red += p[i] > 2 * p[i + 1] + 40 ? 1 : 0;
+    fewest = std::min(fewest, red);
+    most = std::max(most, red);
+  }
+  EXPECT_GT(fewest, 20) << "the patch shows";
+  EXPECT_GE(fewest * 10, most * 8) << "a steady patch, not one torn by the floor";
 }
 
 TEST_F(WorldRendererTest, EachScreenPassChangesThePictureOnlyWhenSwitchedOn) {
@@ -300,7 +406,7 @@ TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
        2},
       {"the car is repainted",
        [] {
-         car->GetComponent<Renderer>()->material.color = {20, 200, 20, 255};
+         car->GetComponent<Visual>()->color = {20, 200, 20, 255};
        },
        1},
       {"a wheel steers", [] { car->GetComponent<kit::Vehicle>()->input.steer = 1.f; }, 1},
@@ -321,6 +427,44 @@ TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(drawn, c.drawn) << c.change;
     EXPECT_EQ(overlayDraws - before, drawn) << c.change << ": the interface draws with the world";
   }
+}
+
+TEST_F(WorldRendererTest, APictureIsDrawnOnceWhenFirstAskedForAndKept) {
+  int painted = 0;
+  PictureBook book(
+      [&](std::string_view name, GLuint target, int x, int y, int w, int h) {
+        if (name != "red" && name != "blue") return false;
+        ++painted;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClearColor(name == "red" ? 1.f : 0.f, 0.f, name == "blue" ? 1.f : 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+      },
+      8, 8, 2, 1);
+  const auto red = book.Find("red");
+  ASSERT_TRUE(red.has_value());
+  EXPECT_FALSE(book.Find("nothing").has_value()) << "the painter has no such picture";
+  const auto blue = book.Find("blue");
+  ASSERT_TRUE(blue.has_value());
+  EXPECT_FLOAT_EQ(red->u1, blue->u0) << "side by side, each in its own cell";
+  book.Find("red");
+  EXPECT_EQ(painted, 2) << "a picture asked for again is the one kept";
+  // Each cell holds its own picture.
+  std::vector<std::uint8_t> texels(16 * 8 * 4);
+  glBindTexture(GL_TEXTURE_2D, book.Texture());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(texels[0], 255);
+  EXPECT_EQ(texels[(8 + 4) * 4 + 2], 255);
+  EXPECT_EQ(texels[(8 + 4) * 4], 0);
+}
+
+TEST_F(WorldRendererTest, AStillOfASceneWithoutARoadIsNotDrawn) {
+  EXPECT_FALSE(frontend->Pictures().Find("map-Stage").has_value());
+  EXPECT_FALSE(frontend->Pictures().Find("Stage").has_value());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // back, and the files a load must survive.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -185,11 +187,16 @@ TEST_F(SaveFile, FailedWriteKeepsTheEarlierFileAndIsNotReportedAsSaved) {
   const std::optional<std::string> earlier = SaveText();
   ASSERT_TRUE(earlier);
 
-  // The folder stops taking the file: its temporary name is taken by a folder.
-  std::filesystem::create_directory(dir / "TorqueDukeData.json.tmp");
+  // The disk fills up: a file size limit of zero fails every write, as a full disk does.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{0, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
   Cars()[4].buyCar = 1;
   const std::size_t before = log.Count();
   Press("Canvas/Save");
+  setrlimit(RLIMIT_FSIZE, &limit);
   EXPECT_EQ(CountLines(log, before, "SaveGame"), 0u);
   EXPECT_TRUE(log.Contains("SaveGame failed"));
   EXPECT_EQ(SaveText(), earlier);
