@@ -108,7 +108,7 @@ void Cut(TextLayout& layout, float width, float height) {
 }  // namespace
 
 font::Face FaceOf(const Text& text) {
-  const GameObject* parent = text.gameObject().Parent();
+  const GameObject* parent = text.Attached() ? text.gameObject().Parent() : nullptr;
   const bool label = parent != nullptr && parent->GetComponent<Button>() != nullptr;
   return label || text.fontSize >= kTitleSize ? font::Face::Title : font::Face::Text;
 }

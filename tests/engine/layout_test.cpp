@@ -190,9 +190,9 @@ std::string Shown(const ui::TextLayout& layout) {
   return out;
 }
 
-float Measure(std::string_view text, float px) {
+float Measure(std::string_view text, float px, font::Face face = font::Face::Text) {
   float w = 0.f;
-  for (char32_t c : DecodeUtf8(text)) w += font::Advance(c);
+  for (char32_t c : DecodeUtf8(text)) w += font::Advance(c, face);
   return w * px / font::kPixelSize;
 }
 
@@ -223,8 +223,8 @@ TEST(TextFitting, ShrinksThenWrapsThenEndsInAnEllipsis) {
       {"at the floor it still does not fit", Label("CheckTouchScreen", 28, true, 20),
        Measure("CheckTouchScreen", 20) * 0.5f, line * 0.8f, false, nullptr, true},
       {"an empty text fits", Label("", 28), 10, 60, true, "", false},
-      {"best fit from a size no text has", Label("Start", 1'000'000'000, true), 260, 60, true,
-       "Start", false},
+      {"best fit from a size no text has (set in the title face)",
+       Label("Start", 1'000'000'000, true), 260, 60, true, "Start", false},
   };
   for (const auto& c : cases) {
     const ui::TextLayout layout = ui::LayOutText(c.text, c.w, c.h, 1.f);
@@ -238,7 +238,8 @@ TEST(TextFitting, ShrinksThenWrapsThenEndsInAnEllipsis) {
       if (c.fits) {
         EXPECT_LE(l.width, c.w + 0.01f) << c.what;
       }
-      EXPECT_NEAR(l.width, Measure(EncodeUtf8(l.codes), layout.pixelSize), 0.01f) << c.what;
+      EXPECT_NEAR(l.width, Measure(EncodeUtf8(l.codes), layout.pixelSize, layout.face), 0.01f)
+          << c.what;
     }
     if (c.fits) {
       EXPECT_LE(layout.lineHeight * static_cast<float>(layout.lines.size()), c.h + 0.01f) << c.what;
