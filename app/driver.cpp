@@ -1,8 +1,13 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "app/button_lookup.h"
 #include "app/service_sdks.h"
@@ -112,6 +117,10 @@ Json WidgetState(const GameObject& o) {
                              : graphic != nullptr  ? static_cast<const Component*>(graphic)
                                                    : static_cast<const Component*>(canvas);
   state["enabled"] = primary != nullptr ? Json(primary->Enabled()) : Json();
+  // A box being typed into takes the keyboard's text.
+  state["editing"] = input != nullptr
+                         ? Json(o.GetEngine() != nullptr && o.GetEngine()->ui().Editing() == input)
+                         : Json();
   return state;
 }
 
@@ -169,9 +178,55 @@ bool ReadLine(std::istream& in, std::string& line) {
   return any;
 }
 
+// Lines read on a thread of their own, so the frames run on while none comes.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : state_(std::make_shared<State>()) {
+    // Left to run to the end of input: a session that ends first (its window closed) must
+    // not wait on a read that may never return.
+    std::thread([state = state_, &in] {
+      std::string line;
+      while (ReadLine(in, line)) {
+        const std::lock_guard lock(state->mutex);
+        state->lines.push_back(std::move(line));
+      }
+      const std::lock_guard lock(state->mutex);
+      state->ended = true;
+    }).detach();
+  }
+  /// The next line read, if any; `ended` once no more will come.
+  std::optional<std::string> Next(bool& ended) {
+    const std::lock_guard lock(state_->mutex);
+    ended = state_->ended && state_->lines.empty();
+    if (state_->lines.empty()) return std::nullopt;
+    std::string line = std::move(state_->lines.front());
+    state_->lines.pop_front();
+    return line;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// A frame the pace could not run: the window is gone, and the session with it.
+struct WindowGone : Refusal {
+  WindowGone() : Refusal("the window was closed") {}
+};
+
 }  // namespace
 
-Driver::Driver(Game& game) : game_(game) {
+Driver::Driver(Game& game)
+    : game_(game),
+      pace_{[this](bool) {
+              game_.Step();
+              return true;
+            },
+            {}} {
   AddSdk("analytics", [this](const Json& config) -> std::string {
     if (!config.is_object()) return "config must be an object";
     for (auto& [key, value] : config.items()) {
@@ -248,13 +303,34 @@ std::string Driver::Handle(std::string_view line) {
   return CompactJson(answer);
 }
 
+void Driver::Answer(std::string line, std::ostream& out) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  out << Handle(line) << '\n' << std::flush;
+}
+
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!finished_ && ReadLine(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out << Handle(line) << '\n' << std::flush;
+  while (!finished_ && ReadLine(in, line)) Answer(std::move(line), out);
+  return 0;
+}
+
+int Driver::RunLive(std::istream& in, std::ostream& out) {
+  LineReader reader(in);
+  bool ended = false;
+  while (!finished_) {
+    if (auto line = reader.Next(ended)) {
+      Answer(std::move(*line), out);
+    } else if (ended || !pace_.frame(false)) {
+      break;
+    }
   }
   return 0;
+}
+
+void Driver::Frame(bool drawn) {
+  if (pace_.frame(drawn)) return;
+  finished_ = true;
+  throw WindowGone();
 }
 
 Json Driver::Dispatch(const Json& request) {
@@ -272,32 +348,38 @@ Json Driver::Dispatch(const Json& request) {
   };
 
   // A target names one object: {"path"}, {"tag"}, {"name"} or {"component"}; active objects
-  // only unless it says "inactive": true.
+  // only unless it says "inactive": true; the "nth" match in tree order (0-based), else the
+  // first.
   auto resolve = [&](const Json& target) -> GameObject* {
     if (!target.is_object()) throw Refusal("a target is an object such as {\"path\": \"A/B\"}");
     const bool inactive = target.value("inactive", false);
-    if (auto it = target.find("path"); it != target.end() && it->is_string()) {
-      return engine.FindByPath(it->get<std::string>(), inactive);
+    std::size_t nth = 0;
+    if (auto it = target.find("nth"); it != target.end()) {
+      if (!it->is_number_unsigned()) throw Refusal("\"nth\" must be a whole number from 0");
+      nth = it->get<std::size_t>();
     }
-    GameObject* found = nullptr;
-    auto first = [&](auto match) {
-      engine.ForEachObject(inactive, [&](GameObject& o) {
-        if (match(o)) found = &o;
-        return found == nullptr;
-      });
-    };
-    if (auto it = target.find("tag"); it != target.end() && it->is_string()) {
-      const std::string tag = it->get<std::string>();
-      first([&](GameObject& o) { return o.Tag() == tag; });
-    } else if (auto it2 = target.find("name"); it2 != target.end() && it2->is_string()) {
-      const std::string name = it2->get<std::string>();
-      first([&](GameObject& o) { return o.Name() == name; });
-    } else if (auto it3 = target.find("component"); it3 != target.end() && it3->is_string()) {
-      const std::string type = it3->get<std::string>();
-      first([&](GameObject& o) { return o.GetComponentByName(type) != nullptr; });
+    std::function<bool(const GameObject&)> match;
+    if (auto it = target.find("path"); it != target.end() && it->is_string()) {
+      const std::string path = it->get<std::string>();
+      // The name first: building every object's path would cost far more.
+      match = [path](const GameObject& o) { return path.ends_with(o.Name()) && o.Path() == path; };
+    } else if (auto it2 = target.find("tag"); it2 != target.end() && it2->is_string()) {
+      match = [tag = it2->get<std::string>()](const GameObject& o) { return o.Tag() == tag; };
+    } else if (auto it3 = target.find("name"); it3 != target.end() && it3->is_string()) {
+      match = [name = it3->get<std::string>()](const GameObject& o) { return o.Name() == name; };
+    } else if (auto it4 = target.find("component"); it4 != target.end() && it4->is_string()) {
+      match = [type = it4->get<std::string>()](const GameObject& o) {
+        return o.GetComponentByName(type) != nullptr;
+      };
     } else {
       throw Refusal("a target needs \"path\", \"tag\", \"name\" or \"component\"");
     }
+    GameObject* found = nullptr;
+    std::size_t seen = 0;
+    engine.ForEachObject(inactive, [&](GameObject& o) {
+      if (match(o) && seen++ == nth) found = &o;
+      return found == nullptr;
+    });
     return found;
   };
   auto needObject = [&](const Json& target) -> GameObject& {
@@ -330,6 +412,16 @@ Json Driver::Dispatch(const Json& request) {
     }
     throw Refusal("no " + type + " in the loaded scenes");
   };
+  // Every object's Transform is reached as a component of that name; it needs a target.
+  auto transformOf = [&](const Json& req) -> Transform* {
+    if (NeedText(req, "component") != "Transform") return nullptr;
+    return &needObject(Need(req, "target")).transform();
+  };
+  auto transformField = [](const std::string& name) -> const FieldInfo& {
+    const FieldInfo* f = TransformField(name);
+    if (f == nullptr) throw Refusal("Transform has no field '" + name + "'");
+    return *f;
+  };
   std::function<Value(const Json&)> fromJson = [&](const Json& j) -> Value {
     switch (j.type()) {
       case Json::value_t::null: return Value();
@@ -352,9 +444,8 @@ Json Driver::Dispatch(const Json& request) {
       case Json::value_t::object: {
         if (j.contains("path") || j.contains("tag") || j.contains("name") ||
             j.contains("component")) {
-          if (j.size() <= 2 && (j.size() == 1 || j.contains("inactive"))) {
-            return Value(&needObject(j));
-          }
+          const std::size_t qualifiers = j.count("inactive") + j.count("nth");
+          if (j.size() == 1 + qualifiers) return Value(&needObject(j));
         }
         Value::Record record;
         for (auto& [key, value] : j.items()) record.push_back({key, fromJson(value)});
@@ -365,7 +456,7 @@ Json Driver::Dispatch(const Json& request) {
   };
 
   auto frames = [&](std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game_.Step();
+    for (std::int64_t i = 0; i < count; ++i) Frame(true);
   };
   auto limitSeconds = [&](const Json& req, double fallback) {
     const double s = req.contains("seconds") ? NeedNumber(req, "seconds") : fallback;
@@ -377,7 +468,7 @@ Json Driver::Dispatch(const Json& request) {
     const double end = engine.time().unscaledTimeExact() + seconds;
     while (!done()) {
       if (engine.time().unscaledTimeExact() >= end - 1e-9) return false;
-      game_.Step();
+      Frame(false);
     }
     return true;
   };
@@ -399,9 +490,9 @@ Json Driver::Dispatch(const Json& request) {
     // A scene that keeps asking for other loads could hold this forever: bound it.
     for (int i = 0; engine.SceneLoads() == before; ++i) {
       if (i == 600) throw Refusal("the load of " + name + " did not take effect");
-      game_.Step();
+      Frame(false);
     }
-    game_.Step();  // the new scene's first frame
+    Frame(false);  // the new scene's first frame
     ok["scene"] = sceneName();
     return clock(ok);
   }
@@ -477,6 +568,10 @@ Json Driver::Dispatch(const Json& request) {
   }
   if (op == "get") {
     const std::string field = NeedText(request, "field");
+    if (Transform* t = transformOf(request)) {
+      ok["value"] = ToJson(transformField(field).get(t));
+      return ok;
+    }
     Component& c = component(request);
     auto value = GetField(c, field);
     if (!value) throw Refusal(std::string(c.Info().Name()) + " has no field '" + field + "'");
@@ -486,6 +581,14 @@ Json Driver::Dispatch(const Json& request) {
   if (op == "set") {
     const std::string field = NeedText(request, "field");
     const Value value = fromJson(Need(request, "value"));
+    if (Transform* t = transformOf(request)) {
+      const FieldInfo& f = transformField(field);
+      if (!f.set) throw Refusal("Transform." + field + " is read-only");
+      if (!f.set(t, value))
+        throw Refusal(std::string("value (") + value.KindName() + ") does not fit Transform." +
+                      field);
+      return ok;
+    }
     Component& c = component(request);
     if (auto error = SetField(c, field, value)) throw Refusal(*error);
     return ok;
@@ -593,6 +696,10 @@ Json Driver::Dispatch(const Json& request) {
   }
   if (op == "key") {
     engine.input().SetKey(NeedText(request, "key"), NeedBool(request, "down"));
+    return ok;
+  }
+  if (op == "text") {
+    engine.input().QueueText(NeedText(request, "text"));
     return ok;
   }
   if (op == "axis") {
@@ -771,6 +878,15 @@ Json Driver::Dispatch(const Json& request) {
     ok["mixer"] = mixer;
     ok["gcSlices"] = app.GcSlices();
     return ok;
+  }
+  if (op == "screenshot") {
+    const std::string file = NeedText(request, "file");
+    if (!pace_.screenshot)
+      throw Refusal("screenshot needs the window: run --driver without --headless");
+    if (const std::string error = pace_.screenshot(file); !error.empty()) throw Refusal(error);
+    ok["file"] = file;
+    ok["resolution"] = Json::array({engine.screen().width, engine.screen().height});
+    return clock(ok);
   }
   if (op == "seed") {
     const double value = NeedNumber(request, "value");

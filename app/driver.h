@@ -2,6 +2,7 @@
 // The driver protocol: one JSON request a line in, exactly one JSON answer a line out.
 // Version 1; the commands are documented in the README.
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <map>
@@ -27,6 +28,23 @@ class Driver {
   std::string Handle(std::string_view line);
   /// Reads lines until the end of input or "quit", writing one answer line each.
   int Run(std::istream& in, std::ostream& out);
+  /// The window's session: lines are read on a thread of their own and answered between
+  /// frames, and while none is waiting the frames run on at the pace's rate. Ends at the end
+  /// of input, "quit", or when the pace can run no more frames.
+  int RunLive(std::istream& in, std::ostream& out);
+
+  /// How the session's frames run: headless, one fixed frame at once; in the window, at the
+  /// window's pace.
+  struct Pace {
+    /// Runs one frame (`drawn`: one that is drawn); false once no more can run (the window
+    /// closed).
+    std::function<bool(bool drawn)> frame;
+    /// Writes the next drawn frame to a PNG file; an error text, or "" when written. Empty:
+    /// no window to draw with.
+    std::function<std::string(const std::filesystem::path&)> screenshot;
+  };
+  /// Makes the session's frames run at `pace`.
+  void SetPace(Pace pace) { pace_ = std::move(pace); }
   /// True once "quit" was answered.
   bool Finished() const { return finished_; }
 
@@ -41,7 +59,10 @@ class Driver {
 
  private:
   Json Dispatch(const Json& request);
+  void Answer(std::string line, std::ostream& out);
+  void Frame(bool drawn);
   Game& game_;
+  Pace pace_;
   bool finished_ = false;
   std::map<std::string, SdkConfigurator, std::less<>> sdks_;
   std::map<std::string, SdkReporter, std::less<>> reports_;

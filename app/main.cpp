@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   tdk::Game game(run, tdk::BuildScenes());
   switch (run.mode) {
     case tdk::GameOptions::Mode::Driver: {
+      if (!run.headless) return InWindow(game, run);
       tdk::Driver driver(game);
       return driver.Run(std::cin, std::cout);
     }

@@ -129,8 +129,8 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
     return std::nullopt;
   }
   if (options.mode != GameOptions::Mode::Play && options.mode != GameOptions::Mode::Screenshot &&
-      !options.headless) {
-    error = "--driver, --script, --race and --autoplay need --headless";
+      options.mode != GameOptions::Mode::Driver && !options.headless) {
+    error = "--script, --race and --autoplay need --headless";
     return std::nullopt;
   }
   if ((options.mode == GameOptions::Mode::Race) != (options.raceStage != 0)) {

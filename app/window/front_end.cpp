@@ -1,8 +1,10 @@
 #include "app/window/front_end.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "app/button_lookup.h"
+#include "app/driver.h"
 #include "content/track.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/frontend.h"
@@ -74,6 +76,34 @@ render::RoadSource SceneRoads(Log& log) {
   };
 }
 
+namespace {
+
+// The driver's session in the window: its frames are the window's, its pictures the frames
+// drawn there.
+int RunDriven(Game& game, render::Frontend& frontend) {
+  game.log.Info("Window: OpenGL " + frontend.Describe() + ", driven from standard input");
+  // A test clicking into another window must not stop the game it drives.
+  frontend.HoldWhenUnfocused(false);
+  Driver driver(game);
+  driver.SetPace({[&frontend](bool drawn) {
+                    if (drawn) frontend.Redraw();
+                    return frontend.Frame();
+                  },
+                  [&frontend](const std::filesystem::path& file) -> std::string {
+                    std::vector<std::uint8_t> pixels;
+                    if (!frontend.Frame(&pixels)) return "the window was closed";
+                    if (pixels.empty()) return "the frame was not drawn";
+                    int width = 0, height = 0;
+                    frontend.FrameSize(width, height);
+                    std::string error;
+                    if (!render::WritePng(file, width, height, pixels, error)) return error;
+                    return "";
+                  }});
+  return driver.RunLive(std::cin, std::cout);
+}
+
+}  // namespace
+
 int RunWindow(Game& game, const GameOptions& options) {
   std::string error;
   auto window = OpenWindow(options, false, error);
@@ -83,6 +113,7 @@ int RunWindow(Game& game, const GameOptions& options) {
     game.log.Error("Window: " + error);
     return 1;
   }
+  if (options.mode == GameOptions::Mode::Driver) return RunDriven(game, *shown.frontend);
   const auto& entries = game.engine.Scenes().Entries();
   if (entries.empty()) {
     game.log.Error("The build has no scenes to run");

@@ -13,7 +13,8 @@ std::optional<render::ThemeBook> LoadThemes(Log& log);
 render::RoadSource SceneRoads(Log& log);
 
 /// Opens the window on the first scene of the build and runs until the game quits; 1 when no
-/// window can be opened.
+/// window can be opened. With --driver, the driver's lines from standard input drive the
+/// window's game instead (no scene is loaded before the first "load").
 int RunWindow(Game& game, const GameOptions& options);
 
 /// Loads `options.shot.scene`, plays `options.shot.after` seconds of game time in fixed

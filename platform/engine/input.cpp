@@ -113,6 +113,8 @@ void Input::SetGamepadConnected(bool connected) {
 void Input::BeginFrame() {
   frameAxes_ = std::move(queuedAxes_);
   queuedAxes_.clear();
+  text_ = std::move(queuedText_);
+  queuedText_.clear();
   // In the order given, so a release and a press before one frame leave the key held.
   for (const auto& [k, down] : queuedKeys_) {
     if (down && held_.insert(k).second) down_.insert(k);
@@ -144,6 +146,7 @@ void Input::EndFrame() {
   down_.clear();
   up_.clear();
   frameAxes_.clear();
+  text_.clear();
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });

@@ -74,6 +74,12 @@ class Input {
   /// True in the frame the key went up.
   bool GetKeyUp(std::string_view key) const;
 
+  /// What the keyboard typed this frame, UTF-8 in the order typed, with "\b" for each
+  /// Backspace and "\n" for Enter.
+  const std::string& InputString() const { return text_; }
+  /// Feeds typed text (as InputString reads it) for the next frame.
+  void QueueText(std::string_view typed) { queuedText_ += typed; }
+
   /// Feeds a touch event for the next frame.
   void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
   /// Feeds a key going down or up.
@@ -128,6 +134,8 @@ class Input {
   std::unordered_set<std::string> up_;
   std::vector<std::pair<std::string, bool>> queuedKeys_;  // key, down
   bool gamepad_ = false;
+  std::string text_;
+  std::string queuedText_;
 };
 
 }  // namespace tdk

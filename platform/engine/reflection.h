@@ -328,7 +328,8 @@ struct Codec<Value> {
 struct FieldInfo {
   std::string name;                              ///< designer-facing name
   std::function<Value(const void*)> get;         ///< reads from an instance
-  std::function<bool(void*, const Value&)> set;  ///< writes; false when it doesn't fit
+  std::function<bool(void*, const Value&)> set;  ///< writes; false when it doesn't fit; empty:
+                                                 ///< read-only
   bool holdsRefs = false;                        ///< may hold object/component handles
 };
 
@@ -421,7 +422,8 @@ class ClassInfo {
   explicit ClassInfo(std::string name) : name_(std::move(name)) {}
   /// Designer-facing type name ("menu", "GameController", "Button").
   std::string_view Name() const { return name_; }
-  /// Field by name, nullptr if absent.
+  /// Field by name, nullptr if absent. Every class has `enabled`, the component's own switch,
+  /// unless it declares a field of that name itself.
   const FieldInfo* Field(std::string_view name) const;
   /// Operation by name, nullptr if absent.
   const MethodInfo* Method(std::string_view name) const;
@@ -499,6 +501,20 @@ class Binder {
     return *this;
   }
 
+  /// Declares a read-only field whose value a const operation works out.
+  template <class C, class R>
+  requires std::is_base_of_v<C, T> Binder& Property(std::string name, R (C::*getter)() const) {
+    info_.fields_.push_back(
+        {std::move(name),
+         [getter](const void* c) {
+           return Codec<std::decay_t<R>>::ToValue(
+               (static_cast<const T*>(static_cast<const Component*>(c))->*getter)());
+         },
+         {},
+         false});
+    return *this;
+  }
+
   /// Declares an operation. One returning a Routine is started on the component when called.
   template <class C, class R, class... A>
   requires std::is_base_of_v<C, T> Binder& Method(std::string name, R (C::*fn)(A...)) {
@@ -568,6 +584,12 @@ class Behaviour : public Base {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
 };
+
+/// The transform's fields, as every object carries them: `position`, `localPosition`,
+/// `eulerAngles`, `localEulerAngles` (degrees), `rotation`, `localRotation` ([x, y, z, w]),
+/// `localScale`, and read-only `forward`, `right`, `up`, `lossyScale`; nullptr for any other
+/// name. Their instance is a Transform; a write is a script's write (a body follows it).
+const FieldInfo* TransformField(std::string_view name);
 
 /// Reads a field by name; nullopt when the class has no such field.
 std::optional<Value> GetField(const Component& c, std::string_view field);

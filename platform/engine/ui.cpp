@@ -198,16 +198,20 @@ void InputField::Bind(Binder<InputField>& b) {
       .Field("characterLimit", &InputField::characterLimit)
       .Field("onValueChanged", &InputField::onValueChanged)
       .Field("onEndEdit", &InputField::onEndEdit)
-      .Method("TypeAndSubmit", &InputField::TypeAndSubmit);
+      .Method("TypeAndSubmit", &InputField::TypeAndSubmit)
+      .Method("EndEdit", &InputField::EndEdit);
 }
 
 namespace {
+// A byte inside a UTF-8 sequence, after its first.
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Cuts a UTF-8 text to at most `limit` code points, never inside a sequence.
 std::string LimitCharacters(const std::string& s, int limit) {
   if (limit <= 0) return s;
   int count = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+    if (!IsContinuation(s[i])) {
       if (count == limit) return s.substr(0, i);
       ++count;
     }
@@ -222,7 +226,36 @@ void InputField::TypeAndSubmit(const std::string& typed) {
   text = next;
   if (gameObject().GetEngine() == nullptr) return;
   if (changed) RunBindings(engine(), onValueChanged, Value(text));
-  RunBindings(engine(), onEndEdit, Value(text));
+  EndEdit();
+}
+
+bool InputField::TakeKeys(std::string_view keys) {
+  const std::string before = text;
+  bool entered = false;
+  std::size_t i = 0;
+  while (i < keys.size() && !entered) {
+    const char c = keys[i];
+    std::size_t end = i + 1;
+    while (end < keys.size() && IsContinuation(keys[end])) ++end;
+    if (c == '\b') {
+      // One character, however many bytes it took.
+      std::size_t cut = text.size();
+      while (cut > 0 && IsContinuation(text[cut - 1])) --cut;
+      text.erase(cut > 0 ? cut - 1 : 0);
+    } else if (c == '\n' || c == '\r') {
+      entered = true;
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      text = LimitCharacters(text + std::string(keys.substr(i, end - i)), characterLimit);
+    }
+    i = end;
+  }
+  if (text != before && gameObject().GetEngine() != nullptr)
+    RunBindings(engine(), onValueChanged, Value(text));
+  return entered;
+}
+
+void InputField::EndEdit() {
+  if (gameObject().GetEngine() != nullptr) RunBindings(engine(), onEndEdit, Value(text));
 }
 
 void ActiveSwitch::Bind(Binder<ActiveSwitch>& b) {
@@ -394,6 +427,8 @@ void EventSystem::Process(Engine& engine) {
     switch (t.phase) {
       case TouchPhase::Began: {
         GameObject* hit = Raycast(engine, t.position);
+        // A press anywhere but on the box being typed into ends the edit first.
+        if (editing_ && Handler<InputField>(hit) != editing_.get()) EndEditing();
         if (hit == nullptr) PressWorld(engine, t.position);
         pressed_ = hit;
         dragging_ = Handler<ScrollRect>(hit);
@@ -429,7 +464,7 @@ void EventSystem::Process(Engine& engine) {
           toggle->SetIsOn(!toggle->isOn);
         } else if (auto* field = Handler<InputField>(down);
                    field != nullptr && field == Handler<InputField>(up) && field->IsUsable()) {
-          SetSelected(&field->gameObject());
+          BeginEditing(*field);
         }
         break;
       }
@@ -440,6 +475,24 @@ void EventSystem::Process(Engine& engine) {
       case TouchPhase::Stationary: break;
     }
   }
+  // A box hidden or switched off while typed into stops taking keys, without ending an edit
+  // on a screen that has gone.
+  if (editing_ && !editing_->IsUsable()) editing_ = nullptr;
+  if (InputField* field = editing_.get();
+      field != nullptr && !engine.input().InputString().empty()) {
+    if (field->TakeKeys(engine.input().InputString())) EndEditing();
+  }
+}
+
+void EventSystem::BeginEditing(InputField& field) {
+  SetSelected(&field.gameObject());
+  editing_ = &field;
+}
+
+void EventSystem::EndEditing() {
+  InputField* field = editing_.get();
+  editing_ = nullptr;
+  if (field != nullptr) field->EndEdit();
 }
 
 }  // namespace tdk::ui

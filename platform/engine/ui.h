@@ -202,6 +202,12 @@ class InputField : public Behaviour<InputField, Selectable> {
 
   /// Types `typed` as the player would (replacing the text) and ends the edit.
   void TypeAndSubmit(const std::string& typed);
+  /// Takes keyboard input as Input::InputString gives it: text goes on the end (up to the
+  /// limit), "\b" takes the last character off; true when an Enter in it ends the edit
+  /// (what follows the Enter is not taken).
+  bool TakeKeys(std::string_view keys);
+  /// Ends the edit: runs onEndEdit with the text.
+  void EndEdit();
 };
 
 /// Shows or hides an object from an interface binding, as an editor's SetActive event does
@@ -239,6 +245,12 @@ class EventSystem {
   void SetSelected(GameObject* object) { selected_ = object; }
   /// The interface object a finger is down on now, nullptr when none (what draws pressed).
   GameObject* Pressed() const { return pressed_.get(); }
+  /// The text box being typed into (a click focused it), nullptr when none: what the
+  /// keyboard's text goes to and what draws a caret.
+  InputField* Editing() const { return editing_.get(); }
+  /// Focuses a text box, as a click on it does: the keyboard types into it until Enter or a
+  /// press elsewhere.
+  void BeginEditing(InputField& field);
   /// Topmost interface object under a screen point that takes touches, nullptr if none.
   GameObject* Raycast(Engine& engine, Vec2 screenPoint) const;
   /// Every interface object under a screen point that takes touches, topmost first.
@@ -255,8 +267,10 @@ class EventSystem {
 
  private:
   Ref<GameObject> selected_;
+  void EndEditing();
   Ref<GameObject> pressed_;
   Ref<ScrollRect> dragging_;
+  Ref<InputField> editing_;
 };
 
 /// The sprite id of a rectangle cut from a texture: `origin` and `size` in texels, `pivot` as

@@ -38,6 +38,8 @@ struct HandlingTuning {
 };
 /// The tuning of a preset.
 const HandlingTuning& TuningFor(HandlingPreset preset);
+/// "Realistic", "SemiArcade" or "Arcade".
+std::string HandlingPresetName(HandlingPreset preset);
 
 /// How the player's car is driven in this run (an engine service registered by the app).
 struct DriveSettings {
@@ -120,6 +122,8 @@ class Vehicle : public Behaviour<Vehicle> {
   bool Reversing() const { return reversing_; }
   /// The handling in force: the engine's Handling service, Realistic when there is none.
   const HandlingTuning& Tuning() const;
+  /// The name of the handling preset in force (the driver's `handling` field).
+  std::string HandlingName() const;
   /// Yaw rate the car can hold at full lock at `speed` m/s, degrees per second: the steering
   /// geometry at low speed, `steerRate`, then the tyres' grip.
   float TurnRate(float speed) const;
@@ -144,6 +148,7 @@ class Vehicle : public Behaviour<Vehicle> {
   static constexpr float kFullLock = 32.f;
 
  private:
+  HandlingPreset Preset() const;
   Rigidbody* Body() const;
   bool TakeChassis(Rigidbody& body);
   void Box(Vec3& center, Vec3& half) const;

@@ -130,6 +130,15 @@ const HandlingTuning& TuningFor(HandlingPreset preset) {
   return i < std::size(kTunings) ? kTunings[i] : kTunings[0];
 }
 
+std::string HandlingPresetName(HandlingPreset preset) {
+  switch (preset) {
+    case HandlingPreset::Realistic: return "Realistic";
+    case HandlingPreset::SemiArcade: return "SemiArcade";
+    case HandlingPreset::Arcade: return "Arcade";
+  }
+  return "Realistic";  // what TuningFor falls back to
+}
+
 void DashboardValues::Bind(RecordBinder<DashboardValues>& b) {
   b.Field("speedKmh", &DashboardValues::speedKmh)
       .Field("rpm", &DashboardValues::rpm)
@@ -174,6 +183,7 @@ void Vehicle::Bind(Binder<Vehicle>& b) {
       .Field("reverseSpeed", &Vehicle::reverseSpeed)
       .Field("dashboard", &Vehicle::dashboard)
       .Field("wheels", &Vehicle::wheels)
+      .Property("handling", &Vehicle::HandlingName)
       .Method("Speed", &Vehicle::Speed)
       .Method("SpeedKmh", &Vehicle::SpeedKmh)
       .Method("Stop", &Vehicle::Stop)
@@ -198,10 +208,14 @@ void Vehicle::OnDisable() {
   chassis_ = nullptr;
 }
 
-const HandlingTuning& Vehicle::Tuning() const {
+HandlingPreset Vehicle::Preset() const {
   const Handling* handling = handling_.Get(engine());
-  return TuningFor(handling != nullptr ? handling->preset : HandlingPreset::Realistic);
+  return handling != nullptr ? handling->preset : HandlingPreset::Realistic;
 }
+
+const HandlingTuning& Vehicle::Tuning() const { return TuningFor(Preset()); }
+
+std::string Vehicle::HandlingName() const { return HandlingPresetName(Preset()); }
 
 // The car's own box, in its axes: the body the wheels hang under.
 void Vehicle::Box(Vec3& center, Vec3& half) const {

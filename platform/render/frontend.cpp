@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui.h"
 #include "platform/render/gl.h"
 
 namespace tdk::render {
@@ -80,13 +81,17 @@ void Frontend::DrawOffscreen(int width, int height) {
 }
 
 std::vector<std::uint8_t> Frontend::ReadPixels() const {
-  const auto w = static_cast<std::size_t>(captureWidth_),
-             h = static_cast<std::size_t>(captureHeight_);
-  std::vector<std::uint8_t> bottomUp(w * h * 4), topDown(w * h * 4);
   if (captureFbo_ == 0) return {};
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, captureFbo_);
+  return Read(captureFbo_, captureWidth_, captureHeight_);
+}
+
+std::vector<std::uint8_t> Frontend::Read(unsigned framebuffer, int width, int height) {
+  const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> bottomUp(w * h * 4), topDown(w * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  if (framebuffer == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, captureWidth_, captureHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   for (std::size_t row = 0; row < h; ++row)
     std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((h - 1 - row) * w * 4), w * 4,
                 topDown.begin() + static_cast<std::ptrdiff_t>(row * w * 4));
@@ -148,42 +153,74 @@ bool Frontend::Pump() {
   return true;
 }
 
+void Frontend::FollowTyping() {
+  // The keyboard's text input (and a desktop's input method) only while a box takes it, from
+  // the frame that focused it on, so no key typed after the click is lost.
+  const bool typing = engine_.ui().Editing() != nullptr;
+  if (typing == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (typing)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void Frontend::FrameSize(int& width, int& height) const {
+  width = captureWidth_, height = captureHeight_;
+  if (captureFbo_ == 0) window_->DrawableSize(width, height);
+}
+
+bool Frontend::Frame(std::vector<std::uint8_t>* picture) {
+  using Clock = std::chrono::steady_clock;
+  if (frames_ == 0) last_ = Clock::now();
+  if (closed_ || engine_.application().QuitRequested()) return false;
+  ApplyScreen();
+  if (!Pump()) {
+    closed_ = true;
+    return false;
+  }
+  if (paused_ && holdUnfocused_) {
+    // Out of focus the game holds still; on return it goes on from where it was.
+    SDL_WaitEventTimeout(nullptr, 100);
+    last_ = Clock::now();
+    return true;
+  }
+  const auto start = Clock::now();
+  if (picture != nullptr) stale_ = true;
+  engine_.Frame(std::chrono::duration<float>(start - last_).count());
+  FollowTyping();
+  last_ = start;
+  ++frames_;
+  for (const auto& task : tasks_) task();
+  if (picture != nullptr && drew_) {
+    int w = 0, h = 0;
+    FrameSize(w, h);
+    *picture = Read(captureFbo_, w, h);
+  }
+  // An undrawn frame leaves the last picture on show.
+  if (drew_) window_->Swap();
+  // Without vertical sync the sleep keeps to the frame rate asked for. With it the swap
+  // waits on a real display; the sleep, a little short of the refresh so it never makes a
+  // frame miss one, holds a display where nothing waits (a virtual one) near its refresh.
+  const Screen& screen = engine_.screen();
+  const bool vsync = screen.vSyncCount > 0;
+  const double period =
+      vsync ? 0.9 / window_->RefreshRate(kDefaultFrameRate)
+            : 1.0 / (screen.targetFrameRate > 0 ? screen.targetFrameRate : kDefaultFrameRate);
+  std::this_thread::sleep_until(
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+  return true;
+}
+
 int Frontend::Run() {
   engine_.log().Info("Window: OpenGL " + Describe());
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const auto begin = last;
-  long frames = 0;
-  while (!engine_.application().QuitRequested()) {
-    ApplyScreen();
-    if (!Pump()) break;
-    if (paused_) {
-      // Out of focus the game holds still; on return it goes on from where it was.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = Clock::now();
-      continue;
-    }
-    const auto start = Clock::now();
-    engine_.Frame(std::chrono::duration<float>(start - last).count());
-    last = start;
-    ++frames;
-    for (const auto& task : tasks_) task();
-    // An undrawn frame leaves the last picture on show.
-    if (drew_) window_->Swap();
-    // Without vertical sync the sleep keeps to the frame rate asked for. With it the swap
-    // waits on a real display; the sleep, a little short of the refresh so it never makes a
-    // frame miss one, holds a display where nothing waits (a virtual one) near its refresh.
-    const Screen& screen = engine_.screen();
-    const bool vsync = screen.vSyncCount > 0;
-    const double period =
-        vsync ? 0.9 / window_->RefreshRate(kDefaultFrameRate)
-              : 1.0 / (screen.targetFrameRate > 0 ? screen.targetFrameRate : kDefaultFrameRate);
-    std::this_thread::sleep_until(
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
+  const auto begin = std::chrono::steady_clock::now();
+  const long before = frames_;
+  while (Frame()) {
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  engine_.log().Info("Window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) +
-                     " s");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  engine_.log().Info("Window: " + std::to_string(frames_ - before) + " frames in " +
+                     std::to_string(seconds) + " s");
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // window's input in, and can draw into an offscreen picture instead (screenshots). A frame
 // that would show the same picture as the last one is not drawn again.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,16 @@ class Frontend {
 
   /// Runs frames until the game quits or the window is closed; returns the exit status.
   int Run();
+  /// Runs one frame of the window as Run does (events, the game's frame, drawing, the wait
+  /// for the frame rate); false, with nothing run, once the game quit or the window closed.
+  /// With `picture`, the frame is drawn whatever it shows and its pixels (RGBA rows, top
+  /// first) are read into it before it goes on screen.
+  bool Frame(std::vector<std::uint8_t>* picture = nullptr);
+  /// Whether the game holds still while the window is out of focus (the default); a driven
+  /// game runs on.
+  void HoldWhenUnfocused(bool hold) { holdUnfocused_ = hold; }
+  /// The size of what Frame draws into, pixels.
+  void FrameSize(int& width, int& height) const;
 
   /// Draws the following frames into an offscreen picture of `width` × `height` instead of
   /// the window; the engine's screen takes that size.
@@ -65,7 +76,10 @@ class Frontend {
   Frontend(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<WorldRenderer> world);
   void DrawFrame();
   void ApplyScreen();
+  // The pixels of `framebuffer` (0: the window's back buffer), RGBA rows top first.
+  static std::vector<std::uint8_t> Read(unsigned framebuffer, int width, int height);
   bool Pump();  // window events; false once the window is closed
+  void FollowTyping();
 
   Engine& engine_;
   std::unique_ptr<Window> window_;
@@ -82,6 +96,10 @@ class Frontend {
   bool drew_ = false;
   bool stale_ = true;    // what was drawn last may be gone: the next frame draws whatever it shows
   bool paused_ = false;  // the window lost the focus
+  bool holdUnfocused_ = true;
+  bool closed_ = false;
+  long frames_ = 0;
+  std::chrono::steady_clock::time_point last_;  // when the last frame started
   unsigned captureFbo_ = 0, captureColour_ = 0, captureDepth_ = 0;
   int captureWidth_ = 0, captureHeight_ = 0;
 };

@@ -124,9 +124,15 @@ void InputCapture::Handle(const SDL_Event& event, int windowWidth, int windowHei
         touches_.push_back({toScreen(event.motion.x, event.motion.y), TouchPhase::Moved});
       break;
     case SDL_MOUSEWHEEL: wheel_ += static_cast<float>(event.wheel.y) * kWheelPerNotch; break;
+    case SDL_TEXTINPUT: text_ += event.text.text; break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // A held Backspace goes on deleting; a held Enter ends one edit only.
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) text_ += '\b';
       if (event.key.repeat != 0) break;
+      if (event.type == SDL_KEYDOWN &&
+          (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+        text_ += '\n';
       const std::string name = KeyName(event.key.keysym.sym);
       if (!name.empty()) keys_.emplace_back(name, event.type == SDL_KEYDOWN);
       break;
@@ -163,6 +169,8 @@ void InputCapture::Flush(Input& input) {
   touches_.clear();
   for (const auto& [name, down] : keys_) input.SetKey(name, down);
   keys_.clear();
+  input.QueueText(text_);
+  text_.clear();
   if (padChanged_) input.SetGamepadConnected(pad_ != nullptr);
   padChanged_ = false;
   for (const auto& [axis, value] : padAxes_) input.SetGamepadAxis(axis, value);

@@ -1,8 +1,8 @@
 #pragma once
 // Turns the window's events into the engine's input: the mouse as finger 0, the wheel and
 // motion as the mouse axes, the pointer's place across the window as the "Tilt" axis (the
-// desktop's stand-in for tilting a phone), keys by the engine's key names, game controllers
-// as the engine's gamepad.
+// desktop's stand-in for tilting a phone), keys by the engine's key names, typed text (with
+// Backspace and Enter) as the engine's input string, game controllers as the engine's gamepad.
 
 #include <SDL2/SDL.h>
 
@@ -41,6 +41,7 @@ class InputCapture {
   };
   std::vector<Press> touches_;
   std::vector<std::pair<std::string, bool>> keys_;
+  std::string text_;  // typed, as Input::InputString reads it
   std::vector<std::pair<GamepadAxis, float>> padAxes_;
   std::vector<std::pair<GamepadButton, bool>> padButtons_;
   SDL_GameController* pad_ = nullptr;  // the one pad the game reads

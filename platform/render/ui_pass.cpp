@@ -293,7 +293,7 @@ struct UiPass::Impl {
   Screen screen;
   float now = 0.f;
   const GameObject* pressedButton = nullptr;
-  const GameObject* selected = nullptr;
+  const ui::InputField* editing = nullptr;  // the box the keyboard types into
   PictureBook* pictures = nullptr;
 
   Impl();
@@ -539,7 +539,7 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   DrawText(ui::LayOutLine(field.text, px), inner, inside, off ? Greyed(kFieldText) : kFieldText,
            ui::TextAnchor::MiddleLeft, &endX);
   // The caret blinks at the end of the text while the field is being typed in.
-  if (selected == &field.gameObject() && !off && std::fmod(now, 1.f) < 0.5f) {
+  if (editing == &field && !off && std::fmod(now, 1.f) < 0.5f) {
     const float cy = (box.y0 + box.y1) * 0.5f;
     const float w = std::max(1.f, 2.f * scale);
     Quad({endX, cy - px * 0.6f, endX + w, cy + px * 0.6f}, inside, kFieldText, kSolid);
@@ -618,7 +618,7 @@ void UiPass::Impl::LayOutCanvases(tdk::Engine& engine) {
   p.screen.height = height;
   p.now = engine.time().unscaledTime();
   p.pressedButton = PressedButton(engine.ui().Pressed());
-  p.selected = engine.ui().CurrentSelected();
+  p.editing = engine.ui().Editing();
 
   std::vector<const ui::Canvas*> canvases;
   engine.ForEachObject(false, [&](GameObject& o) {

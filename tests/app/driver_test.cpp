@@ -32,6 +32,8 @@ class Counter : public Behaviour<Counter> {
         .Field("throttle", &Counter::throttle)
         .Field("status", &Counter::status)
         .Field("label", &Counter::label)
+        .Field("enables", &Counter::enables)
+        .Field("disables", &Counter::disables)
         .Method("Add", &Counter::Add)
         .Method("Roll", &Counter::Roll)
         .Method("Fetch", &Counter::Fetch)
@@ -43,6 +45,8 @@ class Counter : public Behaviour<Counter> {
     tilt = input.GetAxis("Tilt");
     throttle = input.GetGamepadAxis(GamepadAxis::RightTrigger);
   }
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
   void OnTriggerEnter(GameObject& other) override {
     if (other.CompareTag("finish")) ++hits;
   }
@@ -71,6 +75,8 @@ class Counter : public Behaviour<Counter> {
   int status = 0;
   float volume = 0.f;
   Ref<ui::Text> label;
+  int enables = 0;
+  int disables = 0;
 };
 
 GameObject& Widget(GameObject& parent, const std::string& name, Vec2 at) {
@@ -112,7 +118,21 @@ SceneRegistry TestScenes() {
     auto& slider = Widget(canvas, "Music", {0, -200}).AddComponent<ui::Slider>();
     slider.onValueChanged = {{&counter, "Volume", Value()}};
     Widget(canvas, "Blur", {0, -300}).AddComponent<ui::Toggle>();
-    Widget(canvas, "Name", {0, -400}).AddComponent<ui::InputField>();
+    GameObject& name = Widget(canvas, "Name", {0, -400});
+    name.AddComponent<ui::Image>();
+    name.AddComponent<ui::InputField>();
+  });
+  // Two objects of one path (as spawned copies are), under a turned and scaled parent.
+  scenes.Add("GRID", [](Scene& s) {
+    GameObject& pack = s.CreateObject("Pack");
+    pack.transform().localPosition = {10, 0, 0};
+    pack.transform().localRotation = Quat::Euler({0, 90, 0});
+    pack.transform().localScale = {2, 2, 2};
+    for (int i = 1; i <= 3; ++i) {
+      GameObject& twin = pack.CreateChild("Twin");
+      twin.transform().localPosition = {0, 0, 1};
+      twin.AddComponent<Counter>().count = i;
+    }
   });
   return scenes;
 }
@@ -376,6 +396,168 @@ TEST_F(DriverSession, TreeShowsHiddenObjectsOnlyWhenAsked) {
           R"({"path":"Car","name":"Car","tag":"PlayerCar","activeSelf":true,"components":["Counter"]})")));
 }
 
+TEST_F(DriverSession, NthPicksCopiesInTreeOrder) {
+  Send(R"({"op":"load","scene":"GRID"})");
+  game_.engine.FindByPath("Pack/Twin")->SetActive(false);  // the first copy, hidden
+  const Json tree = Send(R"({"op":"tree","inactive":true})");
+  std::vector<std::string> listed;
+  for (const Json& o : tree["objects"]) listed.push_back(o["path"]);
+  EXPECT_THAT(listed, ::testing::ElementsAre("Pack", "Pack/Twin", "Pack/Twin", "Pack/Twin"));
+  const Exchange session[] = {
+      // active copies only, unless the target asks for hidden ones too
+      {R"({"op":"get","target":{"path":"Pack/Twin"},"component":"Counter","field":"count"})",
+       R"({"ok":true,"value":2})"},
+      {R"({"op":"get","target":{"path":"Pack/Twin","nth":1},"component":"Counter","field":"count"})",
+       R"({"ok":true,"value":3})"},
+      {R"({"op":"get","target":{"path":"Pack/Twin","nth":0,"inactive":true},"component":"Counter","field":"count"})",
+       R"({"ok":true,"value":1})"},
+      {R"({"op":"get","target":{"name":"Twin","nth":1,"inactive":true},"component":"Counter","field":"count"})",
+       R"({"ok":true,"value":2})"},
+      {R"({"op":"get","target":{"component":"Counter","nth":1},"component":"Counter","field":"count"})",
+       R"({"ok":true,"value":3})"},
+      {R"({"op":"get","target":{"path":"Pack/Twin","nth":2},"component":"Counter","field":"count"})",
+       R"({"ok":false,"error":"no object matches {\"path\":\"Pack/Twin\",\"nth\":2}"})"},
+      {R"({"op":"get","target":{"path":"Pack/Twin","nth":-1},"component":"Counter","field":"count"})",
+       R"({"ok":false,"error":"\"nth\" must be a whole number from 0"})"},
+      {R"({"op":"get","target":{"path":"Pack/Twin","nth":0.5},"component":"Counter","field":"count"})",
+       R"({"ok":false})"},
+      {R"({"op":"until","active":{"path":"Pack/Twin","nth":1},"seconds":0})", R"({"ok":true})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+}
+
+// Each number of a list answer within 1e-4 of the expected one.
+::testing::AssertionResult Near(const Json& actual, std::vector<double> expected) {
+  if (!actual.is_array() || actual.size() != expected.size())
+    return ::testing::AssertionFailure() << actual.dump();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (!actual[i].is_number() || std::abs(actual[i].get<double>() - expected[i]) > 1e-4)
+      return ::testing::AssertionFailure() << actual.dump() << " at " << i;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(DriverSession, TransformReadsAndWritesThePose) {
+  Send(R"({"op":"load","scene":"GRID"})");
+  auto get = [&](const char* field) {
+    return Send(Json{
+        {"op", "get"},
+        {"target", {{"path", "Pack/Twin"}}},
+        {"component", "Transform"},
+        {"field",
+         field}}.dump())["value"];
+  };
+  auto set = [&](const char* field, const Json& value) {
+    return Send(Json{
+        {"op", "set"},
+        {"target", {{"path", "Pack/Twin"}}},
+        {"component", "Transform"},
+        {"field", field},
+        {"value",
+         value}}.dump());
+  };
+  // One metre ahead of a parent at x 10, turned to face +x and doubled in size.
+  struct Reading {
+    const char* field;
+    std::vector<double> value;
+  };
+  const Reading readings[] = {
+      {"position", {12, 0, 0}},
+      {"localPosition", {0, 0, 1}},
+      {"eulerAngles", {0, 90, 0}},
+      {"localEulerAngles", {0, 0, 0}},
+      {"rotation", {0, 0.70711, 0, 0.70711}},
+      {"localRotation", {0, 0, 0, 1}},
+      {"localScale", {1, 1, 1}},
+      {"lossyScale", {2, 2, 2}},
+      {"forward", {1, 0, 0}},
+      {"right", {0, 0, -1}},
+      {"up", {0, 1, 0}},
+  };
+  for (const Reading& r : readings) EXPECT_TRUE(Near(get(r.field), r.value)) << r.field;
+
+  EXPECT_EQ(set("position", {10, 0, 4})["ok"], true);
+  EXPECT_TRUE(Near(get("localPosition"), {-2, 0, 0}));
+  EXPECT_EQ(set("eulerAngles", {0, 45, 0})["ok"], true);
+  EXPECT_TRUE(Near(get("localEulerAngles"), {0, 315, 0}));
+  EXPECT_EQ(set("rotation", {0, 0, 0, 2})["ok"], true) << "made unit";
+  EXPECT_TRUE(Near(get("rotation"), {0, 0, 0, 1}));
+  EXPECT_EQ(set("localScale", {3, 1, 1})["ok"], true);
+  EXPECT_TRUE(Near(get("lossyScale"), {6, 2, 2}));
+
+  const struct {
+    const char* field;
+    Json value;
+    const char* error;
+  } refused[] = {
+      {"forward", {0, 0, 1}, "Transform.forward is read-only"},
+      {"rotation", {0, 0, 0, 0}, "value (list) does not fit Transform.rotation"},
+      {"position", {1e39, 0, 0}, "value (list) does not fit Transform.position"},
+      {"position", {1, 2}, "value (list) does not fit Transform.position"},
+      {"localScale", "big", "value (text) does not fit Transform.localScale"},
+      {"size", {1, 1, 1}, "Transform has no field 'size'"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_TRUE(Contains(set(r.field, r.value), {{"ok", false}, {"error", r.error}})) << r.field;
+  }
+  EXPECT_TRUE(Near(get("localPosition"), {-2, 0, 0})) << "a refused write changes nothing";
+  EXPECT_TRUE(Contains(Send(R"({"op":"get","component":"Transform","field":"position"})"),
+                       {{"ok", false}, {"error", "missing argument \"target\""}}));
+}
+
+TEST_F(DriverSession, EnabledSwitchesAComponentAsAScriptWould) {
+  Send(R"({"op":"load","scene":"MENU"})");
+  const Exchange session[] = {
+      {R"({"op":"get","component":"Counter","field":"enabled"})", R"({"ok":true,"value":true})"},
+      {R"({"op":"get","component":"Counter","field":"enables"})", R"({"ok":true,"value":1})"},
+      {R"({"op":"set","component":"Counter","field":"enabled","value":false})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"disables"})", R"({"ok":true,"value":1})"},
+      {R"({"op":"get","component":"Counter","field":"enabled"})", R"({"ok":true,"value":false})"},
+      {R"({"op":"key","key":"Escape","down":true})", R"({"ok":true})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"back"})", R"({"ok":true,"value":false})"},
+      {R"({"op":"set","component":"Counter","field":"enabled","value":true})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"enables"})", R"({"ok":true,"value":2})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"get","component":"Counter","field":"back"})", R"({"ok":true,"value":true})"},
+      {R"({"op":"set","component":"Counter","field":"enabled","value":"no"})",
+       R"({"ok":false,"error":"value (text) does not fit Counter.enabled"})"},
+      {R"({"op":"widget","path":"Canvas/Play"})", R"({"ok":true,"enabled":true})"},
+      {R"({"op":"set","target":{"path":"Canvas/Play"},"component":"Button","field":"enabled","value":false})",
+       R"({"ok":true})"},
+      {R"({"op":"press","path":"Canvas/Play"})", R"({"ok":true,"pressed":false})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+}
+
+TEST_F(DriverSession, TextGoesIntoTheBoxATouchFocused) {
+  const Exchange session[] = {
+      {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"editing":false})"},
+      {R"({"op":"widget","path":"Canvas/Title"})", R"({"ok":true,"editing":null})"},
+      {R"({"op":"touch","x":360,"y":240,"phase":"began"})", R"({"ok":true})"},
+      {R"({"op":"touch","x":360,"y":240,"phase":"ended"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":2})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"editing":true})"},
+      {R"({"op":"text","text":"Dük\b"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"text":"Dü","editing":true})"},
+      {R"({"op":"text","text":"z\n"})", R"({"ok":true})"},
+      {R"({"op":"step","frames":1})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Name"})", R"({"ok":true,"text":"Düz","editing":false})"},
+      {R"({"op":"text","text":7})", R"({"ok":false,"error":"\"text\" must be a text"})"},
+      {R"({"op":"screenshot","file":"shot.png"})",
+       R"({"ok":false,"error":"screenshot needs the window: run --driver without --headless"})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+}
+
 TEST_F(DriverSession, WaitRunsUnscaledTimeAndSeedRepeatsDraws) {
   Send(R"({"op":"load","scene":"MENU"})");
   game_.engine.time().SetTimeScale(0.f);
@@ -388,6 +570,70 @@ TEST_F(DriverSession, WaitRunsUnscaledTimeAndSeedRepeatsDraws) {
   Send(R"({"op":"seed","value":99})");
   const Json b = Send(R"({"op":"call","component":"Counter","method":"Roll"})");
   EXPECT_EQ(a["result"], b["result"]);
+}
+
+// ---- the game's own scenes -----------------------------------------------------------------
+
+class DriverInRace : public GameWorld {
+ protected:
+  DriverInRace() : GameWorld("driver-race", 1), driver_(game_) {}
+  Json Send(const Json& request) {
+    return ParseJson(driver_.Handle(request.dump())).value_or(Json());
+  }
+  // Loads a map's stage 3 and waits for the player's car.
+  void Race(int map, const char* scene) {
+    Send({{"op", "store.set"}, {"key", "currentmap"}, {"type", "int"}, {"value", map}});
+    Send({{"op", "store.set"}, {"key", "stage"}, {"type", "int"}, {"value", 3}});
+    Send({{"op", "load"}, {"scene", scene}});
+    ASSERT_EQ(Send({{"op", "until"}, {"active", {{"tag", "PlayerCar"}}}, {"seconds", 20}})["ok"],
+              true);
+  }
+  Json Car(const char* component, const char* field) {
+    return Send({{"op", "get"},
+                 {"target", {{"tag", "PlayerCar"}}},
+                 {"component", component},
+                 {"field", field}});
+  }
+  Driver driver_;
+};
+
+TEST_F(DriverInRace, ACarMovedByItsTransformStaysWhereItWasPut) {
+  Race(2, "ALBERTA");
+  const Json start = Car("Transform", "position")["value"];
+  const Json forward = Car("Transform", "forward")["value"];
+  std::vector<double> target;
+  for (int i = 0; i < 3; ++i)
+    target.push_back(start[i].get<double>() + 20.0 * forward[i].get<double>());
+  EXPECT_EQ(Send({{"op", "set"},
+                  {"target", {{"tag", "PlayerCar"}}},
+                  {"component", "Transform"},
+                  {"field", "position"},
+                  {"value", target}})["ok"],
+            true);
+  Frames(10);
+  const Json now = Car("Transform", "position")["value"];
+  // It settles on its wheels and may roll a little; put back, it would be 20 m off.
+  EXPECT_NEAR(now[0].get<double>(), target[0], 1.0) << now.dump();
+  EXPECT_NEAR(now[2].get<double>(), target[2], 1.0) << now.dump();
+  EXPECT_TRUE(Contains(Send({{"op", "set"},
+                             {"target", {{"tag", "PlayerCar"}}},
+                             {"component", "Vehicle"},
+                             {"field", "handling"},
+                             {"value", "Arcade"}}),
+                       {{"ok", false}, {"error", "Vehicle.handling is read-only"}}));
+}
+
+TEST_F(DriverInRace, TheHandlingPresetAMapSetsIsReadable) {
+  const struct {
+    int map;
+    const char* scene;
+    const char* preset;
+  } cases[] = {{0, "ISTANBUL", "Realistic"}, {2, "ALBERTA", "SemiArcade"}};
+  for (const auto& c : cases) {
+    Race(c.map, c.scene);
+    EXPECT_TRUE(Contains(Car("Vehicle", "handling"), {{"ok", true}, {"value", c.preset}}))
+        << c.scene;
+  }
 }
 
 // ---- the real executable -------------------------------------------------------------------

@@ -137,7 +137,64 @@ TEST_F(Interface, SliderToggleAndInputReportChangesOnly) {
   EXPECT_EQ(input->text, "Çağrı") << "the limit counts characters, not bytes";
 }
 
+TEST_F(Interface, TypingGoesIntoTheBoxAClickFocusedUntilEnterOrAClickElsewhere) {
+  GameObject& plate = engine->FindByPath("Canvas")->CreateChild("Plate");
+  plate.SetLayer(GameObject::kUiLayer);
+  plate.AddComponent<ui::RectTransform>().anchoredPosition = {0, -300};
+  plate.GetComponent<ui::RectTransform>()->sizeDelta = {300, 80};
+  plate.AddComponent<ui::Image>();
+  auto& field = plate.AddComponent<ui::InputField>();
+  field.characterLimit = 8;
+  field.onValueChanged = {ui::Binding{panel, "Named", Value()}};
+  field.onEndEdit = {ui::Binding{panel, "Girdi", Value(8)}};
+  auto type = [&](std::string_view keys) {
+    engine->input().QueueText(keys);
+    Frames(1);
+  };
+
+  type("ignored");
+  EXPECT_EQ(field.text, "") << "nothing takes keys before a click";
+  Tap({0, -300});
+  ASSERT_EQ(engine->ui().Editing(), &field);
+  struct Keys {
+    const char* typed;
+    const char* text;
+  };
+  const Keys steps[] = {
+      {"Duke", "Duke"},
+      {"\b\b", "Du"},
+      {"ğşıİ", "Duğşıİ"},
+      {"\b", "Duğşı"},              // one letter of two bytes
+      {"éèxyz", "Duğşıéèx"},        // held at eight letters
+      {"\x01\x7f", "Duğşıéèx"},     // no control characters
+      {"\b\bÖ\nafter", "DuğşıéÖ"},  // Enter ends the edit: the rest goes nowhere
+  };
+  for (const Keys& k : steps) {
+    type(k.typed);
+    EXPECT_EQ(field.text, k.text) << k.typed;
+  }
+  EXPECT_EQ(engine->ui().Editing(), nullptr);
+  EXPECT_THAT(panel->calls, ElementsAre("Named Duke", "Named Du", "Named Duğşıİ", "Named Duğşı",
+                                        "Named Duğşıéèx", "Named DuğşıéÖ", "Girdi 8"));
+
+  panel->calls.clear();
+  Tap({0, -300});
+  type("\b");
+  Tap({0, 0});  // the Next button: the edit ends before its click runs
+  EXPECT_THAT(panel->calls, ElementsAre("Named Duğşıé", "Girdi 8", "Girdi 3"));
+  EXPECT_EQ(engine->ui().Editing(), nullptr);
+
+  panel->calls.clear();
+  Tap({0, -300});
+  plate.SetActive(false);
+  type("zz");
+  EXPECT_EQ(engine->ui().Editing(), nullptr) << "a hidden box takes no keys";
+  EXPECT_EQ(field.text, "Duğşıé");
+  EXPECT_TRUE(panel->calls.empty()) << "and ends no edit on a screen that has gone";
+}
+
 TEST_F(Interface, DragsTheWheelAndKeysScrollAListsContent) {
+
   GameObject& canvas = *engine->FindByPath("Canvas");
   GameObject& list = canvas.CreateChild("List");
   list.SetLayer(GameObject::kUiLayer);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tdk::render {
 namespace {
 
@@ -131,6 +133,25 @@ TEST_F(InputCaptureTest, TheWheelScrollsAndKeysGoDownOnceAndUp) {
   Frame();
   EXPECT_TRUE(input.GetKeyUp("Escape"));
   EXPECT_FALSE(input.GetKey("Escape"));
+}
+
+TEST_F(InputCaptureTest, TypedTextBackspaceAndEnterMakeTheInputStringInTheirOrder) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "ğİ");
+  Feed(text);
+  Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+  Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE, 1));  // held: deletes again
+  Feed(Key(SDL_KEYUP, SDLK_BACKSPACE));
+  Feed(Key(SDL_KEYDOWN, SDLK_RETURN));
+  Feed(Key(SDL_KEYDOWN, SDLK_RETURN, 1));  // held: one Enter
+  Feed(Key(SDL_KEYDOWN, SDLK_KP_ENTER));
+  Frame();
+  EXPECT_EQ(input.InputString(), "ğİ\b\b\n\n");
+  EXPECT_TRUE(input.GetKeyDown("Backspace")) << "still a key as well";
+  input.EndFrame();
+  Frame();
+  EXPECT_EQ(input.InputString(), "") << "one frame's typing";
 }
 
 TEST_F(InputCaptureTest, ThePointerIsPlacedAndTiltsWithItsPlaceAcrossTheWindow) {

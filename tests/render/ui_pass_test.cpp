@@ -368,6 +368,8 @@ TEST_F(InterfacePass, ToggleShowsItsTickAndTheFocusedFieldItsCaret) {
   };
   const int unfocused = dark(Draw());
   engine->ui().SetSelected(&field->gameObject());
+  EXPECT_EQ(dark(Draw()), unfocused) << "pressed is not typed into";
+  engine->ui().BeginEditing(*field);
   const int focused = dark(Draw());
   EXPECT_GT(focused, unfocused);
 }

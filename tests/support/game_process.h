@@ -1,7 +1,7 @@
 #pragma once
 // The built torqueduke executable as a child process spoken to through the driver protocol:
 // one request line out, one answer line back, each wait bounded by a deadline, and a SIGKILL
-// aimed at this child alone.
+// aimed at this child and what it started alone.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,26 +30,33 @@ class GameProcess {
 
   /// Starts `torqueduke --headless --driver --data-dir dir` and any `extra` options; its
   /// standard error goes to `dir`/stderr.txt.
-  GameProcess(const std::filesystem::path& dir, const std::vector<std::string>& extra = {}) {
+  GameProcess(const std::filesystem::path& dir, const std::vector<std::string>& extra = {})
+      : GameProcess(dir, HeadlessArguments(dir, extra)) {}
+
+  /// A whole command line, its program looked up on PATH: the game started through another
+  /// program (xvfb-run).
+  struct Command {
+    std::vector<std::string> arguments;
+  };
+  /// Starts `command` in a process group of its own, so a kill reaches whatever it started.
+  GameProcess(const std::filesystem::path& dir, Command command) {
     // A child that dies while a request is written must not take the test with it.
     ::signal(SIGPIPE, SIG_IGN);
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     const std::string errors = (dir / "stderr.txt").string();
-    std::vector<std::string> args = {GameExecutable().string(), "--headless", "--driver",
-                                     "--data-dir", dir.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : command.arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::setpgid(0, 0);
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       if (err >= 0) ::dup2(err, 2);
-      ::execv(argv[0], argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(in[0]);
@@ -106,10 +113,10 @@ class GameProcess {
     return Receive(deadline);
   }
 
-  /// SIGKILL to this child only, then reaps it.
+  /// SIGKILL to this child and what it started, then reaps it.
   void Kill() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
+    ::kill(-pid_, SIGKILL);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -126,6 +133,14 @@ class GameProcess {
   }
 
  private:
+  static Command HeadlessArguments(const std::filesystem::path& dir,
+                                   const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {GameExecutable().string(), "--headless", "--driver",
+                                     "--data-dir", dir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return {args};
+  }
+
   pid_t pid_ = -1;
   int toGame_ = -1;
   int fromGame_ = -1;
