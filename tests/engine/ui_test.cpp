@@ -194,7 +194,6 @@ TEST_F(Interface, TypingGoesIntoTheBoxAClickFocusedUntilEnterOrAClickElsewhere) 
 }
 
 TEST_F(Interface, DragsTheWheelAndKeysScrollAListsContent) {
-
   GameObject& canvas = *engine->FindByPath("Canvas");
   GameObject& list = canvas.CreateChild("List");
   list.SetLayer(GameObject::kUiLayer);
