@@ -72,7 +72,7 @@ void BuildArenaScene(Scene& scene) {
 
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   GameObject& countdown = BuildCountdown(canvas, ArenaController::kCountdown);
   BuildPauseMenu(canvas, arena);
 

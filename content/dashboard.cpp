@@ -29,17 +29,24 @@ void BuildDashboard(GameObject& vhk, GameObject& controls) {
     ShowAsIcon(UiButton(top, "Camera", {50.f, 0.f}, *panel, "SwitchCamera"), "videocam", 88.f);
   ShowAsIcon(UiButton(top, "Customize", {-50.f, 0.f}, display, "SetDisplayType", customization),
              "tune", 88.f);
+  AnchorAt(top, {1.f, 1.f});
 
   // Speed, gear and revolutions at the top, clear of the car; the lamps down the left edge.
   GameObject& gauges = UiChild(vhk, "Gauges", {0.f, 0.f}, {720.f, 1280.f});
+  ScreenLayer(gauges);
+  const auto atTop = [](ui::Text& text) -> GameObject& {
+    AnchorAt(text.gameObject(), {0.5f, 1.f});
+    return text.gameObject();
+  };
   Assign(display, "KMHLabel",
-         Value(&SizedText(gauges, "KMH", {0.f, 440.f}, {200.f, 110.f}, 44, "0\nKMH").gameObject()));
+         Value(&atTop(SizedText(gauges, "KMH", {0.f, 440.f}, {200.f, 110.f}, 44, "0\nKMH"))));
   Assign(display, "GearLabel",
-         Value(&SizedText(gauges, "Gear", {110.f, 455.f}, {60.f, 60.f}, 40, "N").gameObject()));
+         Value(&atTop(SizedText(gauges, "Gear", {110.f, 455.f}, {60.f, 60.f}, 40, "N"))));
   Assign(display, "RPMLabel",
-         Value(&SizedText(gauges, "RPM", {-125.f, 455.f}, {110.f, 50.f}, 24, "0").gameObject()));
+         Value(&atTop(SizedText(gauges, "RPM", {-125.f, 455.f}, {110.f, 50.f}, 24, "0"))));
   // The replay's state is a small mark, not a headline.
   ui::Text& recording = SizedText(gauges, "Recording", {255.f, 270.f}, {190.f, 30.f}, 18, "");
+  AnchorAt(recording.gameObject(), {1.f, 1.f});
   recording.gameObject().SetActive(false);
   Assign(display, "recordingLabel", Value(&recording.gameObject()));
   const char* lamps[][3] = {{"ABS", "ABS", "tire_repair"},
@@ -53,7 +60,9 @@ void BuildDashboard(GameObject& vhk, GameObject& controls) {
                             {"Rev", "rpmIndicator", "speed"}};
   float y = 300.f;
   for (const auto& [name, field, icon] : lamps) {
-    Assign(display, field, Value(&Lamp(gauges, name, {-332.f, y}, icon)));
+    GameObject& lamp = Lamp(gauges, name, {-332.f, y}, icon);
+    AnchorAt(lamp, {0.f, 0.5f});
+    Assign(display, field, Value(&lamp));
     y -= 44.f;
   }
 

@@ -38,9 +38,10 @@ void BuildDrivingControls(GameObject& controls) {
   // The left thumb steers at the bottom left; the right one has the pedals.
   constexpr Vec2 kSteering{-195.f, -470.f};
   auto& driving = controls.AddComponent<kit::DrivingControls>();
-  Assign(driving, "brake",
-         Value(&Pedal(controls, "Brake", {125.f, -505.f}, {140.f, 170.f},
-                      "keyboard_double_arrow_down")));
+  GameObject& brake =
+      Pedal(controls, "Brake", {125.f, -505.f}, {140.f, 170.f}, "keyboard_double_arrow_down");
+  AnchorAt(brake, {1.f, 0.f});  // beside the gas pedal
+  Assign(driving, "brake", Value(&brake));
 
   GameObject& buttons = UiChild(controls, "TouchSteering", kSteering, {320.f, 200.f});
   Assign(driving, "left",
@@ -68,6 +69,9 @@ void BuildDrivingControls(GameObject& controls) {
 
   Assign(driving, "wheel", Value(&wheel));
   Assign(driving, "stick", Value(&stick));
+  // Each way to steer stays by the left thumb, on any screen.
+  for (GameObject* scheme : {&buttons, &tilt, &wheelGroup, &stickGroup})
+    AnchorAt(*scheme, {0.f, 0.f});
   Assign(driving, "schemes", ObjectList({&buttons, &tilt, &wheelGroup, &stickGroup}));
 }
 

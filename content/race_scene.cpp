@@ -171,6 +171,7 @@ void BuildMinimap(GameObject& hud, const Track& track) {
   constexpr float kSide = 190.f, kMargin = 14.f;
   constexpr int kMaxRivals = 6;
   GameObject& map = UiChild(hud, "Minimap", {255.f, 400.f}, {kSide, kSide});
+  AnchorAt(map, {1.f, 1.f});
   auto& back = map.AddComponent<ui::Image>();
   back.color = {0, 0, 0, 110};
   back.raycastTarget = false;
@@ -242,7 +243,7 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   const Tuning tuning = LoadTuning(scene.GetEngine().log());
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   vhk.SetLayer(GameObject::kUiLayer);
-  vhk.AddComponent<ui::Canvas>();
+  ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
   const Value catalogue = CarCatalogue(scene.GetEngine().log());
@@ -265,12 +266,16 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   vhk.AddComponent<kit::ControlPanel>();
   vhk.AddComponent<kit::ReplayRecorder>();
   GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
+  ScreenLayer(controls);
   GameObject& gas =
       Pedal(controls, "Gas", {275.f, -470.f}, {140.f, 230.f}, "keyboard_double_arrow_up");
   gas.SetTag("gasClick");
   gas.AddComponent<gasClick>();
-  Pedal(controls, "Handbrake", {200.f, -270.f}, {110.f, 110.f}, "local_parking")
-      .SetTag("handbrake");
+  AnchorAt(gas, {1.f, 0.f});  // under the right thumb, on any screen
+  GameObject& handbrake =
+      Pedal(controls, "Handbrake", {200.f, -270.f}, {110.f, 110.f}, "local_parking");
+  handbrake.SetTag("handbrake");
+  AnchorAt(handbrake, {1.f, 0.f});
   BuildDrivingControls(controls);
   BuildDashboard(vhk, controls);
   // The desktop's keys, through the first race; the gas pedal is held for the player.
@@ -289,6 +294,7 @@ GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
   ui::Button& pause = UiButton(canvas, "Pause", {310.f, 590.f}, controller, "Pause");
   ShowAsIcon(pause, "pause", 88.f);
+  AnchorAt(pause.gameObject(), {1.f, 1.f});
   ClickShows(pause, pauseMenu, true);
   ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, controller, "Continue"), pauseMenu,
              false);
@@ -303,6 +309,8 @@ GameObject& BuildCountdown(GameObject& canvas, float seconds) {
   shadow.color = {0, 0, 0, 160};
   auto& figure = SizedText(countdown, "Text", {0.f, 0.f}, {600.f, 400.f}, 150, "3");
   figure.color = {255, 214, 64, 255};
+  // The figures grow by their own size, not by what fits.
+  shadow.resizeTextForBestFit = figure.resizeTextForBestFit = false;
   auto& counting = countdown.AddComponent<CountdownDisplay>();
   Assign(counting, "figure", Value(&figure.gameObject()));
   Assign(counting, "shadow", Value(&shadow.gameObject()));
@@ -445,14 +453,16 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   // The interface of the race.
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   ui::Text& timer = UiText(canvas, "Timer", {0.f, 600.f}, "");
   // The trial's clock at the top centre, the laps under the place at the top left.
   GameObject& timeLimit = UiChild(canvas, "TimeLimit", {0.f, 575.f}, {220.f, 90.f});
+  AnchorAt(timeLimit, {0.5f, 1.f});
   UiIcon(timeLimit, "Icon", {-75.f, 0.f}, 56.f, "timer");
   ui::Text& timeText = SizedText(timeLimit, "Text", {30.f, 0.f}, {150.f, 90.f}, 56, "");
   timeLimit.SetActive(false);
   GameObject& lapCounter = UiChild(canvas, "LapCounter", {-245.f, 420.f}, {220.f, 50.f});
+  AnchorAt(lapCounter, {0.f, 1.f});
   ui::Text& lapText = SizedText(lapCounter, "Text", {0.f, 0.f}, {220.f, 50.f}, 28, "");
   lapText.alignment = ui::TextAnchor::MiddleLeft;
   lapCounter.SetActive(false);
@@ -503,8 +513,10 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
 
   // The place, the race time and the minimap, from the race start on.
   GameObject& hud = UiChild(canvas, "Hud", {0.f, 0.f}, {720.f, 1280.f});
+  ScreenLayer(hud);
   auto& readouts = hud.AddComponent<RaceHud>();
   GameObject& racing = UiChild(hud, "Readouts", {0.f, 0.f}, {720.f, 1280.f});
+  Stretch(racing);
   racing.SetActive(false);
   Assign(readouts, "readouts", Value(&racing));
   UiIcon(racing, "PlaceIcon", {-320.f, 575.f}, 44.f, "emoji_events", {255, 214, 64, 255});
@@ -513,6 +525,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   UiIcon(racing, "TimeIcon", {-325.f, 490.f}, 34.f, "timer");
   ui::Text& raceTime = SizedText(racing, "Time", {-215.f, 490.f}, {180.f, 50.f}, 34, "");
   raceTime.alignment = ui::TextAnchor::MiddleLeft;
+  for (const auto& readout : racing.Children()) AnchorAt(*readout, {0.f, 1.f});
   Assign(readouts, "standings", Value(static_cast<Component*>(board.GetComponent<Leaderboard>())));
   Assign(readouts, "clock", Value(static_cast<Component*>(&clock)));
   Assign(readouts, "placeText", Value(&place.gameObject()));

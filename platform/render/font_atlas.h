@@ -1,5 +1,5 @@
 #pragma once
-// The interface's font: every glyph the game's languages need, rasterised once at start-up
+// A font's glyphs for every character the game's languages need, rasterised once at start-up
 // into one single-channel picture, so a whole canvas of text draws from one texture.
 
 #include <cstdint>
@@ -9,26 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tdk::render {
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/utf8.h"
 
-/// Where DejaVu Sans, the text face, lives on a Debian system.
-inline constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-/// Where League Spartan Bold, the title face, lives on a Debian system.
-inline constexpr std::string_view kTitleFont =
-    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+namespace tdk::render {
 
 /// The icon font, and the table of its icons' names, from Debian's Material Design icons.
 inline constexpr std::string_view kIconFont =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 inline constexpr std::string_view kIconNames =
     "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
-
-/// Stands for bytes that are not valid UTF-8 and for characters the font lacks.
-inline constexpr char32_t kReplacement = 0xFFFD;
-
-/// Code points of a UTF-8 text; each invalid, overlong or truncated sequence and each
-/// surrogate becomes one kReplacement.
-std::u32string DecodeUtf8(std::string_view text);
 
 /// One glyph, in atlas pixels at the atlas's pixel size.
 struct Glyph {
@@ -42,17 +32,19 @@ struct Glyph {
 class FontAtlas {
  public:
   /// Glyph height the atlas is rasterised at; drawing scales from it.
-  static constexpr int kPixelSize = 48;
+  static constexpr int kPixelSize = font::kPixelSize;
 
   /// Icon height in the atlas; icons are drawn larger than text, so they get more pixels.
   static constexpr int kIconPixelSize = 64;
   /// Icons the atlas keeps room for; an icon past them is not drawn.
   static constexpr int kIconRoom = 60;
 
-  /// Rasterises the font at `path`; throws std::runtime_error when it cannot be read. Icons
-  /// come from `iconFont`, named as `iconNames` lists them; without either (an empty path:
-  /// a face that draws no icons), none is found and no room is kept for them.
-  explicit FontAtlas(const std::string& path = std::string(kDefaultFont),
+  /// Rasterises, from the font at `path`, the characters `face` covers (the text face: every
+  /// character the game's languages need); throws std::runtime_error when it cannot be read.
+  /// Icons come from `iconFont`, named as `iconNames` lists them; without either (an empty
+  /// path: a face that draws no icons), none is found and no room is kept for them.
+  explicit FontAtlas(const std::string& path = std::string(font::File()),
+                     font::Face face = font::Face::Text,
                      const std::string& iconFont = std::string(kIconFont),
                      const std::string& iconNames = std::string(kIconNames));
   ~FontAtlas();
