@@ -12,6 +12,7 @@
 #include "app/button_lookup.h"
 #include "app/service_sdks.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/text_layout.h"
 #include "platform/engine/ui.h"
 
 namespace tdk {
@@ -73,6 +74,26 @@ bool IsGameOwnFile(const std::string& file) {
 }
 
 Json ColorJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+Json RectJson(const std::optional<Rect>& r) {
+  if (!r) return nullptr;
+  return Json::array({ShortestDouble(r->x), ShortestDouble(r->y), ShortestDouble(r->width),
+                      ShortestDouble(r->height)});
+}
+
+// Whether every shown text at and under `o` is drawn whole in its box; null when none shows.
+Json TextsFit(const GameObject& o, const Screen& screen) {
+  Json fits;
+  o.Walk([&](const GameObject& w) {
+    if (!w.ActiveInHierarchy()) return false;
+    if (const auto* text = w.GetComponent<ui::Text>(); text != nullptr && text->Enabled()) {
+      if (const auto layout = ui::LayOutOnScreen(*text, screen))
+        fits = (fits.is_null() || fits.get<bool>()) && layout->fits;
+    }
+    return true;
+  });
+  return fits;
+}
 
 // The widget state an answer shows for an object: null where no widget has that property.
 Json WidgetState(const GameObject& o) {
@@ -645,6 +666,17 @@ Json Driver::Dispatch(const Json& request) {
   if (op == "widget") {
     GameObject& o = needPath(request);
     ok.update(WidgetState(o));
+    ok["rect"] = RectJson(ui::ScreenRect(o, engine.screen()));
+    ok["fits"] = TextsFit(o, engine.screen());
+    return ok;
+  }
+  if (op == "hit") {
+    const Vec2 at{static_cast<float>(NeedNumber(request, "x")),
+                  static_cast<float>(NeedNumber(request, "y"))};
+    Json under = Json::array();
+    for (const GameObject* o : engine.ui().RaycastAll(engine, at)) under.push_back(o->Path());
+    ok["path"] = under.empty() ? Json() : under.front();
+    ok["under"] = under;
     return ok;
   }
   if (op == "trigger") {
@@ -836,6 +868,7 @@ Json Driver::Dispatch(const Json& request) {
     ok["frame"] = engine.time().frameCount();
     ok["orientation"] = std::string(OrientationName(screen.orientation));
     ok["resolution"] = Json::array({screen.width, screen.height});
+    ok["safeArea"] = RectJson(screen.SafeArea());
     ok["fullScreen"] = screen.fullScreen;
     ok["targetFrameRate"] = screen.targetFrameRate;
     ok["vSync"] = screen.vSyncCount;

@@ -94,6 +94,8 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<kit::DriveSettings>(&drive);
   if (settings.GetOr("speedUnit", "kmh") == "mph") kitSettings.units = kit::SpeedUnit::Mph;
   engine.SetService<kit::KitSettings>(&kitSettings);
+  if (options.headless && options.shot.sized)
+    engine.screen().SetResolution(options.shot.width, options.shot.height, false);
   if (!options.headless && options.mode == GameOptions::Mode::Play)
     engine.application().SetOpener(LaunchDesktopOpener);
 }

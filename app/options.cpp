@@ -16,7 +16,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string Usage() {
   return "usage: torqueduke [--headless] [--data-dir DIR] [--seed N] [--fps N]\n"
          "                  [--set name=value]... [--settings FILE] [--driver | --script FILE]\n"
-         "                  [--no-autopilot] [--race MAP --stage N | --autoplay N]\n"
+         "                  [--no-autopilot] [--race MAP --stage N | --autoplay N] [--size WxH]\n"
          "       torqueduke --screenshot FILE.png [--scene NAME] [--after SECONDS]\n"
          "                  [--press NAME]... [--size WxH]\n";
 }
@@ -109,6 +109,7 @@ std::optional<GameOptions> ParseOptions(int argc, const char* const* argv, std::
         error = "--size takes WxH, each from 16 to 4096";
         return std::nullopt;
       }
+      options.shot.sized = true;
     } else if (arg == "--set") {
       if (!value(v)) return std::nullopt;
       const std::size_t eq = v.find('=');

@@ -31,8 +31,9 @@ struct GameOptions {
     std::string scene;                 ///< scene loaded first; empty: the first of the build
     float after = 0.f;                 ///< seconds of game time played before the picture
     std::vector<std::string> presses;  ///< buttons pressed in turn after those seconds
-    int width = 450;                   ///< pixels
+    int width = 450;                   ///< pixels (--size: also the headless screen's)
     int height = 800;
+    bool sized = false;  ///< --size was given; headless, the screen takes it (else 720 × 1280)
   } shot;
 };
 

@@ -14,7 +14,7 @@ AdsReward& BuildAdsPanel(GameObject& canvas, GameObject& fuelPanel, DailyReward&
   UiText(watch, "Text", {0.f, 100.f},
          "Watch an advert to the end for $" + ThousandsText(AdsReward::kWatchDollars));
   UiButton(watch, "Watch", {0.f, -100.f}, ads, "ShowRewardedAd");
-  OpenButton(canvas, "WatchButton", {240.f, -520.f}, watch);
+  Pin(OpenButton(canvas, "WatchButton", {240.f, -520.f}, watch), {1.f, 0.f}, {-20.f, 520.f});
   UiButton(fuelPanel, "Watch", {0.f, -200.f}, ads, "ShowRewardedAd");
 
   Assign(ads, "noFuel", Value(&fuelPanel));

@@ -72,14 +72,8 @@ void BuildArenaScene(Scene& scene) {
 
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
-  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
-  UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
-  // The beeps sound each time the countdown shows.
-  auto& beeps = countdown.AddComponent<AudioSource>();
-  beeps.clip = "countdown";
-  beeps.playOnAwake = true;
-  countdown.SetActive(false);
+  ScreenCanvas(canvas);
+  GameObject& countdown = BuildCountdown(canvas, ArenaController::kCountdown);
   BuildPauseMenu(canvas, arena);
 
   Assign(arena, "VHK_Canvas", Value(&vhk));

@@ -30,7 +30,7 @@ constexpr int kPracticeRivals = 2;
 GameObject& Canvas(Scene& scene) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   return canvas;
 }
 
@@ -110,8 +110,12 @@ void BuildCharacterScene(Scene& scene) {
   GameObject& canvas = Canvas(scene);
   UiText(canvas, "Title", {0.f, 560.f}, "CHOOSE YOUR DRIVER");
   Assign(screen, "drivertext", Value(&UiText(canvas, "DriverText", {0.f, 440.f}, "").gameObject()));
-  UiButton(canvas, "Left", {-280.f, 0.f}, screen, "left");
-  UiButton(canvas, "Right", {280.f, 0.f}, screen, "right");
+  for (const auto& [arrow, side] : {std::pair{"Left", 0.f}, std::pair{"Right", 1.f}}) {
+    GameObject& o =
+        UiButton(canvas, arrow, {}, screen, side == 0.f ? "left" : "right").gameObject();
+    o.GetComponent<ui::RectTransform>()->sizeDelta = {120.f, 120.f};
+    Pin(o, {side, 0.5f}, {side == 0.f ? 20.f : -20.f, 0.f});
+  }
   GameObject& nameObject = UiChild(canvas, "Name", {0.f, -380.f}, {500.f, 80.f});
   nameObject.AddComponent<ui::Image>();  // what a tap to type meets
   auto& name = nameObject.AddComponent<ui::InputField>();
@@ -151,7 +155,7 @@ void BuildTutorialScene(Scene& scene) {
   }
   Assign(tutorial, "character", ObjectList(people));
   GameObject& dwell = UiChild(canvas, "Dwell", {220.f, -120.f}, {200.f, 60.f});
-  UiText(dwell, "Text", {0.f, 0.f}, "TAP TO GO ON");
+  Stretch(UiText(dwell, "Text", {0.f, 0.f}, "TAP TO GO ON").gameObject());
   Assign(tutorial, "dwell", Value(&Hidden(dwell)));
 
   // The control choice after the dialogue.
@@ -167,11 +171,18 @@ void BuildTutorialScene(Scene& scene) {
   Assign(tutorial, "infoPanel", Value(&Hidden(info)));
   GameObject& driving = scene.CreateObject("RCanvas");
   driving.SetLayer(GameObject::kUiLayer);
-  driving.AddComponent<ui::Canvas>().SetEnabled(false);
+  ScreenCanvas(driving).SetEnabled(false);
+  // The practice car has no gas pedal: the keys say how to drive it.
+  GameObject& keys = UiChild(driving, "KeysHint", {0.f, -520.f}, {660.f, 80.f});
+  auto& shade = keys.AddComponent<ui::Image>();
+  shade.color = {0, 0, 0, 120};
+  shade.raycastTarget = false;
+  SizedText(keys, "Text", {0.f, 0.f}, {640.f, 70.f}, 26, "↑ gas, ← → steer, ↓ brake and reverse");
   Assign(tutorial, "rCanvas", Value(&driving));
 
   // The practice run's panels.
   GameObject& infoButton = UiChild(canvas, "InfoButton", {300.f, 580.f}, {90.f, 90.f});
+  Pin(infoButton, {1.f, 1.f}, {-20.f, -20.f});
   infoButton.AddComponent<ui::Image>();
   auto& open = infoButton.AddComponent<ui::Button>();
   open.onClick = {{&tutorial, "infoPanelGameOpen", Value()}};
@@ -184,7 +195,8 @@ void BuildTutorialScene(Scene& scene) {
   Assign(tutorial, "infoPanelGame", Value(&Hidden(paused)));
   GameObject& touch = UiChild(canvas, "TouchInfo", {0.f, 0.f}, {640.f, 500.f});
   touch.AddComponent<ui::Image>();
-  UiText(touch, "Text", {0.f, 120.f}, "Hold the pedal to speed up, let go to slow down.");
+  // The practice car has no pedal on screen: its gas is the up key.
+  UiText(touch, "Text", {0.f, 120.f}, "Hold ↑ to speed up, let go to slow down.");
   UiButton(touch, "Close", {0.f, -160.f}, tutorial, "touchInfoClose");
   Assign(tutorial, "touchInfoCanvas", Value(&Hidden(touch)));
   GameObject& finish = UiChild(canvas, "FinPanel", {0.f, 0.f}, {640.f, 500.f});

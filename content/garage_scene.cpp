@@ -1,6 +1,7 @@
 #include "content/garage_scene.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/assembly.h"
@@ -20,14 +21,22 @@ constexpr int kStars = 5;
 
 Value Handle(Component& c) { return Value(&c); }
 
+// Canvas units between the screen's edge and what is pinned to it.
+constexpr float kEdge = 20.f;
+constexpr Vec2 kArrow{120.f, 120.f};
+
 // A stat: its number on the left, its bar beside it. The bar ranges cover the catalogue.
 void Stat(GameObject& canvas, garage& g, const std::string& name, float y, float max,
           const char* textField, const char* sliderField) {
-  UiText(canvas, name + "Label", {-250.f, y}, name).fontSize = 24;
-  auto& number = UiText(canvas, name, {-120.f, y}, "");
+  // Side by side across the design: the name, its number, its bar.
+  ui::Text& label = UiText(canvas, name + "Label", {-240.f, y}, name);
+  label.fontSize = label.resizeTextMaxSize = 24;
+  label.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {220.f, 50.f};
+  auto& number = UiText(canvas, name, {-80.f, y}, "");
+  number.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {100.f, 50.f};
   Assign(g, textField, Handle(number));
   auto& bar =
-      UiChild(canvas, name + "Slider", {140.f, y}, {320.f, 24.f}).AddComponent<ui::Slider>();
+      UiChild(canvas, name + "Slider", {150.f, y}, {300.f, 24.f}).AddComponent<ui::Slider>();
   bar.minValue = 0.f;
   bar.maxValue = max;
   bar.interactable = false;
@@ -36,12 +45,10 @@ void Stat(GameObject& canvas, garage& g, const std::string& name, float y, float
 
 // A panel hidden until the garage shows it, closed by its own button.
 GameObject& Panel(GameObject& canvas, const std::string& name, const std::string& message) {
-  GameObject& panel = UiChild(canvas, name, {0.f, 0.f}, {600.f, 400.f});
-  panel.AddComponent<ui::Image>().color = {20, 20, 30, 255};
+  GameObject& panel = Popup(canvas, name, {600.f, 400.f});
   UiText(panel, "Message", {0.f, 60.f}, message);
   auto& close = panel.AddComponent<ui::ActiveSwitch>();
   UiButton(panel, "Close", {0.f, -100.f}, close, "SetActive", Value(false));
-  panel.SetActive(false);
   return panel;
 }
 
@@ -103,7 +110,7 @@ void BuildGarageScene(Scene& scene) {
 
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
 
   Assign(g, "carName", Handle(UiText(canvas, "CarName", {0.f, 560.f}, "")));
   Assign(g, "carNumber", Handle(UiText(canvas, "CarNumber", {-250.f, 490.f}, "")));
@@ -128,29 +135,46 @@ void BuildGarageScene(Scene& scene) {
   Assign(g, "priceTexts", Handle(UiText(canvas, "Price", {0.f, -520.f}, "")));
 
   // Left and right step the garage and the showroom together.
-  UiButton(canvas, "Left", {-300.f, 0.f}, g, "Left").onClick.push_back({&showroom, "Previous", {}});
-  UiButton(canvas, "Right", {300.f, 0.f}, g, "Right").onClick.push_back({&showroom, "Next", {}});
+  ui::Button& left = UiButton(canvas, "Left", {-300.f, 0.f}, g, "Left");
+  left.onClick.push_back({&showroom, "Previous", {}});
+  ui::Button& right = UiButton(canvas, "Right", {300.f, 0.f}, g, "Right");
+  right.onClick.push_back({&showroom, "Next", {}});
+  for (const auto& [arrow, side] : {std::pair{&left, 0.f}, std::pair{&right, 1.f}}) {
+    arrow->gameObject().GetComponent<ui::RectTransform>()->sizeDelta = kArrow;
+    Pin(arrow->gameObject(), {side, 0.5f}, {side == 0.f ? kEdge : -kEdge, 0.f});
+  }
 
   ui::Button& buy = UiButton(canvas, "Buy", {0.f, -600.f}, g, "BuyCar");
+  Pin(buy.gameObject(), {0.5f, 0.f}, {0.f, kEdge});
   Assign(g, "lockPrice", Handle(UiText(buy.gameObject(), "LockPrice", {0.f, -40.f}, "")));
   Assign(g, "buyBtn", Value(&buy.gameObject()));
-  Assign(g, "slcBtn",
-         Value(&UiButton(canvas, "Select", {-150.f, -600.f}, g, "Select").gameObject()));
+  GameObject& select = UiButton(canvas, "Select", {-150.f, -600.f}, g, "Select").gameObject();
+  Pin(select, {0.5f, 0.f}, {-150.f, kEdge});
+  Assign(g, "slcBtn", Value(&select));
 
   GameObject& paintPanel = UiChild(canvas, "PaintPanel", {0.f, -200.f}, {700.f, 100.f});
   auto& paintSwitch = paintPanel.AddComponent<ui::ActiveSwitch>();
   const char* paints[] = {"Red", "Green", "Blue", "Orange", "Purple", "White", "Black"};
   for (int i = 0; i < 7; ++i) {
     UiButton(paintPanel, paints[i], {-300.f + 100.f * static_cast<float>(i), 0.f}, materials,
-             paints[i]);
+             paints[i])
+        .gameObject()
+        .GetComponent<ui::RectTransform>()
+        ->sizeDelta = {94.f, 90.f};
   }
   paintPanel.SetActive(false);
-  Assign(g, "editBtn",
-         Value(&UiButton(canvas, "Paint", {150.f, -600.f}, paintSwitch, "SetActive", Value(true))
-                    .gameObject()));
+  GameObject& paintButton =
+      UiButton(canvas, "Paint", {150.f, -600.f}, paintSwitch, "SetActive", Value(true))
+          .gameObject();
+  Pin(paintButton, {0.5f, 0.f}, {150.f, kEdge});
+  Assign(g, "editBtn", Value(&paintButton));
 
-  UiButton(canvas, "Back", {-250.f, 600.f}, g, "Back");
-  UiButton(canvas, "Menu", {250.f, 600.f}, g, "MenuGo");
+  for (const auto& [name, method, side] :
+       {std::tuple{"Back", "Back", 0.f}, std::tuple{"Menu", "MenuGo", 1.f}}) {
+    GameObject& corner = UiButton(canvas, name, {}, g, method).gameObject();
+    corner.GetComponent<ui::RectTransform>()->sizeDelta = {200.f, 80.f};
+    Pin(corner, {side, 1.f}, {side == 0.f ? kEdge : -kEdge, -kEdge});
+  }
 
   Assign(g, "BuyPanel", Value(&Panel(canvas, "BuyPanel", "The car is yours!")));
   Assign(g, "shopPanel", Value(&Panel(canvas, "shopPanel", "Not enough dollars")));

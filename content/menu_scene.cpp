@@ -40,17 +40,23 @@ namespace {
 constexpr int kDrivers = 4;
 constexpr int kDisplayCars = 41;
 constexpr Color kLockedStage{90, 90, 90, 255};
-// The stage list geometry the menu scrolls by: rows of 120 from 1048.5 down.
+// The stage list geometry the menu scrolls by: rows of 120, the list at 1048.5 less a row for
+// each stage won.
 constexpr float kListTop = 1048.5f;
 constexpr float kRowPitch = 120.f;
 // Sliders stop just above silence so the mixer always gets a finite level.
 constexpr float kSliderMin = 0.0001f;
+// Four buttons side by side across the design's width.
+constexpr Vec2 kRowButton{170.f, 90.f};
 
-GameObject& Panel(GameObject& parent, std::string name, Vec2 size, bool shown) {
-  GameObject& o = UiChild(parent, std::move(name), {0.f, 0.f}, size);
-  o.AddComponent<ui::Image>();
-  o.SetActive(shown);
-  return o;
+void Resize(ui::Button& button, Vec2 size) {
+  button.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = size;
+}
+
+// A panel the size of the design covers the screen; a smaller one is a popup over it.
+GameObject& Panel(GameObject& parent, std::string name, Vec2 size) {
+  if (size.x >= 720.f && size.y >= 1280.f) return ScreenPanel(parent, std::move(name));
+  return Popup(parent, std::move(name), size);
 }
 
 // A title in the selected language.
@@ -65,7 +71,9 @@ void CloseButton(GameObject& panel, Vec2 at) {
 }
 
 ui::Slider& VolumeSlider(GameObject& parent, std::string name, Vec2 at) {
-  auto& slider = UiChild(parent, std::move(name), at, {500.f, 60.f}).AddComponent<ui::Slider>();
+  GameObject& o = UiChild(parent, std::move(name), at, {500.f, 60.f});
+  o.AddComponent<ui::Image>();  // what a finger on the slider meets
+  auto& slider = o.AddComponent<ui::Slider>();
   slider.minValue = kSliderMin;
   slider.maxValue = 1.f;
   slider.value = 1.f;
@@ -100,8 +108,8 @@ void BuildMapPanel(MenuParts& parts, ExpSystem& progress) {
   GameObject& maps = parts.mapPanel;
   menu& m = parts.m;
   Heading(maps, "race", {0.f, 520.f});
-  UiButton(maps, "Previous", {-280.f, 380.f}, m, "previousButton");
-  UiButton(maps, "Next", {280.f, 380.f}, m, "nextButton");
+  Resize(UiButton(maps, "Previous", {-250.f, 380.f}, m, "previousButton"), {180.f, 90.f});
+  Resize(UiButton(maps, "Next", {250.f, 380.f}, m, "nextButton"), {180.f, 90.f});
   const char* lookFields[kMapCount] = {nullptr,    "newyork_unl", "alberta_unl",
                                        "nuuk_unl", "sahara_unl",  "salvador_unl"};
   for (int menuIndex = 0; menuIndex < kMapCount; ++menuIndex) {
@@ -131,8 +139,7 @@ void BuildMapPanel(MenuParts& parts, ExpSystem& progress) {
 // highlight, the reward preview, the start and the way back to the map choice.
 void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
   menu& m = parts.m;
-  GameObject& panel =
-      Panel(parts.canvas, "Stages" + std::to_string(map.index), {720.f, 1280.f}, false);
+  GameObject& panel = Panel(parts.canvas, "Stages" + std::to_string(map.index), {720.f, 1280.f});
   UiText(panel, "Map", {0.f, 560.f}, std::string(map.scene));
   GameObject& list = UiChild(panel, "List", {0.f, 40.f}, {600.f, 840.f});
   auto& scroll = list.AddComponent<ui::ScrollRect>();
@@ -140,9 +147,10 @@ void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
   scroll.content = content.GetComponent<ui::RectTransform>();
   std::vector<GameObject*> buttons;
   for (int stage = 1; stage <= kStagesPerMap; ++stage) {
-    const float y = kListTop - kRowPitch * static_cast<float>(stage - 1);
-    ui::Button& button =
-        UiButton(content, std::to_string(stage), {0.f, y - kListTop}, m, "ButtonName");
+    // The stages climb: with `n` won the menu scrolls the list down to stage n + 1, which
+    // then sits in the middle of the list.
+    const float y = kRowPitch * static_cast<float>(stage - 1) - kListTop;
+    ui::Button& button = UiButton(content, std::to_string(stage), {0.f, y}, m, "ButtonName");
     button.interactable = false;
     button.gameObject().GetComponent<ui::Image>()->color = kLockedStage;
     buttons.push_back(&button.gameObject());
@@ -178,7 +186,9 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
   for (int i = 0; i < 4; ++i) {
     ui::Button& b = UiButton(controls, schemes[i], {-270.f + 180.f * static_cast<float>(i), -20.f},
                              m, schemes[i]);
-    GameObject& tick = UiChild(b.gameObject(), "Tick", {90.f, 30.f}, {40.f, 40.f});
+    Resize(b, kRowButton);
+    GameObject& tick = UiChild(b.gameObject(), "Tick", {0.f, 0.f}, {36.f, 36.f});
+    Pin(tick, {1.f, 1.f}, {-4.f, -4.f});
     tick.AddComponent<ui::Image>().sprite = "tick";
     tick.SetActive(false);
     ticks.push_back(&tick);
@@ -186,10 +196,10 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
   Assign(m, "check", ObjectList(ticks));
 
   GameObject& effects = UiChild(settings, "Effects", {0.f, 270.f}, {700.f, 160.f});
-  UiButton(effects, "AmbientOn", {-270.f, 0.f}, m, "ppAmbienton");
-  UiButton(effects, "AmbientOff", {-90.f, 0.f}, m, "ppAmbientoff");
-  UiButton(effects, "BlurOn", {90.f, 0.f}, m, "ppBlurOn");
-  UiButton(effects, "BlurOff", {270.f, 0.f}, m, "ppBlurOff");
+  Resize(UiButton(effects, "AmbientOn", {-270.f, 0.f}, m, "ppAmbienton"), kRowButton);
+  Resize(UiButton(effects, "AmbientOff", {-90.f, 0.f}, m, "ppAmbientoff"), kRowButton);
+  Resize(UiButton(effects, "BlurOn", {90.f, 0.f}, m, "ppBlurOn"), kRowButton);
+  Resize(UiButton(effects, "BlurOff", {270.f, 0.f}, m, "ppBlurOff"), kRowButton);
 
   GameObject& orientation = UiChild(settings, "Orientation", {0.f, 140.f}, {700.f, 100.f});
   Assign(m, "hbtn",
@@ -220,6 +230,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
     const Preset& p = kPresets[i];
     ui::Button& b =
         UiButton(display, p.name, {-270.f + 180.f * static_cast<float>(i), 0.f}, presets, p.apply);
+    Resize(b, kRowButton);
     b.onClick.push_back({&presets, p.event, Value()});
     Assign(presets, p.field, Value(&b.gameObject()));
   }
@@ -233,13 +244,17 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
       ui::Button& b =
           UiButton(languages, locales[i].code, {-280.f + 140.f * static_cast<float>(i), -30.f},
                    selector, "ChangeLocale", Value(static_cast<std::int64_t>(i)));
+      Resize(b, {130.f, 80.f});
       b.gameObject().FindChild("Label")->GetComponent<ui::Text>()->text = locales[i].name;
     }
   }
 
   GameObject& carEffects = UiChild(settings, "CarEffects", {0.f, -260.f}, {700.f, 100.f});
-  UiChild(carEffects, "Neon", {-150.f, 0.f}, {200.f, 60.f}).AddComponent<ui::Toggle>();
-  UiChild(carEffects, "Smoke", {150.f, 0.f}, {200.f, 60.f}).AddComponent<ui::Toggle>();
+  for (const auto& [name, x] : {std::pair{"Neon", -150.f}, std::pair{"Smoke", 150.f}}) {
+    GameObject& o = UiChild(carEffects, name, {x, 0.f}, {200.f, 60.f});
+    o.AddComponent<ui::Image>();  // what a finger on the switch meets
+    o.AddComponent<ui::Toggle>();
+  }
 
   ClickShows(UiButton(settings, "Sound", {-180.f, -380.f}), soundPanel, true);
   ClickShows(UiButton(settings, "RateUs", {180.f, -380.f}), ratePanel, true);
@@ -249,7 +264,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
 
 // The sound panel: its component stores the two sliders when the panel closes.
 GameObject& BuildSoundPanel(GameObject& canvas) {
-  GameObject& panel = Panel(canvas, "SoundPanel", {640.f, 700.f}, false);
+  GameObject& panel = Panel(canvas, "SoundPanel", {640.f, 700.f});
   panel.AddComponent<AudioSource>();
   auto& sound = panel.AddComponent<soundManager>();
   Heading(panel, "sound", {0.f, 280.f});
@@ -341,10 +356,11 @@ void BuildMenuScene(Scene& scene) {
 
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
 
-  // The balance and progress along the top.
+  // The balance and progress along the top, clear of a notch.
   GameObject& top = UiChild(canvas, "Top", {0.f, 580.f}, {720.f, 120.f});
+  Pin(top, {0.5f, 1.f}, {0.f, 0.f});
   auto& balance = top.AddComponent<profile>();
   Assign(m, "ssname", Value(&UiText(top, "Name", {-220.f, 30.f}, "").gameObject()));
   Assign(balance, "dollarText", Value(&UiText(top, "Money", {120.f, 30.f}, "0").gameObject()));
@@ -357,9 +373,10 @@ void BuildMenuScene(Scene& scene) {
   Assign(progress, "levelText", Value(&UiText(bar, "Level", {-210.f, 0.f}, "1").gameObject()));
 
   // The home screen's controls.
-  GameObject& home = UiChild(canvas, "Home", {0.f, -420.f}, {720.f, 400.f});
+  GameObject& home = UiChild(canvas, "Home", {0.f, -420.f}, {720.f, 500.f});
+  Pin(home, {0.5f, 0.f}, {0.f, 10.f});
 
-  GameObject& mapPanel = Panel(canvas, "MapPanel", {720.f, 1280.f}, false);
+  GameObject& mapPanel = Panel(canvas, "MapPanel", {720.f, 1280.f});
   Assign(m, "mapPanel", Value(&mapPanel));
   MenuParts parts{m, canvas, mapPanel, {}, std::vector<GameObject*>(kMapCount, nullptr), {}};
   BuildMapPanel(parts, progress);
@@ -368,19 +385,21 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "Level_Efc", ObjectList(parts.effects));
   Assign(m, "S1dollar", ObjectList(parts.rewardTexts));
 
-  GameObject& tooLow = Panel(canvas, "LevelNotEnough", {600.f, 400.f}, false);
+  GameObject& tooLow = Panel(canvas, "LevelNotEnough", {600.f, 400.f});
   UiText(tooLow, "Text", {0.f, 60.f}, "Your level is too low for this map");
   CloseButton(tooLow, {0.f, -100.f});
   Assign(m, "level_not_enough", Value(&tooLow));
 
-  GameObject& player = Panel(canvas, "Profile", {640.f, 800.f}, false);
-  auto& nameBox =
-      UiChild(player, "NameBox", {0.f, 260.f}, {500.f, 80.f}).AddComponent<ui::InputField>();
+  GameObject& player = Panel(canvas, "Profile", {640.f, 800.f});
+  GameObject& nameObject = UiChild(player, "NameBox", {0.f, 260.f}, {500.f, 80.f});
+  nameObject.AddComponent<ui::Image>();  // what a tap to type meets
+  auto& nameBox = nameObject.AddComponent<ui::InputField>();
   nameBox.characterLimit = 16;
   nameBox.onEndEdit.push_back({&m, "NameUpgrade", Value()});
   Assign(m, "namebox", Value(&nameBox.gameObject()));
-  auto& plateBox =
-      UiChild(player, "PlateBox", {0.f, 140.f}, {500.f, 80.f}).AddComponent<ui::InputField>();
+  GameObject& plateObject = UiChild(player, "PlateBox", {0.f, 140.f}, {500.f, 80.f});
+  plateObject.AddComponent<ui::Image>();
+  auto& plateBox = plateObject.AddComponent<ui::InputField>();
   plateBox.characterLimit = 10;
   plateBox.onEndEdit.push_back({&m, "EnterPlate", Value()});
   Assign(m, "plateinput", Value(&plateBox.gameObject()));
@@ -390,15 +409,15 @@ void BuildMenuScene(Scene& scene) {
   CloseButton(player, {0.f, -300.f});
 
   // Before the panels it opens, which so show over it and take the taps.
-  GameObject& settings = Panel(canvas, "Settings", {720.f, 1280.f}, false);
+  GameObject& settings = Panel(canvas, "Settings", {720.f, 1280.f});
 
-  GameObject& rate = Panel(canvas, "RatePanel", {600.f, 400.f}, false);
+  GameObject& rate = Panel(canvas, "RatePanel", {600.f, 400.f});
   UiText(rate, "Text", {0.f, 80.f}, "Enjoying Torque Duke? Rate us!");
   UiButton(rate, "Rate", {-150.f, -80.f}, m, "RateApp");
   ClickShows(UiButton(rate, "Later", {150.f, -80.f}), rate, false);
   Assign(m, "ratePanel", Value(&rate));
 
-  GameObject& quit = Panel(canvas, "QuitPanel", {600.f, 400.f}, false);
+  GameObject& quit = Panel(canvas, "QuitPanel", {600.f, 400.f});
   UiText(quit, "Text", {0.f, 80.f}, "Leave the game?");
   UiButton(quit, "Quit", {-150.f, -80.f}, m, "QuitGame");
   ClickShows(UiButton(quit, "Stay", {150.f, -80.f}), quit, false);
@@ -409,7 +428,7 @@ void BuildMenuScene(Scene& scene) {
   Assign(carEffect, "ts", Value(settings.FindChild("CarEffects")->FindChild("Neon")));
   Assign(carEffect, "tf", Value(settings.FindChild("CarEffects")->FindChild("Smoke")));
 
-  GameObject& levelUp = Panel(canvas, "LevelUp", {600.f, 700.f}, false);
+  GameObject& levelUp = Panel(canvas, "LevelUp", {600.f, 700.f});
   UiText(levelUp, "Title", {0.f, 260.f}, "LEVEL UP!");
   Assign(progress, "levelUpText", Value(&UiText(levelUp, "Level", {0.f, 180.f}, "1").gameObject()));
   std::vector<GameObject*> pictures;
@@ -426,7 +445,7 @@ void BuildMenuScene(Scene& scene) {
   Assign(progress, "levelUpPanel", Value(&levelUp));
   CloseButton(levelUp, {0.f, -260.f});
 
-  GameObject& fuel = Panel(canvas, "OutOfFuel", {600.f, 500.f}, false);
+  GameObject& fuel = Panel(canvas, "OutOfFuel", {600.f, 500.f});
   UiText(fuel, "Text", {0.f, 120.f}, "Out of fuel! One unit costs $10,000");
   auto& outOfFuel = fuel.AddComponent<OutOfFuel>();
   UiButton(fuel, "FuelBuy", {-150.f, -100.f}, outOfFuel, "FuelBuy");
@@ -434,9 +453,9 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "fuelPanel", Value(&fuel));
 
   // The versus entry and its screen; the versus mode fills them in.
-  GameObject& vsEntry = Panel(canvas, "VsEntry", {640.f, 600.f}, false);
+  GameObject& vsEntry = Panel(canvas, "VsEntry", {640.f, 600.f});
   CloseButton(vsEntry, {0.f, -200.f});
-  GameObject& versus = Panel(canvas, "Versus", {720.f, 1280.f}, false);
+  GameObject& versus = Panel(canvas, "Versus", {720.f, 1280.f});
   CloseButton(versus, {0.f, -560.f});
   Assign(m, "vspanel", ObjectList({&vsEntry, &versus}));
 
@@ -445,12 +464,15 @@ void BuildMenuScene(Scene& scene) {
   WheelManager& wheel = BuildWheelPanel(canvas, daily);
   BuildAdsPanel(canvas, fuel, daily, wheel);
 
-  ClickShows(UiButton(home, "Race", {0.f, 120.f}), mapPanel, true);
-  UiButton(home, "Garage", {-180.f, 0.f}, m, "GarajaGit");
+  ClickShows(UiButton(home, "Race", {0.f, 180.f}), mapPanel, true);
+  UiButton(home, "Garage", {-180.f, 60.f}, m, "GarajaGit");
   BuildVersusPanel(canvas, home, m, daily, vsEntry, versus);
-  ClickShows(UiButton(home, "Settings", {-180.f, -120.f}), settings, true);
-  ClickShows(UiButton(home, "Profile", {180.f, -120.f}), player, true);
+  ClickShows(UiButton(home, "Settings", {-180.f, -60.f}), settings, true);
+  ClickShows(UiButton(home, "Profile", {180.f, -60.f}), player, true);
   BuildMenuServices(scene, canvas);
+  // The home screen's own openers lie under every panel, so an open panel covers them.
+  for (const char* opener : {"Milestones", "WatchButton", "WheelButton"})
+    canvas.FindChild(opener)->SetSiblingIndex(2);
 
   // The greeting and the day's gift first; the rest wait their turn.
   std::vector<GameObject*> popups;

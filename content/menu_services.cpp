@@ -19,8 +19,8 @@ constexpr const char* kOffers[] = {"RatePanel", "Profile", "VsEntry", "OutOfFuel
 void BuildSocialPanel(Scene& scene, GameObject& canvas) {
   // On a root that is always active, so the SDK starts with the scene, not with the panel.
   auto& social = scene.CreateObject("SocialManager").AddComponent<SocialManager>();
-  GameObject& panel = UiChild(canvas, "Social", {0.f, 0.f}, {640.f, 800.f});
-  panel.AddComponent<ui::Image>();
+  GameObject& panel = Popup(canvas, "Social", {640.f, 800.f});
+  panel.SetActive(true);  // hidden below, once its contents are in
   GameObject& picture = UiChild(panel, "Picture", {0.f, 250.f}, {128.f, 128.f});
   picture.AddComponent<ui::Image>();
   Assign(social, "Social_useerDp", Value(&picture));

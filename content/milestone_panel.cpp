@@ -59,17 +59,19 @@ ui::Text& TaggedText(GameObject& button, std::string name, float x, const char* 
 
 LevelRewardsController& BuildMilestonePanel(GameObject& canvas) {
   GameObject& root = UiChild(canvas, "Milestones", {0.f, 0.f}, {720.f, 1280.f});
+  Stretch(root);
   auto& controller = root.AddComponent<LevelRewardsController>();
   const std::vector<LevelRewardInfo> catalogue = LoadMilestones(canvas);
   Assign(controller, "lri", Codec<std::vector<LevelRewardInfo>>::ToValue(catalogue));
 
-  GameObject& panel = UiChild(root, "MilestonePanel", {0.f, 0.f}, {680.f, 1100.f});
-  panel.AddComponent<ui::Image>();
+  GameObject& panel = Popup(root, "MilestonePanel", {680.f, 1100.f});
+  panel.SetActive(true);  // hidden below, once its contents are in
   auto& show = panel.AddComponent<ui::ActiveSwitch>();
 
   ui::Button& open = UiButton(root, "Open", {250.f, 440.f}, show, "SetActive", Value(true));
   open.onClick.push_back({&controller, "AddTexts", Value()});
   open.onClick.push_back({&controller, "InfoUpgrade", Value()});
+  Pin(open.gameObject(), {1.f, 1.f}, {-20.f, -150.f});  // under the balance bar
   GameObject& marker = UiChild(open.gameObject(), "Unlem", {110.f, 35.f}, {40.f, 40.f});
   marker.AddComponent<ui::Image>().color = {255, 40, 40, 255};
   marker.SetActive(false);  // until the controller starts and knows

@@ -6,10 +6,8 @@
 namespace tdk {
 
 GameObject& TitledPanel(GameObject& parent, std::string name, std::string title) {
-  GameObject& panel = UiChild(parent, std::move(name), {0.f, 0.f}, {680.f, 900.f});
-  panel.AddComponent<ui::Image>().color = {20, 24, 40, 255};
+  GameObject& panel = Popup(parent, std::move(name), {680.f, 900.f});
   UiText(panel, "Title", {0.f, 380.f}, std::move(title));
-  panel.SetActive(false);
   return panel;
 }
 

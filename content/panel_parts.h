@@ -9,7 +9,7 @@
 
 namespace tdk {
 
-/// A hidden full-width panel named `name` under `parent`, with `title` at its top.
+/// A hidden popup named `name` under `parent`, with `title` at its top.
 GameObject& TitledPanel(GameObject& parent, std::string name, std::string title);
 /// A titled panel with a "Close" button that hides it.
 GameObject& ClosablePanel(GameObject& parent, std::string name, std::string title);

@@ -1,5 +1,6 @@
 #include "content/race_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/assembly.h"
@@ -19,12 +20,18 @@
 #include "platform/kit/kit.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
+#include "race/CountdownDisplay.h"
 #include "race/GameController.h"
+#include "race/KeysHint.h"
 #include "race/Leaderboard.h"
 #include "race/LevelController.h"
+#include "race/Minimap.h"
 #include "race/NNCar.h"
 #include "race/NameCanvas.h"
+#include "race/RaceClock.h"
+#include "race/RaceHud.h"
 #include "race/RacerPanelController.h"
+#include "race/ResultPanel.h"
 #include "race/carController.h"
 #include "race/firstCamAnim.h"
 #include "race/gasClick.h"
@@ -131,6 +138,79 @@ GameObject& Car(GameObject& parent, const std::string& name, float topSpeed, con
   return car;
 }
 
+// A result panel: the outcome as its title, the place and the prize side by side, then the
+// finishing order; the caller adds the prize's text and the buttons.
+GameObject& ResultPanelOf(GameObject& canvas, std::string name, std::string outcome,
+                          Leaderboard& standings, RaceClock& clock) {
+  GameObject& panel = UiChild(canvas, std::move(name), {0.f, 0.f}, {660.f, 1000.f});
+  panel.AddComponent<ui::Image>();
+  auto& result = panel.AddComponent<ResultPanel>();
+  ui::Text& title = SizedText(panel, "Title", {0.f, 430.f}, {620.f, 100.f}, 72, "");
+  title.color = {255, 214, 64, 255};
+  // The captions are words of the language tables, localized with the scene.
+  SizedText(panel, "PlaceCaption", {-150.f, 345.f}, {300.f, 40.f}, 24, "PLACE");
+  SizedText(panel, "PrizeCaption", {150.f, 345.f}, {300.f, 40.f}, 24, "PRIZE");
+  ui::Text& place = SizedText(panel, "Place", {-150.f, 290.f}, {300.f, 80.f}, 56, "");
+  SizedText(panel, "OrderCaption", {0.f, 160.f}, {300.f, 40.f}, 24, "FINISHING ORDER");
+  ui::Text& order = SizedText(panel, "Order", {0.f, -20.f}, {520.f, 320.f}, 28, "");
+  order.alignment = ui::TextAnchor::UpperLeft;
+  ui::Text& times = SizedText(panel, "Times", {0.f, -20.f}, {520.f, 320.f}, 28, "");
+  times.alignment = ui::TextAnchor::UpperRight;
+  Assign(result, "outcomeKey", Value(std::move(outcome)));
+  Assign(result, "standings", Value(static_cast<Component*>(&standings)));
+  Assign(result, "clock", Value(static_cast<Component*>(&clock)));
+  Assign(result, "title", Value(&title.gameObject()));
+  Assign(result, "placeText", Value(&place.gameObject()));
+  Assign(result, "order", Value(&order.gameObject()));
+  Assign(result, "times", Value(&times.gameObject()));
+  return panel;
+}
+
+// The track from above, as a chain of dots, with a dot for each car over it.
+void BuildMinimap(GameObject& hud, const Track& track) {
+  constexpr float kSide = 190.f, kMargin = 14.f;
+  constexpr int kMaxRivals = 6;
+  GameObject& map = UiChild(hud, "Minimap", {255.f, 400.f}, {kSide, kSide});
+  AnchorAt(map, {1.f, 1.f});
+  auto& back = map.AddComponent<ui::Image>();
+  back.color = {0, 0, 0, 110};
+  back.raycastTarget = false;
+  Vec2 low{track.points[0].x, track.points[0].z}, high = low;
+  for (const Vec3& p : track.points) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.z)};
+  }
+  auto& minimap = map.AddComponent<Minimap>();
+  const float extent = std::max({high.x - low.x, high.y - low.y, 1.f});
+  minimap.worldCenter = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f};
+  minimap.unitsPerMetre = (kSide - 2.f * kMargin) / extent;
+  // A dot every few units of the map draws the road as a line.
+  const float length = track.Length();
+  const int dots = std::clamp(static_cast<int>(length * minimap.unitsPerMetre / 5.f), 8, 240);
+  GameObject& road = UiChild(map, "Road", {0.f, 0.f}, {kSide, kSide});
+  for (int i = 0; i < dots; ++i) {
+    const auto pose = track.At(length * static_cast<float>(i) / static_cast<float>(dots));
+    if (!pose) continue;
+    UiIcon(road, "Dot " + std::to_string(i), minimap.MapPoint(pose->position), 9.f, "circle",
+           {200, 205, 215, 200});
+  }
+  std::vector<GameObject*> rivals;
+  for (int i = 0; i < kMaxRivals; ++i) {
+    GameObject& dot =
+        UiIcon(map, "Rival " + std::to_string(i), {0.f, 0.f}, 16.f, "circle", {235, 70, 60, 255})
+            .gameObject();
+    dot.SetActive(false);
+    rivals.push_back(&dot);
+  }
+  // The player's dot is larger, in its own colour, and over the rivals'.
+  GameObject& player =
+      UiIcon(map, "Player", {0.f, 0.f}, 22.f, "circle", {255, 214, 64, 255}).gameObject();
+  player.SetActive(false);
+  Assign(minimap, "playerDot",
+         Value(static_cast<Component*>(player.GetComponent<ui::RectTransform>())));
+  Assign(minimap, "rivalDots", ObjectList(rivals));
+}
+
 }  // namespace
 
 int CatalogueSize(Log& log) { return LoadTuning(log).catalogueSize; }
@@ -163,7 +243,7 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   const Tuning tuning = LoadTuning(scene.GetEngine().log());
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   vhk.SetLayer(GameObject::kUiLayer);
-  vhk.AddComponent<ui::Canvas>();
+  ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
   std::vector<GameObject*> cars;
   const Value catalogue = CarCatalogue(scene.GetEngine().log());
@@ -186,29 +266,61 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   vhk.AddComponent<kit::ControlPanel>();
   vhk.AddComponent<kit::ReplayRecorder>();
   GameObject& controls = UiChild(vhk, "Controls", {0.f, 0.f}, {720.f, 1280.f});
-  GameObject& gas = UiChild(controls, "Gas", {260.f, -520.f}, {160.f, 200.f});
+  ScreenLayer(controls);
+  GameObject& gas =
+      Pedal(controls, "Gas", {275.f, -470.f}, {140.f, 230.f}, "keyboard_double_arrow_up");
   gas.SetTag("gasClick");
-  gas.AddComponent<ui::Image>();
-  gas.AddComponent<kit::TouchButton>();
   gas.AddComponent<gasClick>();
-  GameObject& handbrake = UiChild(controls, "Handbrake", {-260.f, -520.f}, {160.f, 200.f});
+  AnchorAt(gas, {1.f, 0.f});  // under the right thumb, on any screen
+  GameObject& handbrake =
+      Pedal(controls, "Handbrake", {200.f, -270.f}, {110.f, 110.f}, "local_parking");
   handbrake.SetTag("handbrake");
-  handbrake.AddComponent<ui::Image>();
-  handbrake.AddComponent<kit::TouchButton>();
+  AnchorAt(handbrake, {1.f, 0.f});
   BuildDrivingControls(controls);
   BuildDashboard(vhk, controls);
+  // The desktop's keys, through the first race; the gas pedal is held for the player.
+  GameObject& keys = UiChild(controls, "KeysHint", {20.f, 160.f}, {620.f, 100.f});
+  keys.AddComponent<ui::Image>().color = {0, 0, 0, 120};
+  keys.GetComponent<ui::Image>()->raycastTarget = false;
+  keys.AddComponent<KeysHint>();
+  SizedText(keys, "Text", {0.f, 0.f}, {600.f, 90.f}, 23,
+            "The gas stays down by itself.\n← → steer, ↓ brake and reverse, R back on the road, "
+            "C camera, Esc pause");
   if (playerCars != nullptr) *playerCars = std::move(cars);
   return vhk;
 }
 
 GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
   GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
-  ClickShows(UiButton(canvas, "Pause", {300.f, 600.f}, controller, "Pause"), pauseMenu, true);
+  ui::Button& pause = UiButton(canvas, "Pause", {310.f, 590.f}, controller, "Pause");
+  ShowAsIcon(pause, "pause", 88.f);
+  AnchorAt(pause.gameObject(), {1.f, 1.f});
+  ClickShows(pause, pauseMenu, true);
   ClickShows(UiButton(pauseMenu, "Continue", {0.f, 100.f}, controller, "Continue"), pauseMenu,
              false);
   UiButton(pauseMenu, "Menu", {0.f, -100.f}, controller, "Menu");
   pauseMenu.SetActive(false);
   return pauseMenu;
+}
+
+GameObject& BuildCountdown(GameObject& canvas, float seconds) {
+  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 120.f}, {600.f, 400.f});
+  auto& shadow = SizedText(countdown, "Shadow", {6.f, -6.f}, {600.f, 400.f}, 150, "3");
+  shadow.color = {0, 0, 0, 160};
+  auto& figure = SizedText(countdown, "Text", {0.f, 0.f}, {600.f, 400.f}, 150, "3");
+  figure.color = {255, 214, 64, 255};
+  // The figures grow by their own size, not by what fits.
+  shadow.resizeTextForBestFit = figure.resizeTextForBestFit = false;
+  auto& counting = countdown.AddComponent<CountdownDisplay>();
+  Assign(counting, "figure", Value(&figure.gameObject()));
+  Assign(counting, "shadow", Value(&shadow.gameObject()));
+  Assign(counting, "seconds", Value(seconds));
+  // The beeps sound each time the countdown shows.
+  auto& beeps = countdown.AddComponent<AudioSource>();
+  beeps.clip = "countdown";
+  beeps.playOnAwake = true;
+  countdown.SetActive(false);
+  return countdown;
 }
 
 void BuildRaceScene(Scene& scene, const RaceMap& map) {
@@ -235,6 +347,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   finish.SetTag(track->circuit ? "lapFinish" : "Finish");
   Place(finish, line.position, Facing(line.heading));
   TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
+  auto& clock = finish.AddComponent<RaceClock>();
   Visual& arch = Show(finish, VisualShape::Arch, VisualMaterial::Barrier);
   arch.size = {track->width + 2.f, 7.f, 1.f};
   arch.center = {0.f, 3.5f, 0.f};
@@ -333,18 +446,25 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   auto& gc = gcObject.AddComponent<GameController>();
   gcObject.AddComponent<AdsInterstitial>();
   Assign(level, "Cars", ObjectList(poolCars));
+  Assign(clock, "gc", Value(static_cast<Component*>(&gc)));
+  if (track->circuit) Assign(clock, "level", Value(static_cast<Component*>(&level)));
   Assign(level, "spawnPoints", ObjectList(spawnPoints));
 
   // The interface of the race.
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   ui::Text& timer = UiText(canvas, "Timer", {0.f, 600.f}, "");
-  GameObject& timeLimit = UiChild(canvas, "TimeLimit", {0.f, 540.f}, {300.f, 80.f});
-  ui::Text& timeText = UiText(timeLimit, "Text", {0.f, 0.f}, "");
+  // The trial's clock at the top centre, the laps under the place at the top left.
+  GameObject& timeLimit = UiChild(canvas, "TimeLimit", {0.f, 575.f}, {220.f, 90.f});
+  AnchorAt(timeLimit, {0.5f, 1.f});
+  UiIcon(timeLimit, "Icon", {-75.f, 0.f}, 56.f, "timer");
+  ui::Text& timeText = SizedText(timeLimit, "Text", {30.f, 0.f}, {150.f, 90.f}, 56, "");
   timeLimit.SetActive(false);
-  GameObject& lapCounter = UiChild(canvas, "LapCounter", {0.f, 480.f}, {300.f, 80.f});
-  ui::Text& lapText = UiText(lapCounter, "Text", {0.f, 0.f}, "");
+  GameObject& lapCounter = UiChild(canvas, "LapCounter", {-245.f, 420.f}, {220.f, 50.f});
+  AnchorAt(lapCounter, {0.f, 1.f});
+  ui::Text& lapText = SizedText(lapCounter, "Text", {0.f, 0.f}, {220.f, 50.f}, 28, "");
+  lapText.alignment = ui::TextAnchor::MiddleLeft;
   lapCounter.SetActive(false);
   Assign(level, "rtimeObj", Value(&timeLimit));
   Assign(level, "rtimeText", Value(&timeText.gameObject()));
@@ -389,29 +509,47 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   Assign(panel, "loseplayers", hiddenRow("LosePlayers", 7, 180.f));
   Assign(panel, "titles", hiddenRow("Titles", 3, 0.f));
 
-  GameObject& countdown = UiChild(canvas, "Countdown", {0.f, 0.f}, {400.f, 400.f});
-  UiText(countdown, "Text", {0.f, 0.f}, "3 2 1 GO");
-  // The beeps sound each time the countdown shows.
-  auto& beeps = countdown.AddComponent<AudioSource>();
-  beeps.clip = "countdown";
-  beeps.playOnAwake = true;
-  countdown.SetActive(false);
+  GameObject& countdown = BuildCountdown(canvas, GameController::kCountdown);
 
-  GameObject& victory = UiChild(canvas, "Victory", {0.f, 0.f}, {720.f, 900.f});
-  ui::Text& winDollar = UiText(victory, "Dollar", {0.f, 200.f}, "$0");
-  UiButton(victory, "WinGo", {0.f, -200.f}, panel, "WinGo");
-  UiButton(victory, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
-  UiButton(victory, "MenuGo", {250.f, -350.f}, panel, "MenuGo");
+  // The place, the race time and the minimap, from the race start on.
+  GameObject& hud = UiChild(canvas, "Hud", {0.f, 0.f}, {720.f, 1280.f});
+  ScreenLayer(hud);
+  auto& readouts = hud.AddComponent<RaceHud>();
+  GameObject& racing = UiChild(hud, "Readouts", {0.f, 0.f}, {720.f, 1280.f});
+  Stretch(racing);
+  racing.SetActive(false);
+  Assign(readouts, "readouts", Value(&racing));
+  UiIcon(racing, "PlaceIcon", {-320.f, 575.f}, 44.f, "emoji_events", {255, 214, 64, 255});
+  ui::Text& place = SizedText(racing, "Place", {-210.f, 575.f}, {170.f, 90.f}, 64, "");
+  place.alignment = ui::TextAnchor::MiddleLeft;
+  UiIcon(racing, "TimeIcon", {-325.f, 490.f}, 34.f, "timer");
+  ui::Text& raceTime = SizedText(racing, "Time", {-215.f, 490.f}, {180.f, 50.f}, 34, "");
+  raceTime.alignment = ui::TextAnchor::MiddleLeft;
+  for (const auto& readout : racing.Children()) AnchorAt(*readout, {0.f, 1.f});
+  Assign(readouts, "standings", Value(static_cast<Component*>(board.GetComponent<Leaderboard>())));
+  Assign(readouts, "clock", Value(static_cast<Component*>(&clock)));
+  Assign(readouts, "placeText", Value(&place.gameObject()));
+  Assign(readouts, "timeText", Value(&raceTime.gameObject()));
+  BuildMinimap(hud, *track);
+
+  auto& standings = *board.GetComponent<Leaderboard>();
+  GameObject& victory = ResultPanelOf(canvas, "Victory", "Victory", standings, clock);
+  ui::Text& winDollar = SizedText(victory, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$0");
+  SizedText(victory, "RewardNext", {0.f, 215.f}, {620.f, 40.f}, 24,
+            "A reward waits after the race");
+  UiButton(victory, "WinGo", {0.f, -280.f}, panel, "WinGo");
+  UiButton(victory, "Replay", {-160.f, -400.f}, gc, "WatchReplay");
+  UiButton(victory, "MenuGo", {160.f, -400.f}, panel, "MenuGo");
   victory.SetActive(false);
-  GameObject& lose = UiChild(canvas, "Lose", {0.f, 0.f}, {720.f, 900.f});
-  ui::Text& loseDollar = UiText(lose, "Dollar", {0.f, 200.f}, "$200");
-  UiButton(lose, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
-  UiButton(lose, "Replay", {-250.f, -350.f}, gc, "WatchReplay");
-  UiButton(lose, "Menu", {250.f, -350.f}, gc, "Menu");
+  GameObject& lose = ResultPanelOf(canvas, "Lose", "Defeat", standings, clock);
+  ui::Text& loseDollar = SizedText(lose, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$200");
+  UiButton(lose, "RestartGame", {0.f, -280.f}, gc, "RestartGame");
+  UiButton(lose, "Replay", {-160.f, -400.f}, gc, "WatchReplay");
+  UiButton(lose, "Menu", {160.f, -400.f}, gc, "Menu");
   lose.SetActive(false);
-  GameObject& gameOver = UiChild(canvas, "GameOver", {0.f, 0.f}, {720.f, 900.f});
-  UiButton(gameOver, "RestartGame", {0.f, -200.f}, gc, "RestartGame");
-  UiButton(gameOver, "Menu", {250.f, -350.f}, gc, "Menu");
+  GameObject& gameOver = ResultPanelOf(canvas, "GameOver", "Time over", standings, clock);
+  UiButton(gameOver, "RestartGame", {0.f, -280.f}, gc, "RestartGame");
+  UiButton(gameOver, "Menu", {160.f, -400.f}, gc, "Menu");
   gameOver.SetActive(false);
 
   // Back on the road from the pause menu: the game resumes and the car is put back.

@@ -35,6 +35,10 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
 /// the operations of the same names of `controller`.
 GameObject& BuildPauseMenu(GameObject& canvas, Component& controller);
 
+/// Adds the hidden `Countdown` panel to `canvas`: one large figure at a time over `seconds`,
+/// and the beeps when it shows.
+GameObject& BuildCountdown(GameObject& canvas, float seconds);
+
 /// Assembles a map scene.
 void BuildRaceScene(Scene& scene, const RaceMap& map);
 

@@ -90,9 +90,9 @@ vsController& BuildVersusPanel(GameObject& canvas, GameObject& home, menu& m, Da
     close->GetComponent<ui::Button>()->onClick.push_back({&vs, "CloseVs", Value()});
 
   UiButton(vsEntry, "Search", {0.f, 0.f}, vs, "ConnectVS");
-  Assign(vs, "vslockobj", Value(&LockedButton(home, "Versus", {180.f, 0.f}, vs, "ConnectVS")));
+  Assign(vs, "vslockobj", Value(&LockedButton(home, "Versus", {180.f, 60.f}, vs, "ConnectVS")));
   Assign(vs, "arenalockobj",
-         Value(&LockedButton(home, "Arena", {0.f, -240.f}, vs, "ConnectARENA")));
+         Value(&LockedButton(home, "Arena", {0.f, -180.f}, vs, "ConnectARENA")));
   return vs;
 }
 

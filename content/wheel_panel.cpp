@@ -20,6 +20,7 @@ constexpr Color kSegmentColors[] = {
 WheelManager& BuildWheelPanel(GameObject& canvas, DailyReward& daily) {
   GameObject& panel = TitledPanel(canvas, "WheelPanel", "Prize wheel");
   GameObject& opener = OpenButton(canvas, "WheelButton", {-240.f, -520.f}, panel);
+  Pin(opener, {0.f, 0.f}, {20.f, 520.f});  // above the home screen's buttons
   GameObject& adsIcon = UiChild(opener, "AdsIcon", {110.f, 35.f}, {40.f, 40.f});
   adsIcon.AddComponent<ui::Image>().sprite = "ads_icon";
   adsIcon.SetActive(false);

@@ -1,6 +1,7 @@
 #include "content/win_scene.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/assembly.h"
@@ -65,7 +66,7 @@ void BuildWinScene(Scene& scene) {
   // The spawner with a display model of every catalogue car, kept hidden.
   GameObject& vhk = scene.CreateObject("VHK_Canvas");
   vhk.SetLayer(GameObject::kUiLayer);
-  vhk.AddComponent<ui::Canvas>();
+  ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
   Value::List cars;
   const int catalogue = CatalogueSize(scene.GetEngine().log());
@@ -89,7 +90,7 @@ void BuildWinScene(Scene& scene) {
   // The interface: headline, name, likes, the prize and its buttons.
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.SetLayer(GameObject::kUiLayer);
-  canvas.AddComponent<ui::Canvas>();
+  ScreenCanvas(canvas);
   // Under the row of Sign in and Leaderboard, which would cover a long headline.
   ui::Text& subject = UiText(canvas, "Subject", {0.f, 490.f}, "");
   ui::Text& name = UiText(canvas, "WinName", {0.f, 420.f}, "");
@@ -114,9 +115,14 @@ void BuildWinScene(Scene& scene) {
   GameObject& next = UiButton(canvas, "Continue", {0.f, -520.f}, win, "Continue").gameObject();
   next.SetActive(false);
   GameObject& menu = UiButton(canvas, "Menu", {0.f, -620.f}, win, "GoToMenu").gameObject();
+  Pin(menu, {0.5f, 0.f}, {0.f, 20.f});
   menu.SetActive(false);
-  UiButton(canvas, "Leaderboard", {280.f, 600.f}, games, "ShowLeaderBoard");
-  UiButton(canvas, "SignIn", {-280.f, 600.f}, games, "ManualGS_Login");
+  for (const auto& [control, method, side] : {std::tuple{"Leaderboard", "ShowLeaderBoard", 1.f},
+                                              std::tuple{"SignIn", "ManualGS_Login", 0.f}}) {
+    GameObject& corner = UiButton(canvas, control, {}, games, method).gameObject();
+    corner.GetComponent<ui::RectTransform>()->sizeDelta = {200.f, 80.f};
+    Pin(corner, {side, 1.f}, {side == 0.f ? 20.f : -20.f, -20.f});
+  }
 
   Assign(win, "chr", ObjectList(models));
   Assign(win, "winname", Value(&name.gameObject()));

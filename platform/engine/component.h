@@ -38,6 +38,8 @@ class Component {
 
   /// The object this component is attached to.
   GameObject& gameObject() const { return *object_; }
+  /// False for a component made on its own, not (yet) added to an object.
+  bool Attached() const { return object_ != nullptr; }
   /// The transform of that object.
   Transform& transform() const;
   /// The engine running this component's scene.

@@ -1,6 +1,7 @@
 #pragma once
 // Screen, application and audio-mixer state: what the game sets and the front end applies.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/math.h"
 
 namespace tdk {
 
@@ -38,6 +41,17 @@ struct Screen {
   int vSyncCount = 1;                                           ///< 0: off, 1: every refresh
   bool cursorVisible = true;                                    ///< mouse cursor shown
   CursorLockMode cursorLockMode = CursorLockMode::None;         ///< held in the window or free
+  /// Pixels at the left, bottom, right and top edges that a notch or a rounded corner may
+  /// hide; interface content anchored to the safe area keeps clear of them.
+  float safeMargin[4] = {0.f, 0.f, 0.f, 0.f};
+
+  /// The part of the screen clear of the safe margin, pixels with the origin bottom-left.
+  Rect SafeArea() const {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float left = std::min(safeMargin[0], w), bottom = std::min(safeMargin[1], h);
+    return {left, bottom, std::max(0.f, w - left - safeMargin[2]),
+            std::max(0.f, h - bottom - safeMargin[3])};
+  }
 
   /// Sets the resolution and full-screen mode together.
   void SetResolution(int w, int h, bool full) {

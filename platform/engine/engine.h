@@ -124,6 +124,7 @@ class Engine {
   Input& input() { return input_; }
   /// Screen state.
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   /// Application services.
   Application& application() { return application_; }
   /// The audio mixer.

@@ -1,5 +1,7 @@
 #include "platform/engine/game_object.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene.h"
@@ -90,6 +92,19 @@ GameObject& GameObject::CreateChild(std::string name) {
   child->RefreshActive(activeInHierarchy_);
   children_.push_back(std::move(child));
   return ref;
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+  if (parent_ == nullptr && scene_ == nullptr) return;
+  auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
+  const auto it =
+      std::find_if(siblings.begin(), siblings.end(),
+                   [this](const std::unique_ptr<GameObject>& o) { return o.get() == this; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  siblings.erase(it);
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())),
+                  std::move(self));
 }
 
 void GameObject::SetParent(GameObject* parent) {

@@ -109,6 +109,9 @@ class GameObject {
   GameObject& CreateChild(std::string name);
   /// Moves this object under `parent` (nullptr: a root of its scene), keeping local values.
   void SetParent(GameObject* parent);
+  /// Moves the object to `index` among its siblings (clamped): later siblings draw and take
+  /// touches over earlier ones.
+  void SetSiblingIndex(std::size_t index);
   /// Descendant by relative path "A/B" (inactive ones too), nullptr if absent.
   GameObject* FindChild(std::string_view path) const;
   /// Path from the root of its scene, "Canvas/Panel/Button".

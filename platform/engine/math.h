@@ -16,6 +16,20 @@ struct Vec2 {
   friend bool operator==(Vec2 a, Vec2 b) = default;
 };
 
+/// Axis-aligned rectangle: lower-left corner and size (interface and screen rectangles).
+struct Rect {
+  float x = 0.f;       ///< left edge
+  float y = 0.f;       ///< bottom edge
+  float width = 0.f;   ///< extent to the right
+  float height = 0.f;  ///< extent upwards
+  float Right() const { return x + width; }
+  float Top() const { return y + height; }
+  Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  /// True when `p` lies inside or on the edge.
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= Right() && p.y >= y && p.y <= Top(); }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 /// 3D vector (positions, directions, scales).
 struct Vec3 {
   float x = 0.f;  ///< right

@@ -38,11 +38,15 @@ void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Val
 
 void Canvas::Bind(Binder<Canvas>& b) {
   b.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 float Canvas::Scale(int screenWidth, int screenHeight) const {
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                    static_cast<float>(screenHeight) / referenceResolution.y);
   // Logarithmic blend of the width and height ratios, so neither axis dominates.
   const float w = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float h = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
@@ -67,22 +71,52 @@ Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPoint, int screenWidth, int
 }
 
 void RectTransform::Bind(Binder<RectTransform>& b) {
-  b.Field("anchoredPosition", &RectTransform::anchoredPosition)
+  b.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-Vec2 RectTransform::CanvasCenter() const {
-  Vec2 center = anchoredPosition;
-  for (const GameObject* o = gameObject().Parent(); o != nullptr; o = o->Parent()) {
-    if (o->GetComponent<Canvas>() != nullptr) break;
-    if (const auto* r = o->GetComponent<RectTransform>()) center = center + r->anchoredPosition;
-  }
-  return center;
+Rect RectTransform::PlaceIn(const Rect& parent, float scale) const {
+  const float left = parent.x + parent.width * anchorMin.x;
+  const float right = parent.x + parent.width * anchorMax.x;
+  const float bottom = parent.y + parent.height * anchorMin.y;
+  const float top = parent.y + parent.height * anchorMax.y;
+  const float width = right - left + sizeDelta.x * scale;
+  const float height = top - bottom + sizeDelta.y * scale;
+  const float pivotX = left + (right - left) * pivot.x + anchoredPosition.x * scale;
+  const float pivotY = bottom + (top - bottom) * pivot.y + anchoredPosition.y * scale;
+  return {pivotX - width * pivot.x, pivotY - height * pivot.y, width, height};
 }
 
-bool RectTransform::Contains(Vec2 p) const {
-  const Vec2 c = CanvasCenter();
-  return std::fabs(p.x - c.x) <= sizeDelta.x * 0.5f && std::fabs(p.y - c.y) <= sizeDelta.y * 0.5f;
+Vec2 RectTransform::CanvasCenter() const {
+  const Engine* engine = gameObject().GetEngine();
+  const Screen screen = engine != nullptr ? engine->screen() : Screen{};
+  const Canvas* canvas = CanvasOf(gameObject());
+  const std::optional<Rect> rect = ScreenRect(gameObject(), screen);
+  if (canvas == nullptr || !rect) return anchoredPosition;
+  return ScreenToCanvas(*canvas, rect->Center(), screen.width, screen.height);
+}
+
+Rect ChildRect(const GameObject& o, const Rect& parent, float scale, const Screen& screen) {
+  if (o.GetComponent<Canvas>() != nullptr)
+    return {0.f, 0.f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  const Rect frame = o.GetComponent<SafeArea>() != nullptr ? screen.SafeArea() : parent;
+  const auto* rect = o.GetComponent<RectTransform>();
+  return rect != nullptr ? rect->PlaceIn(frame, scale) : frame;
+}
+
+std::optional<Rect> ScreenRect(const GameObject& o, const Screen& screen) {
+  const Canvas* canvas = CanvasOf(o);
+  if (canvas == nullptr) return std::nullopt;
+  std::vector<const GameObject*> chain;
+  for (const GameObject* p = &o; p != &canvas->gameObject(); p = p->Parent()) chain.push_back(p);
+  const float scale = canvas->Scale(screen.width, screen.height);
+  Rect rect = ChildRect(canvas->gameObject(), {}, scale, screen);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    rect = ChildRect(**it, rect, scale, screen);
+  return rect;
 }
 
 void Graphic::Bind(Binder<Graphic>& b) {
@@ -93,7 +127,10 @@ void Text::Bind(Binder<Text>& b) {
   b.Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
-      .Field("alignment", &Text::alignment);
+      .Field("alignment", &Text::alignment)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
 }
 
 void Image::Bind(Binder<Image>& b) {
@@ -266,34 +303,58 @@ const Canvas* CanvasOf(const GameObject& o) {
   return nullptr;
 }
 
-GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
-  GameObject* hit = nullptr;
-  int hitOrder = 0;
-  const Screen& screen = engine.screen();
+namespace {
+
+// Collects, in drawing order, the touch-taking objects under `p` in `o`'s subtree; `parent` is
+// the rectangle `o` is placed in.
+void CollectHits(const GameObject& o, const Rect& parent, float scale, const Screen& screen, Vec2 p,
+                 std::vector<GameObject*>& hits) {
+  if (!o.ActiveSelf()) return;
+  const Rect rect = ChildRect(o, parent, scale, screen);
+  if (o.Layer() == GameObject::kUiLayer && o.GetComponent<Canvas>() == nullptr) {
+    // A list shows its content only inside its own rectangle; what scrolled out is hidden.
+    if (o.GetComponent<ScrollRect>() != nullptr && !rect.Contains(p)) return;
+    const auto* graphic = o.GetComponent<Graphic>();
+    if (graphic != nullptr && o.GetComponent<RectTransform>() != nullptr &&
+        graphic->raycastTarget && graphic->Enabled() && rect.Contains(p))
+      hits.push_back(const_cast<GameObject*>(&o));
+  }
+  for (const auto& child : o.Children()) {
+    // A canvas inside a canvas takes touches in its own turn, by its own sorting order.
+    if (child->GetComponent<Canvas>() == nullptr) CollectHits(*child, rect, scale, screen, p, hits);
+  }
+}
+
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(Engine& engine, Vec2 screenPoint) const {
+  std::vector<const Canvas*> canvases;
   engine.ForEachObject(false, [&](GameObject& o) {
-    const Canvas* canvas = o.GetComponent<Canvas>();
-    if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return true;
-    if (hit != nullptr && canvas->sortingOrder < hitOrder) return true;
-    const Vec2 p = ScreenToCanvas(*canvas, screenPoint, screen.width, screen.height);
-    // Later objects in the tree are drawn over earlier ones: the last hit is on top.
-    o.Walk([&](const GameObject& w) {
-      if (!w.ActiveInHierarchy()) return false;
-      if (w.Layer() != GameObject::kUiLayer) return true;
-      const auto* rect = w.GetComponent<RectTransform>();
-      // A list shows its content only inside its own rectangle; what scrolled out is hidden.
-      if (rect != nullptr && w.GetComponent<ScrollRect>() != nullptr && !rect->Contains(p))
-        return false;
-      const auto* graphic = w.GetComponent<Graphic>();
-      if (graphic != nullptr && rect != nullptr && graphic->raycastTarget &&
-          graphic->IsActiveAndEnabled() && rect->Contains(p)) {
-        hit = const_cast<GameObject*>(&w);
-        hitOrder = canvas->sortingOrder;
-      }
-      return true;
-    });
+    if (const auto* c = o.GetComponent<Canvas>(); c != nullptr && c->IsActiveAndEnabled())
+      canvases.push_back(c);
     return true;
   });
-  return hit;
+  // Drawn lowest sorting order first, and later objects over earlier ones.
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  const Screen& screen = engine.screen();
+  std::vector<GameObject*> hits;
+  for (const Canvas* canvas : canvases) {
+    const GameObject& root = canvas->gameObject();
+    const float scale = canvas->Scale(screen.width, screen.height);
+    const Rect full = ChildRect(root, {}, scale, screen);
+    for (const auto& child : root.Children())
+      if (child->GetComponent<Canvas>() == nullptr)
+        CollectHits(*child, full, scale, screen, screenPoint, hits);
+  }
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+GameObject* EventSystem::Raycast(Engine& engine, Vec2 screenPoint) const {
+  const std::vector<GameObject*> hits = RaycastAll(engine, screenPoint);
+  return hits.empty() ? nullptr : hits.front();
 }
 
 bool EventSystem::FirstTouchOffInterface(Engine& engine) const {
@@ -315,6 +376,43 @@ void PressWorld(Engine& engine, Vec2 screenPoint) {
 
 }  // namespace
 
+namespace {
+
+// The list drawn over the others: the last of the topmost canvas that shows one.
+ScrollRect* TopmostList(Engine& engine) {
+  ScrollRect* top = nullptr;
+  int order = 0;
+  engine.ForEachObject(false, [&](GameObject& o) {
+    auto* list = o.GetComponent<ScrollRect>();
+    const Canvas* canvas = list != nullptr ? CanvasOf(o) : nullptr;
+    if (canvas != nullptr && list->Enabled() && canvas->IsActiveAndEnabled() &&
+        (top == nullptr || canvas->sortingOrder >= order)) {
+      top = list;
+      order = canvas->sortingOrder;
+    }
+    return true;
+  });
+  return top;
+}
+
+// Arrow keys step the list on top, page keys move it by its own height.
+void ScrollByKeys(Engine& engine) {
+  const Input& input = engine.input();
+  const int step = (input.GetKeyDown("DownArrow") ? 1 : 0) - (input.GetKeyDown("UpArrow") ? 1 : 0);
+  const int page = (input.GetKeyDown("PageDown") ? 1 : 0) - (input.GetKeyDown("PageUp") ? 1 : 0);
+  if (step == 0 && page == 0) return;
+  ScrollRect* list = TopmostList(engine);
+  if (list == nullptr) return;
+  // The list lies on a canvas (TopmostList picks no other), so it has a place on screen.
+  const Screen& screen = engine.screen();
+  const float height = ScreenRect(list->gameObject(), screen)->height /
+                       CanvasOf(list->gameObject())->Scale(screen.width, screen.height);
+  list->Scroll({0.f, static_cast<float>(step) * list->scrollSensitivity +
+                         static_cast<float>(page) * height});
+}
+
+}  // namespace
+
 void EventSystem::Process(Engine& engine) {
   // A wheel step up brings what lies above into view, so the content moves down.
   if (const float wheel = engine.input().GetAxis("Mouse ScrollWheel"); wheel != 0.f) {
@@ -323,6 +421,7 @@ void EventSystem::Process(Engine& engine) {
       scroll->Scroll({0.f, -wheel * scroll->scrollSensitivity});
     }
   }
+  ScrollByKeys(engine);
   for (const Touch& t : engine.input().Touches()) {
     if (t.fingerId != 0) continue;  // the interface follows the first finger only
     switch (t.phase) {
@@ -334,13 +433,9 @@ void EventSystem::Process(Engine& engine) {
         pressed_ = hit;
         dragging_ = Handler<ScrollRect>(hit);
         if (auto* slider = Handler<Slider>(hit); slider != nullptr && slider->IsUsable()) {
-          const auto* rect = slider->gameObject().GetComponent<RectTransform>();
-          const Canvas* canvas = CanvasOf(slider->gameObject());
-          if (rect != nullptr && canvas != nullptr && rect->sizeDelta.x > 0.f) {
-            const Vec2 p =
-                ScreenToCanvas(*canvas, t.position, engine.screen().width, engine.screen().height);
-            const float left = rect->CanvasCenter().x - rect->sizeDelta.x * 0.5f;
-            const float f = std::clamp((p.x - left) / rect->sizeDelta.x, 0.f, 1.f);
+          const std::optional<Rect> rect = ScreenRect(slider->gameObject(), engine.screen());
+          if (rect && rect->width > 0.f) {
+            const float f = std::clamp((t.position.x - rect->x) / rect->width, 0.f, 1.f);
             slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * f);
           }
         }

@@ -2,10 +2,12 @@
 // The interface widget model: canvases and widgets are components on interface-layer
 // objects; the event system turns touches into clicks, drags and slides.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/device.h"
 #include "platform/engine/math.h"
 #include "platform/engine/reflection.h"
 
@@ -34,32 +36,61 @@ std::string BindingName(const Binding& binding);
 /// Runs every binding of a list; `dynamic` is passed to operations that take one value.
 void RunBindings(Engine& engine, const std::vector<Binding>& bindings, const Value& dynamic);
 
+/// How a canvas scales its reference size to the screen.
+enum class ScreenMatchMode {
+  MatchWidthOrHeight = 0,  ///< a blend of the width and height ratios
+  Expand = 1,              ///< the smaller ratio: the whole reference size stays on screen
+};
+
 /// Root of an interface tree; its enabled flag switches the whole tree's drawing and input.
 class Canvas : public Behaviour<Canvas> {
  public:
   static constexpr std::string_view kTypeName = "Canvas";
   static void Bind(Binder<Canvas>& b);
   Vec2 referenceResolution{720.f, 1280.f};  ///< design size the layout is authored in
-  float matchWidthOrHeight = 0.5f;          ///< 0 scale by width, 1 by height
-  int sortingOrder = 0;                     ///< higher draws (and hits) on top
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;  ///< how it scales
+  float matchWidthOrHeight = 0.5f;  ///< 0 scale by width, 1 by height (MatchWidthOrHeight)
+  int sortingOrder = 0;             ///< higher draws (and hits) on top
 
   /// Canvas units per screen pixel inverse: screen = canvas × Scale.
   float Scale(int screenWidth, int screenHeight) const;
 };
 
-/// Placement of an interface object: centre relative to its parent's centre, and size.
+/// Placement of an interface object inside its parent's rectangle, as the engine the game
+/// was written for places it: the anchors are fractions of the parent's rectangle; where
+/// they meet, `sizeDelta` is the size and `anchoredPosition` the pivot's offset from them;
+/// where they differ the object stretches between them and `sizeDelta` is what it has more.
+/// The defaults centre an object on its parent's centre, at `sizeDelta`.
 class RectTransform : public Behaviour<RectTransform> {
  public:
   static constexpr std::string_view kTypeName = "RectTransform";
   static void Bind(Binder<RectTransform>& b);
-  Vec2 anchoredPosition;        ///< centre offset from the parent's centre, canvas units
-  Vec2 sizeDelta{100.f, 30.f};  ///< width and height, canvas units
+  Vec2 anchorMin{0.5f, 0.5f};   ///< lower-left anchor, fractions of the parent
+  Vec2 anchorMax{0.5f, 0.5f};   ///< upper-right anchor, fractions of the parent
+  Vec2 pivot{0.5f, 0.5f};       ///< the point of the object its position places, fractions
+  Vec2 anchoredPosition;        ///< the pivot's offset from the anchors, canvas units
+  Vec2 sizeDelta{100.f, 30.f};  ///< size beyond the anchors' span, canvas units
 
-  /// Centre in canvas space (sum of the offsets up to the canvas).
+  /// The rectangle inside `parent` (pixels) at `scale` pixels per canvas unit.
+  Rect PlaceIn(const Rect& parent, float scale) const;
+  /// Centre in canvas space: canvas units from the screen's centre, y up.
   Vec2 CanvasCenter() const;
-  /// True when a canvas-space point lies inside.
-  bool Contains(Vec2 canvasPoint) const;
 };
+
+/// Marks an object whose anchors measure the screen's safe area instead of its parent's
+/// rectangle, so what it holds keeps clear of notches and rounded corners.
+class SafeArea : public Behaviour<SafeArea> {
+ public:
+  static constexpr std::string_view kTypeName = "SafeArea";
+  static void Bind(Binder<SafeArea>&) {}
+};
+
+/// The rectangle of `o` (pixels) when its parent's is `parent`: a canvas covers the screen,
+/// an object without a RectTransform takes its parent's.
+Rect ChildRect(const GameObject& o, const Rect& parent, float scale, const Screen& screen);
+/// Where `o` lies on the screen: pixels, origin bottom-left; nullopt off any canvas. The one
+/// measure drawing, touches and the driver all place interface objects by.
+std::optional<Rect> ScreenRect(const GameObject& o, const Screen& screen);
 
 /// Base of drawable widgets.
 class Graphic : public Behaviour<Graphic> {
@@ -91,6 +122,11 @@ class Text : public Behaviour<Text, Graphic> {
   std::string text;                                 ///< what it shows
   int fontSize = 28;                                ///< canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;  ///< placement in the rectangle
+  /// Ignores `fontSize` for the largest size from resizeTextMaxSize down to resizeTextMinSize
+  /// at which the whole text fits its rectangle; what still does not fit ends in "…".
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;  ///< best fit's smallest size, canvas units
+  int resizeTextMaxSize = 40;  ///< best fit's largest size, canvas units
   Text() { raycastTarget = false; }
 };
 
@@ -217,6 +253,8 @@ class EventSystem {
   void BeginEditing(InputField& field);
   /// Topmost interface object under a screen point that takes touches, nullptr if none.
   GameObject* Raycast(Engine& engine, Vec2 screenPoint) const;
+  /// Every interface object under a screen point that takes touches, topmost first.
+  std::vector<GameObject*> RaycastAll(Engine& engine, Vec2 screenPoint) const;
   /// True when the screen point is over an interface object (what the cameras test).
   bool IsOverInterface(Engine& engine, Vec2 screenPoint) const {
     return Raycast(engine, screenPoint) != nullptr;

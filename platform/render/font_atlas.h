@@ -1,27 +1,24 @@
 #pragma once
-// The interface's font: every glyph the game's languages need, rasterised once at start-up
+// A font's glyphs for every character the game's languages need, rasterised once at start-up
 // into one single-channel picture, so a whole canvas of text draws from one texture.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/utf8.h"
+
 namespace tdk::render {
 
-/// Where DejaVu Sans, the text face, lives on a Debian system.
-inline constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-/// Where League Spartan Bold, the title face, lives on a Debian system.
-inline constexpr std::string_view kTitleFont =
-    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
-
-/// Stands for bytes that are not valid UTF-8 and for characters the font lacks.
-inline constexpr char32_t kReplacement = 0xFFFD;
-
-/// Code points of a UTF-8 text; each invalid, overlong or truncated sequence and each
-/// surrogate becomes one kReplacement.
-std::u32string DecodeUtf8(std::string_view text);
+/// The icon font, and the table of its icons' names, from Debian's Material Design icons.
+inline constexpr std::string_view kIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+inline constexpr std::string_view kIconNames =
+    "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
 
 /// One glyph, in atlas pixels at the atlas's pixel size.
 struct Glyph {
@@ -35,15 +32,35 @@ struct Glyph {
 class FontAtlas {
  public:
   /// Glyph height the atlas is rasterised at; drawing scales from it.
-  static constexpr int kPixelSize = 48;
+  static constexpr int kPixelSize = font::kPixelSize;
 
-  /// Rasterises the font at `path`; throws std::runtime_error when it cannot be read.
-  explicit FontAtlas(const std::string& path = std::string(kDefaultFont));
+  /// Icon height in the atlas; icons are drawn larger than text, so they get more pixels.
+  static constexpr int kIconPixelSize = 64;
+  /// Icons the atlas keeps room for; an icon past them is not drawn.
+  static constexpr int kIconRoom = 60;
+
+  /// Rasterises, from the font at `path`, the characters `face` covers (the text face: every
+  /// character the game's languages need); throws std::runtime_error when it cannot be read.
+  /// Icons come from `iconFont`, named as `iconNames` lists them; without either (an empty
+  /// path: a face that draws no icons), none is found and no room is kept for them.
+  explicit FontAtlas(const std::string& path = std::string(font::File()),
+                     font::Face face = font::Face::Text,
+                     const std::string& iconFont = std::string(kIconFont),
+                     const std::string& iconNames = std::string(kIconNames));
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
 
   /// The glyph of `c`, or the replacement glyph when the font has none.
   const Glyph& Find(char32_t c) const;
   /// True when `c` has a glyph of its own.
   bool Has(char32_t c) const { return glyphs_.count(c) != 0; }
+  /// The icon called `name` ("directions_car"), put into the atlas the first time it is
+  /// asked for (which changes Pixels and the version); nullptr for a name the icon font lacks
+  /// or once the room for icons is full. Its bitmap is at kIconPixelSize.
+  const Glyph* Icon(std::string_view name);
+  /// Grows each time an icon is added to the pixels, so a copy of them knows it is stale.
+  int Version() const { return version_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -55,7 +72,13 @@ class FontAtlas {
   float Ascender() const { return ascender_; }
 
  private:
+  struct IconFace;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<std::string, char32_t> iconCodes_;
+  std::unordered_map<std::string, Glyph> icons_;
+  std::unique_ptr<IconFace> iconFace_;
+  int iconShelf_ = 0;  // first atlas row of the icons' room
+  int version_ = 0;
   const Glyph* fallback_ = nullptr;
   std::vector<std::uint8_t> pixels_;
   int width_ = 1024;

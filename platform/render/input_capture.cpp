@@ -75,6 +75,8 @@ std::string KeyName(SDL_Keycode key) {
     case SDLK_DOWN: return "DownArrow";
     case SDLK_LEFT: return "LeftArrow";
     case SDLK_RIGHT: return "RightArrow";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_PAGEDOWN: return "PageDown";
     case SDLK_LSHIFT: return "LeftShift";
     case SDLK_RSHIFT: return "RightShift";
     case SDLK_LCTRL: return "LeftControl";

@@ -4,13 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/text_layout.h"
 #include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
@@ -37,9 +39,6 @@ enum Shape : int {
   kFlat = 9,     // a rounded box in one colour
   kPicture = 10  // a cell of the picture book, drawn by its own program
 };
-
-// Texts this large, and the labels of buttons, are set in the title face.
-constexpr int kTitleSize = 40;
 
 struct Vertex {
   float x, y;  // pixels, origin bottom-left
@@ -86,6 +85,15 @@ constexpr Color kFieldBack{238, 238, 244, 255};
 constexpr Color kFieldText{20, 20, 30, 255};
 constexpr Color kPedal{255, 255, 255, 70};
 constexpr Color kPedalHeld{255, 255, 255, 150};
+constexpr Color kPedalIcon{255, 255, 255, 210};
+
+// A picture named "icon:NAME" is the icon NAME of the icon font.
+constexpr std::string_view kIconPrefix = "icon:";
+
+std::string_view IconName(const std::string& sprite) {
+  return sprite.starts_with(kIconPrefix) ? std::string_view(sprite).substr(kIconPrefix.size())
+                                         : std::string_view();
+}
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 255.f)); }
 
@@ -124,7 +132,6 @@ SpriteLook LookOf(const std::string& sprite, Color role) {
   if (sprite == "wheel") return {kDisc, {200, 200, 210, 255}};
   if (sprite == "control-Wheel") return {kSteering, {225, 225, 235, 255}};
   if (sprite == "highlight") return {kSolid, {255, 220, 80, 90}};
-  if (sprite.starts_with("lamp-")) return {kDisc, {255, 170, 30, 255}};
   static constexpr Color kPictures[] = {{70, 130, 180, 255}, {180, 90, 60, 255},
                                         {90, 160, 90, 255},  {150, 90, 170, 255},
                                         {190, 160, 60, 255}, {60, 150, 150, 255}};
@@ -234,19 +241,14 @@ const GameObject* PressedButton(const GameObject* pressed) {
   return nullptr;
 }
 
-struct Line {
-  std::size_t begin, end;  // code points
-  float width;             // atlas pixels
-};
-
 }  // namespace
 
 // The title face; the text face stands in on a machine without it.
 FontAtlas TitleFace() {
   try {
-    return FontAtlas(std::string(kTitleFont));
+    return FontAtlas(std::string(font::File(font::Face::Title)), font::Face::Title, "", "");
   } catch (const std::runtime_error&) {
-    return FontAtlas();
+    return FontAtlas(std::string(font::File()), font::Face::Text, "", "");
   }
 }
 
@@ -280,6 +282,7 @@ struct UiPass::Impl {
   Shader shader{kVertexShader, kFragmentShader};
   Shader pictureShader{kVertexShader, kPictureFragmentShader};
   GLuint vao = 0, vbo = 0, atlas = 0;
+  int atlasVersion = 0;  // the font's version the texture holds
 
   struct Batch {
     Clip clip;
@@ -297,7 +300,7 @@ struct UiPass::Impl {
 
   // The frame being drawn.
   float scale = 1.f;
-  float centerX = 0.f, centerY = 0.f;
+  Screen screen;
   float now = 0.f;
   const GameObject* pressedButton = nullptr;
   const ui::InputField* editing = nullptr;  // the box the keyboard types into
@@ -305,6 +308,8 @@ struct UiPass::Impl {
 
   Impl();
   ~Impl();
+  // Hands the text face's pixels to the texture again once icons were added to them.
+  void RefreshIcons();
 
   // `turn`: degrees clockwise about the box's centre.
   void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
@@ -312,21 +317,21 @@ struct UiPass::Impl {
   // A box with rounded corners and a frame of `frame` pixels; `raised` shades its face, lit
   // from above, or from below when the frame is below zero.
   void Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame, bool raised);
-  Box Place(const ui::RectTransform& rect) const;
-  void Visit(const GameObject& o, Clip clip, bool dim);
+  // `parent`: the rectangle `o` is placed in.
+  void Visit(const GameObject& o, const Rect& parent, Clip clip, bool dim);
   void DrawObject(const GameObject& o, const Box& box, const Clip& clip, bool dim);
   void DrawImage(const GameObject& o, const ui::Image& image, const Box& box, const Clip& clip,
                  bool dim);
+  // Draws icon `name` centred in `box`, as large as `share` of its shorter side; nothing when
+  // the icon font lacks it.
+  void DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c, float share,
+                float turn = 0.f);
   void DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip, bool dim);
   void DrawToggle(const ui::Toggle& toggle, const Box& box, const Clip& clip, bool dim);
   void DrawField(const ui::InputField& field, const Box& box, const Clip& clip, bool dim);
-  std::vector<Line> Layout(const FontAtlas& face, const std::u32string& text, float k,
-                           float maxWidth) const;
-  // Draws `text` at `px` pixels high, placed in `box` as `anchor` says, in the title face or
-  // the text face; wrapped at its width unless it is one line that scrolls (a field's),
-  // whose end is given in `endX`.
-  void DrawText(const std::string& text, float px, const Box& box, const Clip& clip, Color color,
-                ui::TextAnchor anchor, bool title = false, float* endX = nullptr);
+  // Draws laid-out lines in `box` as `anchor` says; the last line's end goes to `endX`.
+  void DrawText(const ui::TextLayout& layout, const Box& box, const Clip& clip, Color color,
+                ui::TextAnchor anchor, float* endX = nullptr);
   // Fills vertices and batches with every enabled canvas of the frame.
   void LayOutCanvases(tdk::Engine& engine);
 };
@@ -359,6 +364,18 @@ UiPass::Impl::Impl() {
   glBindVertexArray(0);
 
   atlas = AtlasTexture(font, titleFont);
+  atlasVersion = font.Version();
+}
+
+void UiPass::Impl::RefreshIcons() {
+  // The icons live in the text face's part, at the top of the shared texture.
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.Width(), font.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                  font.Pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  atlasVersion = font.Version();
 }
 
 UiPass::Impl::~Impl() {
@@ -413,20 +430,11 @@ void UiPass::Impl::Rounded(const Box& b, const Clip& clip, Color c, float corner
   }
 }
 
-Box UiPass::Impl::Place(const ui::RectTransform& rect) const {
-  const Vec2 c = rect.CanvasCenter();
-  const float x = centerX + c.x * scale;
-  const float y = centerY + c.y * scale;
-  const float hw = rect.sizeDelta.x * scale * 0.5f;
-  const float hh = rect.sizeDelta.y * scale * 0.5f;
-  return {x - hw, y - hh, x + hw, y + hh};
-}
-
-void UiPass::Impl::Visit(const GameObject& o, Clip clip, bool dim) {
+void UiPass::Impl::Visit(const GameObject& o, const Rect& parent, Clip clip, bool dim) {
   if (!o.ActiveSelf()) return;
-  const auto* rect = o.GetComponent<ui::RectTransform>();
-  if (o.Layer() == GameObject::kUiLayer && rect != nullptr) {
-    const Box box = Place(*rect);
+  const Rect rect = ui::ChildRect(o, parent, scale, screen);
+  if (o.Layer() == GameObject::kUiLayer && o.GetComponent<ui::RectTransform>() != nullptr) {
+    const Box box{rect.x, rect.y, rect.Right(), rect.Top()};
     DrawObject(o, box, clip, dim);
     if (o.GetComponent<ui::ScrollRect>() != nullptr) clip = Intersect(clip, box);
     if (const auto* s = o.GetComponent<ui::Selectable>())
@@ -434,7 +442,7 @@ void UiPass::Impl::Visit(const GameObject& o, Clip clip, bool dim) {
   }
   for (const auto& child : o.Children()) {
     // A canvas inside a canvas draws in its own turn, by its own sorting order.
-    if (child->GetComponent<ui::Canvas>() == nullptr) Visit(*child, clip, dim);
+    if (child->GetComponent<ui::Canvas>() == nullptr) Visit(*child, rect, clip, dim);
   }
 }
 
@@ -450,9 +458,8 @@ void UiPass::Impl::DrawObject(const GameObject& o, const Box& box, const Clip& c
   }
   if (const auto* text = o.GetComponent<ui::Text>(); text != nullptr && text->Enabled()) {
     const Color c = dim ? Greyed(text->color) : text->color;
-    const bool label = o.Parent() != nullptr && o.Parent()->GetComponent<ui::Button>() != nullptr;
-    DrawText(text->text, static_cast<float>(text->fontSize) * scale, box, clip, c, text->alignment,
-             label || text->fontSize >= kTitleSize);
+    DrawText(ui::LayOutText(*text, box.Width(), box.Height(), scale), box, clip, c,
+             text->alignment);
   }
 }
 
@@ -473,6 +480,7 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
   };
   if (const auto* button = o.GetComponent<ui::Button>()) {
     const bool off = dim || !button->interactable || !button->Enabled();
+    const std::string_view icon = IconName(image.sprite);
     if (picture) {
       const bool held = !off && pressedButton == &o;
       const Color white{255, 255, 255, 255};
@@ -483,7 +491,7 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
              held);
       return;
     }
-    Color face = Tinted(image.color, LookOf(image.sprite, kButton).color);
+    Color face = Tinted(image.color, icon.empty() ? LookOf(image.sprite, kButton).color : kButton);
     const bool held = !off && pressedButton == &o;
     if (off)
       face = Greyed(face);
@@ -492,11 +500,21 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
     // Held down, the face is lit from below, as if pushed in.
     const float frame = std::max(1.f, kButtonFrame * scale);
     Rounded(b, clip, face, kButtonCorner * scale, held ? -frame : frame, true);
+    if (!icon.empty()) DrawIcon(icon, b, clip, off ? Greyed(kFieldBack) : kFieldBack, 0.62f);
     return;
   }
   if (const auto* pedal = o.GetComponent<kit::TouchButton>()) {
     Rounded(b, clip, Tinted(image.color, pedal->pressed ? kPedalHeld : kPedal),
             kButtonCorner * scale, std::max(1.f, kButtonFrame * scale), true);
+    if (const std::string_view icon = IconName(image.sprite); !icon.empty())
+      DrawIcon(icon, b, clip, kPedalIcon, 0.75f);
+    return;
+  }
+  const auto* wheel = o.GetComponent<kit::SteeringWheel>();
+  const float turn = wheel != nullptr ? wheel->angle : 0.f;
+  // An icon takes its colour as tinted, white too.
+  if (const std::string_view icon = IconName(image.sprite); !icon.empty()) {
+    DrawIcon(icon, b, clip, dim ? Greyed(image.color) : image.color, 1.f, turn);
     return;
   }
   if (picture) {
@@ -514,9 +532,24 @@ void UiPass::Impl::DrawImage(const GameObject& o, const ui::Image& image, const 
     Rounded(b, clip, c, kPanelCorner * scale, std::max(1.f, kPanelFrame * scale), false);
     return;
   }
-  const auto* wheel = o.GetComponent<kit::SteeringWheel>();
-  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f},
-       wheel != nullptr ? wheel->angle : 0.f);
+  Quad(look.shape == kSolid ? b : Square(b), clip, c, look.shape, {0.f, 0.f, 1.f, 1.f}, turn);
+}
+
+void UiPass::Impl::DrawIcon(std::string_view name, const Box& box, const Clip& clip, Color c,
+                            float share, float turn) {
+  const Glyph* g = font.Icon(name);
+  if (g == nullptr) return;
+  const float k =
+      std::min(box.Width(), box.Height()) * share / static_cast<float>(FontAtlas::kIconPixelSize);
+  const float cx = (box.x0 + box.x1) * 0.5f, cy = (box.y0 + box.y1) * 0.5f;
+  const float hw = static_cast<float>(g->width) * k * 0.5f;
+  const float hh = static_cast<float>(g->height) * k * 0.5f;
+  // The shared texture, as DrawText reads it: the text face's atlas, icons with it, on top.
+  const float w = static_cast<float>(std::max(font.Width(), titleFont.Width()));
+  const float h = static_cast<float>(font.Height() + titleFont.Height());
+  const Box uv{static_cast<float>(g->x) / w, static_cast<float>(g->y + g->height) / h,
+               static_cast<float>(g->x + g->width) / w, static_cast<float>(g->y) / h};
+  Quad({cx - hw, cy - hh, cx + hw, cy + hh}, clip, c, kGlyph, uv, turn);
 }
 
 void UiPass::Impl::DrawSlider(const ui::Slider& slider, const Box& box, const Clip& clip,
@@ -557,8 +590,8 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   const Clip inside = Intersect(clip, {inner.x0, box.y0, inner.x1 + 2.f, box.y1});
   const float px = box.Height() * 0.5f;
   float endX = inner.x0;
-  DrawText(field.text, px, inner, inside, off ? Greyed(kFieldText) : kFieldText,
-           ui::TextAnchor::MiddleLeft, false, &endX);
+  DrawText(ui::LayOutLine(field.text, px), inner, inside, off ? Greyed(kFieldText) : kFieldText,
+           ui::TextAnchor::MiddleLeft, &endX);
   // The caret blinks at the end of the text while the field is being typed in.
   if (editing == &field && !off && std::fmod(now, 1.f) < 0.5f) {
     const float cy = (box.y0 + box.y1) * 0.5f;
@@ -567,72 +600,26 @@ void UiPass::Impl::DrawField(const ui::InputField& field, const Box& box, const 
   }
 }
 
-std::vector<Line> UiPass::Impl::Layout(const FontAtlas& face, const std::u32string& text, float k,
-                                       float maxWidth) const {
-  std::vector<Line> lines;
-  const float limit = maxWidth / k;
-  std::size_t begin = 0;
-  float width = 0.f;
-  std::size_t space = std::u32string::npos;  // last space on the line
-  float beforeSpace = 0.f;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\n') {
-      lines.push_back({begin, i, width});
-      begin = i + 1, width = 0.f, space = std::u32string::npos;
-      continue;
-    }
-    const float advance = face.Find(c).advance;
-    if (c != U' ' && width + advance > limit && i > begin) {
-      if (space != std::u32string::npos) {
-        // Break at the last space; what followed it opens the next line.
-        const float spaceAdvance = face.Find(U' ').advance;
-        lines.push_back({begin, space, beforeSpace});
-        width -= beforeSpace + spaceAdvance;
-        begin = space + 1;
-      } else {
-        lines.push_back({begin, i, width});
-        begin = i, width = 0.f;
-      }
-      space = std::u32string::npos;
-    }
-    if (c == U' ') space = i, beforeSpace = width;
-    width += advance;
-  }
-  lines.push_back({begin, text.size(), width});
-  return lines;
-}
-
-void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, const Clip& clip,
-                            Color color, ui::TextAnchor anchor, bool title, float* endX) {
-  if (text.empty() || px <= 0.f || color.a == 0) return;
+void UiPass::Impl::DrawText(const ui::TextLayout& layout, const Box& box, const Clip& clip,
+                            Color color, ui::TextAnchor anchor, float* endX) {
+  if (layout.lines.empty() || layout.pixelSize <= 0.f || color.a == 0) return;
+  const float k = layout.pixelSize / static_cast<float>(FontAtlas::kPixelSize);
+  const Rect frame{box.x0, box.y0, box.Width(), box.Height()};
+  const bool title = layout.face == font::Face::Title;
   const FontAtlas& face = title ? titleFont : font;
-  const std::u32string codes = DecodeUtf8(text);
-  const float k = px / static_cast<float>(FontAtlas::kPixelSize);
-  const float wrapAt = endX == nullptr ? box.Width() : std::numeric_limits<float>::infinity();
-  const std::vector<Line> lines = Layout(face, codes, k, wrapAt);
-  const int column = static_cast<int>(anchor) % 3;  // left, centre, right
-  const int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
-  const float lineHeight = face.LineHeight() * k;
-  const float block = lineHeight * static_cast<float>(lines.size());
-  const float top = row == 0   ? box.y1
-                    : row == 1 ? (box.y0 + box.y1 + block) * 0.5f
-                               : box.y0 + block;
   // The shared texture: the text face's atlas over the title face's.
   const float w = static_cast<float>(std::max(font.Width(), titleFont.Width()));
   const float h = static_cast<float>(font.Height() + titleFont.Height());
   const int atlasRow = title ? font.Height() : 0;
-  float baseline = top - face.Ascender() * k;
-  for (const Line& line : lines) {
+  float baseline = ui::BlockTop(layout, frame, anchor) - layout.ascender;
+  for (std::size_t index = 0; index < layout.lines.size(); ++index) {
+    const ui::TextLine& line = layout.lines[index];
     // Lines wholly outside the clip cost nothing.
-    if (baseline - lineHeight < static_cast<float>(clip.y1) &&
-        baseline + lineHeight > static_cast<float>(clip.y0)) {
-      const float width = line.width * k;
-      float pen = column == 0   ? box.x0
-                  : column == 1 ? (box.x0 + box.x1 - width) * 0.5f
-                                : box.x1 - width;
-      for (std::size_t i = line.begin; i < line.end; ++i) {
-        const Glyph& g = face.Find(codes[i]);
+    if (baseline - layout.lineHeight < static_cast<float>(clip.y1) &&
+        baseline + layout.lineHeight > static_cast<float>(clip.y0)) {
+      float pen = ui::LineLeft(layout, index, frame, anchor);
+      for (const char32_t c : line.codes) {
+        const Glyph& g = face.Find(c);
         if (g.width > 0 && g.height > 0) {
           const float x0 = pen + static_cast<float>(g.left) * k;
           const float y1 = baseline + static_cast<float>(g.top) * k;
@@ -643,11 +630,12 @@ void UiPass::Impl::DrawText(const std::string& text, float px, const Box& box, c
               static_cast<float>(g.x + g.width) / w, static_cast<float>(atlasRow + g.y) / h};
           Quad(quad, clip, color, kGlyph, uv);
         }
-        pen += g.advance * k;
+        // The engine's measures place the pen, so lines end where the layout said.
+        pen += font::Advance(c, layout.face) * k;
       }
       if (endX != nullptr) *endX = pen;
     }
-    baseline -= lineHeight;
+    baseline -= layout.lineHeight;
   }
 }
 
@@ -678,8 +666,10 @@ bool UiPass::Prepare(tdk::Engine& engine, int width, int height) {
 void UiPass::Impl::LayOutCanvases(tdk::Engine& engine) {
   Impl& p = *this;
   const int width = frameWidth, height = frameHeight;
-  p.centerX = static_cast<float>(width) * 0.5f;
-  p.centerY = static_cast<float>(height) * 0.5f;
+  p.screen = engine.screen();
+  // The frame may be drawn at another size than the engine's screen (a picture's own size).
+  p.screen.width = width;
+  p.screen.height = height;
   p.now = engine.time().unscaledTime();
   p.pressedButton = PressedButton(engine.ui().Pressed());
   p.editing = engine.ui().Editing();
@@ -693,16 +683,17 @@ void UiPass::Impl::LayOutCanvases(tdk::Engine& engine) {
   std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  const Clip screen{0, 0, width, height};
+  const Clip whole{0, 0, width, height};
   for (const ui::Canvas* canvas : canvases) {
     p.scale = canvas->Scale(width, height);
     const GameObject& root = canvas->gameObject();
     // The canvas itself covers the screen; its children are placed from its centre.
     if (const auto* image = root.GetComponent<ui::Image>(); image != nullptr && image->Enabled())
       p.DrawImage(root, *image, {0.f, 0.f, static_cast<float>(width), static_cast<float>(height)},
-                  screen, false);
+                  whole, false);
+    const Rect full = ui::ChildRect(root, {}, p.scale, p.screen);
     for (const auto& child : root.Children())
-      if (child->GetComponent<ui::Canvas>() == nullptr) p.Visit(*child, screen, false);
+      if (child->GetComponent<ui::Canvas>() == nullptr) p.Visit(*child, full, whole, false);
   }
 }
 
@@ -734,6 +725,7 @@ void UiPass::Render() {
   };
   viewport(p.pictureShader);
   viewport(p.shader);
+  if (p.atlasVersion != p.font.Version()) p.RefreshIcons();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
   glBindVertexArray(p.vao);

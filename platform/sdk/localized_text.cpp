@@ -6,6 +6,11 @@
 
 namespace tdk {
 
+std::string Translated(Engine& engine, std::string_view key) {
+  const Localization* localization = engine.Service<Localization>();
+  return localization != nullptr ? localization->Translate(key) : std::string(key);
+}
+
 void LocalizedText::Bind(Binder<LocalizedText>& b) { b.Field("key", &LocalizedText::key); }
 
 void LocalizedText::OnEnable() {

@@ -9,6 +9,11 @@
 
 namespace tdk {
 
+class Engine;
+
+/// `key` in the selected language of the engine's localization; the key itself without one.
+std::string Translated(Engine& engine, std::string_view key);
+
 class LocalizedText : public Behaviour<LocalizedText> {
  public:
   static constexpr std::string_view kTypeName = "LocalizedText";

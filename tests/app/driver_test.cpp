@@ -308,6 +308,57 @@ TEST_F(DriverSession, EachCommandFamilyAnswersAsDocumented) {
   EXPECT_TRUE(driver_.Finished());
 }
 
+TEST_F(DriverSession, WidgetsTellWhereTheyLieAndHitTellsWhatATapThereMeets) {
+  const Exchange session[] = {
+      {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Play"})",
+       R"({"ok":true,"rect":[260,600,200,80],"fits":null})"},
+      {R"({"op":"widget","path":"Canvas/Title"})",
+       R"({"ok":true,"rect":[260,1100,200,80],"fits":true})"},
+      {R"({"op":"widget","path":"Car"})", R"({"ok":true,"rect":null})"},
+      {R"({"op":"set","target":{"path":"Canvas/Title"},"component":"Text","field":"text","value":"Torque Duke, the longest title a racing game ever had"})",
+       R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Title"})", R"({"ok":true,"fits":false})"},
+      {R"({"op":"set","target":{"path":"Canvas/Title"},"component":"Text","field":"resizeTextForBestFit","value":true})",
+       R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Title"})", R"({"ok":true,"fits":true})"},
+      {R"({"op":"hit","x":360,"y":640})",
+       R"({"ok":true,"path":"Canvas/Play","under":["Canvas/Play"]})"},
+      {R"({"op":"hit","x":5,"y":5})", R"({"ok":true,"path":null,"under":[]})"},
+      {R"({"op":"hit","x":360})", R"({"ok":false,"error":"missing argument \"y\""})"},
+      {R"({"op":"set","target":{"path":"Canvas/Play"},"component":"RectTransform","field":"anchorMin","value":[0,0]})",
+       R"({"ok":true})"},
+      {R"({"op":"set","target":{"path":"Canvas/Play"},"component":"RectTransform","field":"anchorMax","value":[1,0]})",
+       R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Play"})", R"({"ok":true,"rect":[-100,-40,920,80]})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(Send(std::string(e.request)), Json::parse(e.expected))) << e.request;
+  }
+}
+
+TEST(DriverScreen, SizeSetsTheHeadlessScreenAndRectsFollowIt) {
+  const fs::path dir = MakeTempFolder("driver-size");
+  GameOptions options = HeadlessOptions(dir, std::nullopt);
+  options.shot.width = 450;
+  options.shot.height = 800;
+  options.shot.sized = true;
+  Game game(options, TestScenes());
+  game.log.SetEcho(false);
+  Driver driver(game);
+  const Exchange session[] = {
+      {R"({"op":"engine"})", R"({"ok":true,"resolution":[450,800],"safeArea":[0,0,450,800]})"},
+      {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},
+      {R"({"op":"widget","path":"Canvas/Play"})", R"({"ok":true,"rect":[162.5,375,125,50]})"},
+      {R"({"op":"hit","x":225,"y":400})", R"({"ok":true,"path":"Canvas/Play"})"},
+  };
+  for (const Exchange& e : session) {
+    EXPECT_TRUE(Contains(*ParseJson(driver.Handle(e.request)), Json::parse(e.expected)))
+        << e.request;
+  }
+  fs::remove_all(dir);
+}
+
 TEST_F(DriverSession, GamesServiceSignsInOrFailsAsConfigured) {
   const Exchange session[] = {
       {R"({"op":"sdk","name":"gamesService","config":{"signIn":"Canceled"}})", R"({"ok":true})"},

@@ -52,6 +52,29 @@ TEST_F(MenuScene, TheStartControlOfEachMapSpendsFuelAndLoadsThatMapsRace) {
   }
 }
 
+TEST_F(MenuScene, EachStageListOpensAtTheNextStageToWin) {
+  for (const int won : {0, 5, 19}) {
+    for (const MapInfo& map : kMaps) Store().Set(map.stage_counter, won);
+    Open();
+    // What greets the player on arrival waits for a close; here it stands aside.
+    for (const char* popup : {"FirstLoginPanel", "FuelRewardPanel", "RatePanel"})
+      Object(std::string("Canvas/") + popup).SetActive(false);
+    for (const MapInfo& map : kMaps) {
+      const std::string panel = "Canvas/Stages" + std::to_string(map.index);
+      Object(panel).SetActive(true);
+      const Screen& screen = game_.engine.screen();
+      const Rect list = *ui::ScreenRect(Object(panel + "/List"), screen);
+      const std::string next = panel + "/List/Content/" + std::to_string(won + 1);
+      const Rect row = *ui::ScreenRect(Object(next), screen);
+      EXPECT_TRUE(list.Contains({row.x, row.y}) && list.Contains({row.Right(), row.Top()}))
+          << next << " lies wholly in the list's view, " << won << " won";
+      const GameObject* hit = game_.engine.ui().Raycast(game_.engine, row.Center());
+      EXPECT_EQ(hit != nullptr ? hit->Path() : "nothing", next) << "a tap there reaches it";
+      Object(panel).SetActive(false);
+    }
+  }
+}
+
 TEST_F(MenuScene, ALowLevelOrAnEmptyTankKeepsThePlayerInTheMenu) {
   Store().Set(keys::currentLevel, 1);
   Store().Set(keys::fuel, 0);

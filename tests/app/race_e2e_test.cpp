@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 class Race : public GameWorld {
  protected:
   Race() : GameWorld("race", 7) {}
-  void Career(int map, int stage) {
-    PlayerStore& s = *game_.store;
-    s.Set(keys::currentmap, map);
-    s.Set(keys::stage, stage);
-    s.Set(keys::currentLevel, 1);
-    s.Set(keys::fuel, 5);
-    s.SetString(keys::name.name, "Duke");
-  }
   // Loads the scene and runs until a result panel shows; the name of the panel, or "".
   std::string RunRace(const std::string& scene, float maxSeconds) {
     game_.engine.LoadScene(scene);

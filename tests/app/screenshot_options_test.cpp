@@ -38,6 +38,12 @@ TEST(ScreenshotOptions, SetTheFileSceneTimePressesAndSize) {
   ASSERT_TRUE(window.has_value()) << error;
   EXPECT_EQ(window->mode, GameOptions::Mode::Play);
   EXPECT_EQ(window->shot.width, 720);
+  EXPECT_TRUE(window->shot.sized);
+  EXPECT_FALSE(plain->shot.sized) << "without --size the headless screen keeps 720 x 1280";
+  const auto headless = Parse({"--headless", "--driver", "--size", "1080x2400"}, error);
+  ASSERT_TRUE(headless.has_value()) << error;
+  EXPECT_TRUE(headless->shot.sized);
+  EXPECT_EQ(headless->shot.height, 2400);
 }
 
 TEST(ScreenshotOptions, RefuseBadValues) {

@@ -193,7 +193,7 @@ TEST_F(Interface, TypingGoesIntoTheBoxAClickFocusedUntilEnterOrAClickElsewhere) 
   EXPECT_TRUE(panel->calls.empty()) << "and ends no edit on a screen that has gone";
 }
 
-TEST_F(Interface, DragsAndTheWheelOverAListScrollItsContent) {
+TEST_F(Interface, DragsTheWheelAndKeysScrollAListsContent) {
   GameObject& canvas = *engine->FindByPath("Canvas");
   GameObject& list = canvas.CreateChild("List");
   list.SetLayer(GameObject::kUiLayer);
@@ -213,20 +213,31 @@ TEST_F(Interface, DragsAndTheWheelOverAListScrollItsContent) {
   struct Case {
     const char* what;
     Vec2 pointer;
-    float wheel;    // steps, 0 for a drag
-    Vec2 drag;      // pixels from the pointer
-    float expectY;  // content offset after
+    float wheel;      // steps, 0 for a drag
+    Vec2 drag;        // pixels from the pointer
+    float expectY;    // content offset after
+    const char* key;  // pressed instead, when set
   };
   const Case cases[] = {
-      {"wheel up over the list", onList, 1.f, {}, -30.f},
-      {"two steps down", onList, -2.f, {}, 60.f},
-      {"wheel off the list", offList, 1.f, {}, 0.f},
-      {"drag up, sideways ignored", onList, 0.f, {50, 70}, 70.f},
-      {"drag starting off the list", offList, 0.f, {0, 70}, 0.f},
+      {"wheel up over the list", onList, 1.f, {}, -30.f, nullptr},
+      {"two steps down", onList, -2.f, {}, 60.f, nullptr},
+      {"wheel off the list", offList, 1.f, {}, 0.f, nullptr},
+      {"drag up, sideways ignored", onList, 0.f, {50, 70}, 70.f, nullptr},
+      {"drag starting off the list", offList, 0.f, {0, 70}, 0.f, nullptr},
+      {"the up arrow: a step up", offList, 0.f, {}, -30.f, "UpArrow"},
+      {"the down arrow: a step down", offList, 0.f, {}, 30.f, "DownArrow"},
+      {"page down: the list's height", offList, 0.f, {}, 200.f, "PageDown"},
+      {"page up", offList, 0.f, {}, -200.f, "PageUp"},
+      {"another key moves nothing", offList, 0.f, {}, 0.f, "Space"},
   };
   for (const Case& c : cases) {
     moved.anchoredPosition = {};
-    if (c.wheel != 0.f) {
+    if (c.key != nullptr) {
+      engine->input().SetKey(c.key, true);
+      Frames(1);
+      engine->input().SetKey(c.key, false);
+      Frames(1);
+    } else if (c.wheel != 0.f) {
       engine->input().SetPointerPosition(c.pointer);
       engine->input().AddAxis("Mouse ScrollWheel", c.wheel);
       Frames(1);
@@ -239,6 +250,11 @@ TEST_F(Interface, DragsAndTheWheelOverAListScrollItsContent) {
     EXPECT_FLOAT_EQ(moved.anchoredPosition.y, c.expectY) << c.what;
     EXPECT_FLOAT_EQ(moved.anchoredPosition.x, 0.f) << c.what;
   }
+  list.SetActive(false);
+  moved.anchoredPosition = {};
+  engine->input().SetKey("DownArrow", true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(moved.anchoredPosition.y, 0.f) << "a hidden list does not scroll";
 }
 
 }  // namespace

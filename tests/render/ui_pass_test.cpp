@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 
 #include "content/assembly.h"
 #include "content/build_scenes.h"
+#include "platform/engine/font_metrics.h"
+#include "platform/engine/text_layout.h"
 #include "platform/kit/kit.h"
 #include "platform/render/font_atlas.h"
 #include "tests/support/headless_world.h"
@@ -107,6 +110,10 @@ class Picture {
  private:
   std::vector<Color> pixels_;
   int width_;
+};
+
+struct Size {
+  int w, h;
 };
 
 bool Bluish(Color c) { return c.b > c.r + 60 && c.b > c.g + 30; }
@@ -304,6 +311,42 @@ TEST_F(InterfacePass, TextSitsWhereItsAlignmentSays) {
   }
 }
 
+TEST_F(InterfacePass, AnchoredWidgetsAndCutTextsAreDrawnWhereTheLayoutSays) {
+  BuildCanvas();
+  // A bar stretched along the bottom edge, 20 units in from each side and 60 high.
+  GameObject& bar = UiChild(Object("Canvas"), "Bar", {0, 0}, {0, 60});
+  Stretch(bar, {20, 0});
+  auto* rect = bar.GetComponent<ui::RectTransform>();
+  rect->anchorMax.y = 0.f;
+  rect->pivot = {0.5f, 0.f};
+  rect->sizeDelta.y = 60.f;
+  bar.AddComponent<ui::Image>().color = {30, 200, 60, 255};
+  // A text far too long for its box, cut to what fits and ending in "…".
+  ui::Text& cut = UiChild(Object("Canvas"), "Cut", {0, -385}, {300, 40}).AddComponent<ui::Text>();
+  cut.text = "A sentence much too long for so narrow a box, however it wraps";
+  for (const Size size : {Size{kWidth, kHeight}, Size{kWidth * 2, kHeight * 3}}) {
+    engine->screen().SetResolution(size.w, size.h, false);
+    const Picture p = Draw(size.w, size.h);
+    const Rect r = *ui::ScreenRect(bar, engine->screen());
+    // Green near both ends of the bar (its corners are rounded), nothing just outside it.
+    const auto green = [](Color c) { return c.g > c.r + 60 && c.g > c.b + 60; };
+    const int mid = static_cast<int>(r.y + r.height * 0.5f);
+    const int in = static_cast<int>(r.width * 0.05f);
+    EXPECT_TRUE(green(p.At(static_cast<int>(r.x) + in, mid))) << size.w;
+    EXPECT_TRUE(green(p.At(static_cast<int>(r.Right()) - in, mid))) << size.w;
+    EXPECT_EQ(p.At(static_cast<int>(r.x) - 2, mid), kBackground) << "the inset is kept";
+    const Rect box = *ui::ScreenRect(cut.gameObject(), engine->screen());
+    const int x0 = static_cast<int>(box.x), x1 = static_cast<int>(box.Right());
+    const int y0 = static_cast<int>(box.y), y1 = static_cast<int>(box.Top());
+    EXPECT_GT(p.Marked(x0, y0, x1 + 1, y1 + 1), 0) << "the text shows";
+    EXPECT_EQ(p.Marked(0, y0 - 3, x0 - 1, y1 + 3) + p.Marked(x1 + 2, y0 - 3, size.w, y1 + 3), 0)
+        << "nothing beside its box";
+    EXPECT_EQ(p.Marked(0, y1 + 2, size.w, y1 + 6), 0) << "nothing above it";
+    ASSERT_TRUE(ui::LayOutOnScreen(cut, engine->screen()));
+    EXPECT_FALSE(ui::LayOutOnScreen(cut, engine->screen())->fits);
+  }
+}
+
 TEST_F(InterfacePass, ToggleShowsItsTickAndTheFocusedFieldItsCaret) {
   BuildCanvas();
   const auto accent = [](const Picture& p, int x0, int y0, int x1, int y1) {
@@ -400,8 +443,8 @@ TEST_F(InterfacePass, ASteeringWheelIsDrawnTurnedClockwiseByItsAngle) {
 }
 
 TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
-  using render::DecodeUtf8;
-  using render::kReplacement;
+  using tdk::DecodeUtf8;
+  using tdk::kReplacement;
   const struct {
     std::string bytes;
     std::u32string codes;
@@ -424,15 +467,29 @@ TEST(FontText, Utf8DecodesAndReplacesWhatIsBroken) {
   for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.codes) << c.bytes;
 }
 
+TEST(FontText, TheAtlasAdvancesAsTheEngineMeasures) {
+  // The engine lays text out headless from the measures taken at build time; the window
+  // draws from these atlases. They must agree, glyph for glyph, in both faces.
+  for (const font::Face face : {font::Face::Text, font::Face::Title}) {
+    const render::FontAtlas atlas(std::string(font::File(face)), face);
+    for (const font::GlyphAdvance& g : font::Glyphs(face)) {
+      ASSERT_TRUE(atlas.Has(g.code)) << static_cast<unsigned>(g.code);
+      EXPECT_EQ(atlas.Find(g.code).advance, g.advance) << static_cast<unsigned>(g.code);
+    }
+    // A character the face lacks measures as what the atlas draws in its place.
+    EXPECT_EQ(atlas.Find(char32_t{0x4E2D}).advance, font::Advance(char32_t{0x4E2D}, face));
+  }
+}
+
 TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
   // The title face carries the titles of the Turkish and German texts too.
-  const render::FontAtlas title{std::string(render::kTitleFont)};
+  const render::FontAtlas title{std::string(font::File(font::Face::Title)), font::Face::Title};
   for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäß€"))
     EXPECT_TRUE(title.Has(c)) << "title face: " << static_cast<unsigned>(c);
   const render::FontAtlas font;
-  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%"))
+  for (char32_t c : std::u32string(U"AZaz09ŞşĞğıİÇçÖöÜüÄäßÉéÑñÁáÍíÓóÚúÃãÕõÂâÊêÔôÀà€°%←→↑↓»–"))
     EXPECT_TRUE(font.Has(c)) << static_cast<unsigned>(c);
-  EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(render::kReplacement))
+  EXPECT_EQ(&font.Find(char32_t{0x4E2D}), &font.Find(tdk::kReplacement))
       << "a letter the font lacks draws as the replacement";
   const render::Glyph& w = font.Find(U'W');
   EXPECT_GT(w.width, 0);
@@ -442,6 +499,87 @@ TEST(FontText, TheAtlasHasTheLettersOfTheGamesLanguages) {
       covered += font.Pixels()[static_cast<std::size_t>(y * font.Width() + x)] > 128;
   EXPECT_GT(covered, w.width * w.height / 8) << "the glyph's pixels are in the atlas";
   EXPECT_THROW(render::FontAtlas("/nonexistent/font.ttf"), std::runtime_error);
+}
+
+TEST_F(InterfacePass, AnIconIsItsGlyphInItsTintAndAnUnknownOneDrawsNothing) {
+  scenes.Add("Icons", [](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    auto& icon = UiChild(canvas, "Icon", {0, 0}, {400, 400}).AddComponent<ui::Image>();
+    icon.color = {230, 40, 40, 255};
+    icon.raycastTarget = false;
+  });
+  Start("Icons");
+  auto& icon = *Object("Canvas/Icon").GetComponent<ui::Image>();
+  // Ink on either side of the icon's centre line.
+  const auto halves = [&](const std::string& name) {
+    icon.sprite = "icon:" + name;
+    const Picture p = Draw();
+    return std::pair{p.Marked(X(-200), Y(-200), X(0), Y(200)),
+                     p.Marked(X(0), Y(-200), X(200), Y(200))};
+  };
+  const auto [leftOfLeft, rightOfLeft] = halves("arrow_left");
+  const auto [leftOfRight, rightOfRight] = halves("arrow_right");
+  EXPECT_GT(leftOfLeft + rightOfLeft, 100) << "the icon is drawn";
+  EXPECT_LT(leftOfLeft + rightOfLeft, 100 * 100 / 2) << "a shape, not a filled square";
+  EXPECT_NE(leftOfLeft, rightOfLeft);
+  EXPECT_EQ(leftOfLeft > rightOfLeft, rightOfRight > leftOfRight) << "the two arrows mirror";
+  icon.sprite = "icon:pause";
+  const Picture pause = Draw();
+  bool tinted = false;
+  for (int y = 0; y < kHeight && !tinted; ++y)
+    for (int x = 0; x < kWidth && !tinted; ++x) tinted = pause.At(x, y) == Color{230, 40, 40, 255};
+  EXPECT_TRUE(tinted) << "in the picture's tint";
+  icon.sprite = "icon:no_such_icon";
+  EXPECT_EQ(Draw().Marked(), 0);
+}
+
+TEST(FontText, IconsAreFoundByNameAndPutIntoTheAtlasOnce) {
+  render::FontAtlas font;
+  int version = font.Version();
+  for (const char* name : {"arrow_left", "pause", "local_gas_station", "circle"}) {
+    SCOPED_TRACE(name);
+    const render::Glyph* g = font.Icon(name);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(font.Version(), ++version) << "a new icon changes the pixels";
+    EXPECT_EQ(font.Icon(name), g) << "and is kept";
+    EXPECT_EQ(font.Version(), version);
+    ASSERT_GT(g->width, 0);
+    ASSERT_LE(g->y + g->height, font.Height());
+    int covered = 0;
+    for (int y = g->y; y < g->y + g->height; ++y)
+      for (int x = g->x; x < g->x + g->width; ++x)
+        covered += font.Pixels()[static_cast<std::size_t>(y * font.Width() + x)] > 128;
+    EXPECT_GT(covered, g->width * g->height / 10);
+  }
+  EXPECT_EQ(font.Icon("no_such_icon"), nullptr);
+  EXPECT_EQ(font.Icon(""), nullptr);
+  EXPECT_EQ(font.Version(), version);
+  render::FontAtlas withoutIcons(std::string(font::File()), font::Face::Text,
+                                 "/nonexistent/icons.ttf");
+  EXPECT_EQ(withoutIcons.Icon("pause"), nullptr) << "no icon font: no icons, and no crash";
+  EXPECT_TRUE(withoutIcons.Has(U'A'));
+  EXPECT_LT(withoutIcons.Height(), font.Height()) << "and no room kept for them";
+}
+
+TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
+  // A table of its own: eighty names for the pause icon, and lines that are no entries.
+  const auto names = std::filesystem::temp_directory_path() / "tdk-icon-names.scss";
+  {
+    std::ofstream table(names);
+    table << "$codepoints: (\n\t\"broken\": zz,\n";
+    for (int i = 0; i < 80; ++i) table << "\t\"pause" << i << "\": e034,\n";
+    table << ");\n";
+  }
+  render::FontAtlas font(std::string(font::File()), font::Face::Text,
+                         std::string(render::kIconFont), names.string());
+  std::filesystem::remove(names);
+  EXPECT_EQ(font.Icon("broken"), nullptr);
+  int found = 0;
+  for (int i = 0; i < 80; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
+  EXPECT_EQ(found, render::FontAtlas::kIconRoom) << "the rest are refused, not written past";
+  EXPECT_EQ(font.Pixels().size(), static_cast<std::size_t>(font.Width() * font.Height()));
 }
 
 class BuiltScenesPass : public InterfacePass {

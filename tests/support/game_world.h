@@ -12,7 +12,9 @@
 
 #include "app/game.h"
 #include "content/build_scenes.h"
+#include "platform/engine/player_store.h"
 #include "platform/engine/ui.h"
+#include "state/keys.h"
 #include "tests/support/headless_world.h"
 
 namespace tdk::test {
@@ -39,6 +41,15 @@ class GameWorld : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
+  /// A career at stage `stage` of map `map`: level 1, five fuel, the player called "Duke".
+  void Career(int map, int stage) {
+    PlayerStore& s = *game_.store;
+    s.Set(keys::currentmap, map);
+    s.Set(keys::stage, stage);
+    s.Set(keys::currentLevel, 1);
+    s.Set(keys::fuel, 5);
+    s.SetString(keys::name.name, "Duke");
+  }
   /// Runs `n` frames of the game.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) game_.Step();
