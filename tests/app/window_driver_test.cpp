@@ -79,55 +79,19 @@ class WindowDriver : public ::testing::Test {
     return out;
   }
   // A click at the centre of the widget at `path`, in the window's own pixels (top-left),
-  // once the driver, where it can tell, says a tap there reaches it (the widget or a child).
+  // once the driver says a tap there reaches it (the widget or a child of it).
   void Click(const std::string& path) {
-    const Json place = Centre(path);
+    const Json rect = Ask({{"op", "widget"}, {"path", path}})["rect"];
     const Json screen = Ask({{"op", "engine"}})["resolution"];
-    ASSERT_TRUE(place.is_array() && screen.is_array()) << place.dump();
-    const Json hit = Ask({{"op", "hit"}, {"x", place[0]}, {"y", place[1]}});
-    if (hit["ok"] == true) {
-      const std::string met = hit["path"].is_string() ? hit["path"].get<std::string>() : "";
-      ASSERT_TRUE(met == path || met.starts_with(path + "/"))
-          << "a tap at the centre of " << path << " meets " << (met.empty() ? "nothing" : met);
-    }
-    const long x = std::lround(place[0].get<double>());
-    const long y = screen[1].get<long>() - std::lround(place[1].get<double>());
-    Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
-        " click 1");
-  }
-  // The widget's centre on the screen (pixels, origin bottom-left): from the rect the driver
-  // reports where it reports one, else from the layout the engine hit-tests with, the offsets
-  // up to the canvas scaled as the canvas scales.
-  Json Centre(const std::string& path) {
-    if (const Json rect = Ask({{"op", "widget"}, {"path", path}})["rect"]; rect.is_array())
-      return Json::array({rect[0].get<double>() + rect[2].get<double>() / 2,
-                          rect[1].get<double>() + rect[3].get<double>() / 2});
-    double x = 0, y = 0;
-    std::string at = path;
-    for (;;) {
-      const Json offset = Ask({{"op", "get"},
-                               {"target", {{"path", at}}},
-                               {"component", "RectTransform"},
-                               {"field", "anchoredPosition"}});
-      if (offset["ok"] != true) break;  // the canvas
-      x += offset["value"][0].get<double>();
-      y += offset["value"][1].get<double>();
-      at = at.substr(0, at.rfind('/'));
-    }
-    auto canvas = [&](const char* field) {
-      return Ask({{"op", "get"},
-                  {"target", {{"path", at}}},
-                  {"component", "Canvas"},
-                  {"field", field}})["value"];
-    };
-    const Json reference = canvas("referenceResolution");
-    const double match = canvas("matchWidthOrHeight").get<double>();
-    const Json screen = Ask({{"op", "engine"}})["resolution"];
-    const double w = std::log2(screen[0].get<double>() / reference[0].get<double>());
-    const double h = std::log2(screen[1].get<double>() / reference[1].get<double>());
-    const double scale = std::exp2(w + (h - w) * match);
-    return Json::array(
-        {screen[0].get<double>() / 2 + x * scale, screen[1].get<double>() / 2 + y * scale});
+    ASSERT_TRUE(rect.is_array() && screen.is_array()) << path << " has no place on the screen";
+    const double x = rect[0].get<double>() + rect[2].get<double>() / 2;
+    const double y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    const Json met = Ask({{"op", "hit"}, {"x", x}, {"y", y}})["path"];
+    const std::string top = met.is_string() ? met.get<std::string>() : "nothing";
+    ASSERT_TRUE(top == path || top.starts_with(path + "/"))
+        << "a tap at the centre of " << path << " meets " << top;
+    Xdo("mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " +
+        std::to_string(screen[1].get<long>() - std::lround(y)) + " click 1");
   }
   // Lets the window run until the widget's state passes `holds`, 5 s at most; that state.
   Json WidgetWhen(const std::string& path, const std::function<bool(const Json&)>& holds) {
@@ -423,11 +387,11 @@ TEST_F(WindowPlay, APersonPlaysFromAFreshFolderThroughARaceToTheRewardAndBackToT
   EXPECT_EQ(StoredInt("_istanbul"), 1) << "stage 1 counts as won";
   EXPECT_GT(StoredInt("dollar"), dollars) << "the prize is paid";
   Shot("10-reward");
-  // The headline lies clear of the buttons at the top, where the driver reports places.
+  // The headline lies clear of the buttons at the top.
   const Json headline = Ask({{"op", "widget"}, {"path", "Canvas/Subject"}})["rect"];
   for (const char* button : {"Canvas/SignIn", "Canvas/Leaderboard"}) {
     const Json box = Ask({{"op", "widget"}, {"path", button}})["rect"];
-    if (!headline.is_array() || !box.is_array()) continue;
+    ASSERT_TRUE(headline.is_array() && box.is_array()) << button;
     auto apart = [&](int axis) {
       const double a = headline[axis].get<double>(), b = box[axis].get<double>();
       return a + headline[axis + 2].get<double>() <= b || b + box[axis + 2].get<double>() <= a;
