@@ -40,6 +40,8 @@ namespace {
 constexpr int kDrivers = 4;
 constexpr int kDisplayCars = 41;
 constexpr Color kLockedStage{90, 90, 90, 255};
+constexpr Color kLockColour{235, 235, 240, 255};
+constexpr Color kOpenColour{110, 230, 130, 255};
 // The stage list geometry the menu scrolls by: rows of 120, the list at 1048.5 less a row for
 // each stage won.
 constexpr float kListTop = 1048.5f;
@@ -122,10 +124,13 @@ void BuildMapPanel(MenuParts& parts, ExpSystem& progress) {
     card.gameObject().GetComponent<ui::Image>()->sprite = "map-" + std::string(map.scene);
     UiText(card.gameObject(), "Map", {0.f, 30.f}, std::string(map.scene)).raycastTarget = false;
     if (const char* field = lookFields[map.index]) {
-      GameObject& locked = UiChild(card.gameObject(), "Locked", {0.f, -20.f}, {60.f, 60.f});
-      locked.AddComponent<ui::Image>().sprite = "lock";
-      GameObject& open = UiChild(card.gameObject(), "Open", {0.f, -20.f}, {60.f, 60.f});
-      open.AddComponent<ui::Image>().sprite = "open";
+      // In the card's corner, clear of its name and the level it asks for.
+      GameObject& locked =
+          UiIcon(card.gameObject(), "Locked", {105.f, 20.f}, 40.f, "lock", kLockColour)
+              .gameObject();
+      GameObject& open =
+          UiIcon(card.gameObject(), "Open", {105.f, 20.f}, 40.f, "lock_open", kOpenColour)
+              .gameObject();
       open.SetActive(false);
       Assign(progress, field, ObjectList({&locked, &open}));
     }

@@ -34,7 +34,9 @@ Value Pictures(const std::string& prefix, int count) {
 GameObject& LockedButton(GameObject& home, std::string name, Vec2 at, vsController& vs,
                          std::string method) {
   ui::Button& button = UiButton(home, std::move(name), at, vs, std::move(method));
-  return Hidden(Picture(button.gameObject(), "Lock", {0.f, 0.f}, {260.f, 90.f}, "lock"));
+  GameObject& lock = Picture(button.gameObject(), "Lock", {0.f, 0.f}, {260.f, 90.f}, "lock");
+  UiIcon(lock, "Icon", {100.f, 0.f}, 44.f, "lock", {235, 235, 240, 255});
+  return Hidden(lock);
 }
 
 // Name, level and balance texts of a card, assigned to the fields `prefix`name|lvl|dlr.

@@ -325,8 +325,20 @@ void menu::StartStage() {
   if (fuel <= 0) return;
   const MapInfo* map = FindMap(engine().store().Get(keys::currentmap));
   if (map == nullptr) return;
+  ChooseNewestStageWhenNoneIsChosen();
   FuelUse();
   starting_ = engine().LoadScene(map->scene);
+}
+
+// A fresh career stores stage 0, so Start pressed before any stage button raced a stage with
+// no rivals that pays nothing; it races the newest open stage, the one the list highlights.
+void menu::ChooseNewestStageWhenNoneIsChosen() {
+  if (engine().store().Get(keys::stage) >= 1) return;
+  const MenuMap* entry = At(kMenuMaps, 5 - currentmap);
+  if (entry == nullptr) return;
+  const int newest = std::min(this->*(entry->counter) + 1, 20);
+  engine().store().Set(keys::stage, newest);
+  SendEvent("StageMapClick", static_cast<float>(newest));
 }
 
 void menu::GarajaGit() {

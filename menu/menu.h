@@ -118,6 +118,7 @@ class menu : public Behaviour<menu> {
                     std::string_view event, std::string_view page);
   void OpenPage(std::string_view setting);
   void SendEvent(std::string_view event, float value);
+  void ChooseNewestStageWhenNoneIsChosen();
   bool starting_ = false;  // a race load is pending; another press would spend fuel again
 };
 

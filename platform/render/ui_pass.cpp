@@ -126,8 +126,7 @@ SpriteLook LookOf(const std::string& sprite, Color role) {
   if (sprite.empty()) return {kSolid, role};
   if (sprite == "tick") return {kTick, {255, 255, 255, 255}};
   if (sprite == "star") return {kStar, {255, 200, 40, 255}};
-  if (sprite == "lock") return {kRing, {150, 150, 160, 255}};
-  if (sprite == "open") return {kRing, {80, 200, 100, 255}};
+  if (sprite == "lock") return {kSolid, {15, 18, 30, 150}};  // a veil over what it locks
   if (sprite == "pointer") return {kTriangle, {230, 50, 50, 255}};
   if (sprite == "wheel") return {kDisc, {200, 200, 210, 255}};
   if (sprite == "control-Wheel") return {kSteering, {225, 225, 235, 255}};

@@ -182,6 +182,24 @@ TEST_F(MainMenu, StartLoadsTheRaceOfTheOpenMapForOneFuelUnit) {
   }
 }
 
+TEST_F(MainMenu, StartBeforeAnyStageIsChosenRacesTheNewestOpenStage) {
+  struct Case {
+    int stored, won, raced;
+  };
+  for (const Case c : {Case{0, 0, 1}, Case{0, 6, 7}, Case{0, 20, 20}, Case{4, 6, 4}}) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", won " << c.won);
+    store->Set(keys::stage, c.stored);
+    store->Set(keys::_istanbul, c.won);
+    store->Set(keys::fuel, 1);
+    Start();
+    OpenMap(5);
+    ASSERT_TRUE(TryPress(StagePanel(0) + "/Start"));
+    Frames(1);
+    EXPECT_EQ(SceneName(), "ISTANBUL");
+    EXPECT_EQ(store->Get(keys::stage), c.raced);
+  }
+}
+
 TEST_F(MainMenu, StartWithAnEmptyTankOffersFuelInstead) {
   Start();
   OpenMap(5);
