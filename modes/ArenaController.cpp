@@ -11,10 +11,6 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 // The intro mover belongs to the race cameras; the rig carries it under its designer name.
 void EnableIntroMover(GameObject* rig, bool on) {
   if (rig == nullptr) return;
@@ -51,10 +47,10 @@ Routine ArenaController::StartRace() {
   GameObject* rig = engine().FindWithTag(tags::VHKCam);
   if (rig == nullptr) engine().log().Warning("ArenaController: no object tagged VHKCam");
   EnableIntroMover(rig, true);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   // The rig may have gone during the countdown: look again rather than trust the old one.
   rig = engine().FindWithTag(tags::VHKCam);
   EnableIntroMover(rig, false);

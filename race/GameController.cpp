@@ -18,10 +18,6 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 template <class T>
 void Enable(GameObject* object, bool on) {
   if (object == nullptr) return;
@@ -110,12 +106,12 @@ void GameController::Bind(Binder<GameController>& b) {
 
 void GameController::Awake() {
   if (animscene) {
-    Show(VHK_Canvas, false);
-    Show(racerspanel, false);
+    SetActive(VHK_Canvas, false);
+    SetActive(racerspanel, false);
   }
   if (normscene) {
-    Show(VHK_Canvas, false);
-    Show(racerspanel, true);
+    SetActive(VHK_Canvas, false);
+    SetActive(racerspanel, true);
   }
 }
 
@@ -153,12 +149,12 @@ Routine GameController::NormalStart() {
   SpawnRivals();
   co_await wait_seconds(engine().random().Range(kRacersPanelMin, kRacersPanelMax));
 
-  Show(racerspanel, false);
+  SetActive(racerspanel, false);
   SetIntroCamera(true, true);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   SetIntroCamera(false, true);
   ReleaseRacers();
   if (auto* recorder = Recorder()) recorder->ToggleRecording();
@@ -167,7 +163,7 @@ Routine GameController::NormalStart() {
 
 Routine GameController::IntroStart() {
   auto shot = [this](std::size_t i, bool shown) {
-    if (i < animObj.size()) Show(animObj[i], shown);
+    if (i < animObj.size()) SetActive(animObj[i], shown);
   };
   co_await next_frame();
   SpawnRivals();
@@ -179,13 +175,13 @@ Routine GameController::IntroStart() {
   shot(0, true);
   shot(1, true);
   shot(2, false);
-  Show(VHK_Canvas, false);
+  SetActive(VHK_Canvas, false);
   SetIntroCamera(true, false);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
   SetIntroCamera(false, false);
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   ReleaseRacers();
   engine().application().Vibrate(kStartVibrationMs);
   co_await wait_seconds(kIntroRecordDelay);
@@ -330,7 +326,7 @@ void GameController::EndRace(std::string_view event, GameObject* panel) {
     if (auto* lever = handbrake->GetComponent<kit::TouchButton>()) lever->pressed = true;
   }
   if (auto* recorder = Recorder()) recorder->TogglePlayback();
-  Show(finobj, false);
+  SetActive(finobj, false);
   if (GameObject* canvas = VHK_Canvas.get()) {
     if (auto* panelControls = canvas->GetComponent<kit::ControlPanel>()) {
       panelControls->SwitchCamera();
@@ -348,7 +344,7 @@ void GameController::WatchReplay() {
     recorder->TogglePlayback();
     recorder->TogglePlayback();
   }
-  Show(finobj, false);
+  SetActive(finobj, false);
   DisableCanvas();
 }
 
@@ -358,7 +354,7 @@ void GameController::RestartGame() {
   engine().time().SetTimeScale(1.f);
   Event("RestratGame");
   if (fuel <= 0) {
-    Show(fuelPanel, true);
+    SetActive(fuelPanel, true);
     return;
   }
   fuel -= 1;
