@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
@@ -17,9 +18,9 @@ void ShowAt(const std::vector<Ref<GameObject>>& list, std::size_t i, bool shown)
   if (i < list.size()) SetActive(list[i], shown);
 }
 
-// The scene's clip player on a dialogue line, reached by its designer-facing name.
+// The scene's clip player on a dialogue line.
 void Animate(GameObject& line, bool on) {
-  if (Component* animation = line.GetComponentByName("Animation")) animation->SetEnabled(on);
+  if (auto* animation = line.GetComponent<Animation>()) animation->SetEnabled(on);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
+#include "race/firstCamAnim.h"
 #include "state/keys.h"
 #include "state/tags.h"
 
@@ -11,10 +12,10 @@ namespace tdk {
 
 namespace {
 
-// The intro mover belongs to the race cameras; the rig carries it under its designer name.
+// The intro mover belongs to the race cameras.
 void EnableIntroMover(GameObject* rig, bool on) {
   if (rig == nullptr) return;
-  if (Component* mover = rig->GetComponentByName("firstCamAnim")) mover->SetEnabled(on);
+  if (auto* mover = rig->GetComponent<firstCamAnim>()) mover->SetEnabled(on);
 }
 
 }  // namespace
