@@ -1,20 +1,26 @@
-// The names a scene or a component calls by: every binding of a button, slider, switch and text
+// The names scenes and components go by: every binding of a button, slider, switch and text
 // box in every scene of the build, and every delayed call a game component makes of itself,
-// names an operation its target has, with no more parameters than the call gives.
+// names an operation its target has, taking what the call gives; the tags the scenes set and
+// the paths the code looks up are the catalogued ones.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "state/map_table.h"
+#include "state/tags.h"
 #include "tests/support/game_world.h"
 
 namespace tdk::test {
@@ -126,6 +132,26 @@ TEST_F(SceneWiring, EveryDelayedCallOfAGameComponentNamesOneOfItsOperations) {
     }
   }
   EXPECT_GE(named, 8) << "the game's delayed calls were not found";
+}
+
+// Tags and looked-up paths are spelt once, in the catalogue: a scene sets no other tag, and
+// every catalogued path is an object of a race scene (a sprint's finish line or the circuit's
+// lap line, so some of the six).
+TEST_F(SceneWiring, ScenesSetCataloguedTagsAndHoldEveryCataloguedPath) {
+  std::set<std::string_view> missing(paths::kCatalogue.begin(), paths::kCatalogue.end());
+  EveryScene([&](const GameObject& o) {
+    EXPECT_TRUE(o.Tag() == GameObject::kUntagged ||
+                std::find(tags::kCatalogue.begin(), tags::kCatalogue.end(), o.Tag()) !=
+                    tags::kCatalogue.end())
+        << o.Path() << " is tagged \"" << o.Tag() << "\", a tag of no catalogue";
+  });
+  for (const MapInfo& map : kMaps) {
+    ASSERT_TRUE(game_.engine.LoadScene(map.scene));
+    Frames(1);
+    std::erase_if(missing,
+                  [&](std::string_view path) { return game_.engine.FindByPath(path) != nullptr; });
+  }
+  for (std::string_view path : missing) ADD_FAILURE() << path << " is in no race scene";
 }
 
 }  // namespace
