@@ -4,8 +4,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
+#include "platform/engine/post_process_volume.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
 #include "race/CamFollow.h"
