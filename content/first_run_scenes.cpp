@@ -12,6 +12,7 @@
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -24,6 +24,7 @@
 #include "menu/profile.h"
 #include "menu/soundManager.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"

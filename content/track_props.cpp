@@ -5,6 +5,7 @@
 
 #include "content/assembly.h"
 #include "content/road.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/particle_system.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/analytics.h"
 #include "state/tags.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
 #include "platform/sdk/analytics.h"
 #include "race/RaceFlow.h"

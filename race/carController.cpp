@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 #include "race/FinishList.h"

@@ -12,6 +12,7 @@
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 
