@@ -89,8 +89,16 @@ void ResolutionSet::Apply(int code) {
   Paint(fhdbtn, code == 2);
   Paint(fhd2btn, code == 3);
   if (auto* effects = dynamic_cast<EffectSwitches*>(mn.get())) {
-    preset.ambient ? effects->ppAmbienton() : effects->ppAmbientoff();
-    preset.blur ? effects->ppBlurOn() : effects->ppBlurOff();
+    if (preset.ambient) {
+      effects->ppAmbienton();
+    } else {
+      effects->ppAmbientoff();
+    }
+    if (preset.blur) {
+      effects->ppBlurOn();
+    } else {
+      effects->ppBlurOff();
+    }
   }
 }
 
