@@ -13,8 +13,14 @@ namespace tdk::driver {
 
 namespace {
 
-// The answer of a widget a request used: whether it was usable, and its state after.
-Json UsedWidget(const GameObject& o, bool usable) {
+// Uses the widget W at `o` by `use` when it is usable; refused when `o` has none. The answer
+// tells whether it was usable, and its state after.
+template <class W, class Use>
+Json UseWidget(const GameObject& o, const char* kind, Use use) {
+  auto* widget = o.GetComponent<W>();
+  if (widget == nullptr) throw Refusal(std::string("no ") + kind + " at " + o.Path());
+  const bool usable = widget->IsUsable();
+  if (usable) use(*widget);
   Json ok = Ok();
   ok["done"] = usable;
   ok.update(WidgetState(o));
@@ -38,33 +44,23 @@ Json Press(Session& session, const Json& request) {
 }
 
 Json Type(Session& session, const Json& request) {
-  GameObject& o = NeedPath(session.engine, request);
+  const GameObject& o = NeedPath(session.engine, request);
   const std::string text = NeedText(request, "text");
-  auto* field = o.GetComponent<ui::InputField>();
-  if (field == nullptr) throw Refusal("no text box at " + o.Path());
-  const bool usable = field->IsUsable();
-  if (usable) field->TypeAndSubmit(text);
-  return UsedWidget(o, usable);
+  return UseWidget<ui::InputField>(o, "text box",
+                                   [&](ui::InputField& field) { field.TypeAndSubmit(text); });
 }
 
 Json Slide(Session& session, const Json& request) {
-  GameObject& o = NeedPath(session.engine, request);
+  const GameObject& o = NeedPath(session.engine, request);
   const double value = NeedNumber(request, "value");
-  auto* slider = o.GetComponent<ui::Slider>();
-  if (slider == nullptr) throw Refusal("no slider at " + o.Path());
-  const bool usable = slider->IsUsable();
-  if (usable) slider->SetValue(static_cast<float>(value));
-  return UsedWidget(o, usable);
+  return UseWidget<ui::Slider>(
+      o, "slider", [&](ui::Slider& slider) { slider.SetValue(static_cast<float>(value)); });
 }
 
 Json Toggle(Session& session, const Json& request) {
-  GameObject& o = NeedPath(session.engine, request);
+  const GameObject& o = NeedPath(session.engine, request);
   const bool on = NeedBool(request, "on");
-  auto* toggle = o.GetComponent<ui::Toggle>();
-  if (toggle == nullptr) throw Refusal("no toggle at " + o.Path());
-  const bool usable = toggle->IsUsable();
-  if (usable) toggle->SetIsOn(on);
-  return UsedWidget(o, usable);
+  return UseWidget<ui::Toggle>(o, "toggle", [&](ui::Toggle& toggle) { toggle.SetIsOn(on); });
 }
 
 Json Buttons(Session& session, const Json&) {
