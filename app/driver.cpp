@@ -67,57 +67,7 @@ class LineReader {
 
 }  // namespace
 
-Driver::Driver(Game& game) : game_(game), session_(game) {
-  AddSdk("analytics", [this](const Json& config) -> std::string {
-    if (!config.is_object()) return "config must be an object";
-    for (auto& [key, value] : config.items()) {
-      if (key == "enabled" && value.is_boolean()) {
-        game_.analytics.SetEnabled(value.get<bool>());
-      } else {
-        return "analytics takes {\"enabled\": true|false}";
-      }
-    }
-    return "";
-  });
-  AddSdk("adverts", [this](const Json& config) -> std::string {
-    if (!config.is_object()) return "config must be an object";
-    for (auto& [key, value] : config.items()) {
-      if (key == "loadDelay" && value.is_number() && value.get<double>() >= 0) {
-        game_.adverts.SetLoadDelay(value.get<double>());
-      } else if (key == "failLoads" && value.is_boolean()) {
-        game_.adverts.SetFailLoads(value.get<bool>());
-      } else if (key == "fillRate" && value.is_number() && value.get<double>() >= 0 &&
-                 value.get<double>() <= 1) {
-        game_.adverts.SetFillRate(value.get<double>());
-      } else if (key == "showSeconds" && value.is_number() && value.get<double>() >= 0) {
-        game_.adverts.SetShowSeconds(value.get<double>());
-      } else if (key == "close" && value == true) {
-        if (!game_.adverts.CloseAd()) return "no advert is on screen";
-      } else {
-        return "adverts takes {\"loadDelay\": seconds, \"failLoads\": true|false, "
-               "\"fillRate\": 0 to 1, \"showSeconds\": seconds, \"close\": true}";
-      }
-    }
-    return "";
-  });
-  AddSdk("gamesService", [this](const Json& config) -> std::string {
-    if (!config.is_object()) return "config must be an object";
-    for (auto& [key, value] : config.items()) {
-      const auto status =
-          value.is_string() ? SignInStatusFromName(value.get<std::string>()) : std::nullopt;
-      if (key == "signIn" && status) {
-        game_.gamesService.SetSignInResult(*status);
-      } else if (key == "signedIn" && value.is_boolean()) {
-        game_.gamesService.SetSignedIn(value.get<bool>());
-      } else {
-        return "gamesService takes {\"signIn\": \"Success\"|\"InternalError\"|\"Canceled\", "
-               "\"signedIn\": true|false}";
-      }
-    }
-    return "";
-  });
-  AddServiceSdks(*this, game_);
-}
+Driver::Driver(Game& game) : session_(game) { AddServiceSdks(*this, game); }
 
 void Driver::AddSdk(std::string name, SdkConfigurator configure) {
   session_.sdks[std::move(name)] = std::move(configure);

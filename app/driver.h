@@ -51,7 +51,6 @@ class Driver {
  private:
   Json Dispatch(const Json& request);
   void Answer(std::string line, std::ostream& out);
-  Game& game_;
   driver::Session session_;
 };
 
