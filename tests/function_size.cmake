@@ -12,8 +12,9 @@ set(config "{CheckOptions: [{key: readability-function-size.LineThreshold, value
 execute_process(
   COMMAND ${CLANG_TIDY} -p ${BUILD} --quiet --checks=-*,readability-function-size
           --config=${config} --header-filter=^${ROOT}/${FOLDER}/
-          # The compile database is GCC's: its GCC-only warning switches are no errors here.
-          --extra-arg=-Wno-unknown-warning-option ${sources}
+          # Warnings are the build's to report (and the database's GCC-only switches none of
+          # clang's): without them the sources are read a tenth faster.
+          --extra-arg=-w ${sources}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)

@@ -13,11 +13,11 @@ struct WindowGone : Refusal {
 
 }  // namespace
 
-Session::Session(Game& played)
-    : game(played),
-      engine(played.engine),
-      pace{[&played](bool) {
-             played.Step();
+Session::Session(Game& driven)
+    : game(driven),
+      engine(driven.engine),
+      pace{[&driven](bool) {
+             driven.Step();
              return true;
            },
            {}} {}

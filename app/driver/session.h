@@ -30,7 +30,7 @@ using SdkReporter = std::function<Json()>;
 
 struct Session {
   /// A session whose frames are the game's fixed headless ones.
-  explicit Session(Game& played);
+  explicit Session(Game& driven);
 
   /// Runs one frame at the pace; a pace that can run no more ends the session and refuses
   /// the request that asked for the frame.
