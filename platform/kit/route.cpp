@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/kit/game_names.h"
 #include "platform/kit/vehicle.h"
 
 namespace tdk::kit {
@@ -368,7 +369,7 @@ bool Route::Refresh(Engine& engine, GameObject* container) {
     if (container_) return true;
     if (search_-- > 0) return false;
     search_ = kSearchSteps;
-    container = engine.Find(kContainerName);
+    container = engine.Find(NamesOf(engine).routeContainer);
     if (container == nullptr) return false;
   }
   if (container_.get() != container) Build(*container);
