@@ -43,7 +43,7 @@ void ChaseCamera::LandScapeModeOn() {
 void ChaseCamera::PortraidModeOn() { engine().screen().orientation = ScreenOrientation::Portrait; }
 
 void ChaseCamera::Awake() {
-  // A narrow test world has no store: the authored view stands.
+  // A narrow test world has no store, or no key for it: the authored view stands.
   const PlayerStore* store = engine().services().store;
   const std::string& key = NamesOf(engine()).landscapeKey;
   if (store == nullptr || key.empty()) return;

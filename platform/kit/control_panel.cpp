@@ -21,7 +21,7 @@ void ControlPanel::Bind(Binder<ControlPanel>& b) {
 }
 
 void ControlPanel::Start() {
-  // A narrow test world has no store: the authored scheme stands.
+  // A narrow test world has no store, or no key for it: the authored scheme stands.
   const std::string& key = NamesOf(engine()).schemeKey;
   if (const PlayerStore* store = engine().services().store; store != nullptr && !key.empty())
     Apply(store->GetInt(key));
