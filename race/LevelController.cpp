@@ -13,6 +13,7 @@
 #include "platform/sdk/analytics.h"
 #include "state/keys.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -132,7 +133,7 @@ void LevelController::Start() {
   stage = e.store().Get(keys::stage);
   currentmap = e.store().Get(keys::currentmap);
   currentLevel = e.store().Get(keys::currentLevel);
-  if (GameObject* music = e.FindWithTag("MenuMusic")) e.Destroy(*music);
+  if (GameObject* music = e.FindWithTag(tags::MenuMusic)) e.Destroy(*music);
 
   if (const MapInfo* map = FindMap(currentmap)) {
     if (currentmap == kAlberta) {
