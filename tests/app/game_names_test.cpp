@@ -9,6 +9,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/ui.h"
 #include "platform/kit/kit.h"
+#include "state/keys.h"
 #include "state/map_table.h"
 #include "tests/support/game_world.h"
 
@@ -67,6 +68,24 @@ TEST_F(GameNamesInScenes, EveryRaceHoldsWhatTheKitAndTheFrontEndFindByName) {
       if (kit::WaypointNumber(child->Name())) ++waypoints;
     EXPECT_GE(waypoints, 2) << "a route to drive";
   }
+}
+
+// Without the game's record the kit has no names: its settings stay as authored and nothing is
+// stored under an empty key.
+TEST_F(GameNamesInScenes, WithoutTheRecordTheKitStoresNoSetting) {
+  Engine& engine = game_.engine;
+  engine.SetService<kit::GameNames>(nullptr);
+  Career(0, 1);
+  game_.store->Set(keys::chosecontrol, 3);
+  engine.LoadScene(std::string(kMaps[0].scene));
+  Frames(3);
+  auto* panel = engine.FindByPath("VHK_Canvas", true)->GetComponent<kit::ControlPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->controlScheme, 3) << "the stored scheme is not read under no name";
+  panel->CheckGyro();
+  EXPECT_EQ(panel->controlScheme, 1);
+  EXPECT_FALSE(game_.store->HasKey(""));
+  EXPECT_EQ(game_.store->Get(keys::chosecontrol), 3);
 }
 
 }  // namespace
