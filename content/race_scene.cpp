@@ -533,6 +533,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   BuildMinimap(hud, *track);
 
   auto& standings = *board.GetComponent<Leaderboard>();
+  Assign(clock, "standings", Value(static_cast<Component*>(&standings)));
   GameObject& victory = ResultPanelOf(canvas, "Victory", "Victory", standings, clock);
   ui::Text& winDollar = SizedText(victory, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$0");
   SizedText(victory, "RewardNext", {0.f, 215.f}, {620.f, 40.f}, 24,
