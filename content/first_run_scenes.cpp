@@ -7,6 +7,7 @@
 #include "content/assembly.h"
 #include "content/road.h"
 #include "content/track.h"
+#include "menu/Ticker.h"
 #include "menu/TutorialController.h"
 #include "menu/loading.h"
 #include "menu/selectChar.h"
@@ -121,7 +122,19 @@ void BuildCharacterScene(Scene& scene) {
 
   GameObject& canvas = Canvas(scene);
   UiText(canvas, "Title", {0.f, 560.f}, "CHOOSE YOUR DRIVER");
-  Assign(screen, "drivertext", Value(&UiText(canvas, "DriverText", {0.f, 440.f}, "").gameObject()));
+  // The driver's words run through a strip, a ticker of the same words over and over.
+  GameObject& strip = UiChild(canvas, "Ticker", {0.f, 440.f}, {720.f, 70.f});
+  strip.AddComponent<ui::Image>().color = {15, 18, 30, 150};
+  auto& clip = strip.AddComponent<ui::ScrollRect>();  // clips what runs past the strip
+  clip.vertical = false;
+  auto& ticker = strip.AddComponent<Ticker>();
+  for (const char* part : {"DriverText", "Echo"}) {
+    ui::Text& line = SizedText(strip, part, {}, {720.f, 70.f}, 36, "");
+    line.resizeTextForBestFit = false;
+    line.alignment = ui::TextAnchor::MiddleLeft;
+    Assign(ticker, part == std::string_view("Echo") ? "echo" : "text", Value(&line.gameObject()));
+  }
+  Assign(screen, "drivertext", Value(strip.Children().front().get()));
   for (const auto& [arrow, side] : {std::pair{"Left", 0.f}, std::pair{"Right", 1.f}}) {
     GameObject& o =
         UiButton(canvas, arrow, {}, screen, side == 0.f ? "left" : "right").gameObject();
