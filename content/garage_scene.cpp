@@ -116,6 +116,11 @@ void BuildGarageScene(Scene& scene) {
   Assign(g, "carNumber", Handle(UiText(canvas, "CarNumber", {-250.f, 490.f}, "")));
   Assign(g, "classABCText", Handle(UiText(canvas, "Class", {0.f, 490.f}, "")));
   Assign(g, "tdpointText", Handle(UiText(canvas, "TdPoint", {250.f, 490.f}, "")));
+  // What the three numbers under the name are.
+  for (const auto& [name, x, words] :
+       {std::tuple{"CarNumberCaption", -250.f, "CAR"}, std::tuple{"ClassCaption", 0.f, "CLASS"},
+        std::tuple{"TdPointCaption", 250.f, "POINTS"}})
+    SizedText(canvas, name, {x, 520.f}, {200.f, 28.f}, 20, words);
 
   GameObject& stars = UiChild(canvas, "Stars", {0.f, 420.f}, {400.f, 60.f});
   std::vector<GameObject*> starImages;

@@ -75,7 +75,7 @@ vsController& BuildVersusPanel(GameObject& canvas, GameObject& home, menu& m, Da
   std::vector<GameObject*> cards;
   for (const MapInfo& map : kMaps) {
     GameObject& card = Hidden(Picture(mapArea, "Map" + std::to_string(map.index), {0.f, 0.f},
-                                      {600.f, 260.f}, "map-" + std::to_string(map.index)));
+                                      {600.f, 260.f}, "map-" + std::string(map.scene)));
     UiText(card, "Name", {0.f, -100.f}, std::string(map.map));
     cards.push_back(&card);
   }
