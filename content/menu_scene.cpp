@@ -475,9 +475,10 @@ void BuildMenuScene(Scene& scene) {
   for (int i = 0; i < 5; ++i) {
     GameObject& picture =
         UiChild(levelUp, "Picture" + std::to_string(i), {0.f, 0.f}, {400.f, 240.f});
-    // The map a level opens, pictured from its own scenery.
-    picture.AddComponent<ui::Image>().sprite =
-        "map-" + std::string(kMaps[static_cast<std::size_t>(i + 1)].scene);
+    // The map a level opens, pictured from its own scenery, its name under it.
+    const MapInfo& opened = kMaps[static_cast<std::size_t>(i + 1)];
+    picture.AddComponent<ui::Image>().sprite = "map-" + std::string(opened.scene);
+    SizedText(picture, "Map", {0.f, -150.f}, {400.f, 50.f}, 36, std::string(opened.scene));
     picture.SetActive(false);
     pictures.push_back(&picture);
   }

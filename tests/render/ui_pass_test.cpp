@@ -564,12 +564,14 @@ TEST(FontText, IconsAreFoundByNameAndPutIntoTheAtlasOnce) {
 }
 
 TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
-  // A table of its own: eighty names for the pause icon, and lines that are no entries.
+  // A table of its own: more names for the pause icon than there is room for, and lines that
+  // are no entries.
+  constexpr int kNames = render::FontAtlas::kIconRoom + 20;
   const auto names = std::filesystem::temp_directory_path() / "tdk-icon-names.scss";
   {
     std::ofstream table(names);
     table << "$codepoints: (\n\t\"broken\": zz,\n";
-    for (int i = 0; i < 80; ++i) table << "\t\"pause" << i << "\": e034,\n";
+    for (int i = 0; i < kNames; ++i) table << "\t\"pause" << i << "\": e034,\n";
     table << ");\n";
   }
   render::FontAtlas font(std::string(font::File()), font::Face::Text,
@@ -577,7 +579,7 @@ TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
   std::filesystem::remove(names);
   EXPECT_EQ(font.Icon("broken"), nullptr);
   int found = 0;
-  for (int i = 0; i < 80; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
+  for (int i = 0; i < kNames; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
   EXPECT_EQ(found, render::FontAtlas::kIconRoom) << "the rest are refused, not written past";
   EXPECT_EQ(font.Pixels().size(), static_cast<std::size_t>(font.Width() * font.Height()));
 }
