@@ -51,6 +51,8 @@ constexpr ButtonIcon kBeside[] = {
     {"Spin", "casino"},
     {"Watch", "smart_display"},
     {"AdsCollect", "smart_display"},
+    {"Reveal", "redeem"},
+    {"Collect", "paid"},
     {"FuelBuy", "local_gas_station"},
     {"Buy", "shopping_cart"},
     {"Select", "check_circle"},

@@ -291,7 +291,9 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
 }
 
 GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
-  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
+  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 500.f});
+  pauseMenu.AddComponent<ui::Image>();  // the panels' look, behind its buttons
+  SizedText(pauseMenu, "Title", {0.f, 196.f}, {500.f, 56.f}, 44, "PAUSED");
   ui::Button& pause = UiButton(canvas, "Pause", {310.f, 590.f}, controller, "Pause");
   ShowAsIcon(pause, "pause", 88.f);
   AnchorAt(pause.gameObject(), {1.f, 1.f});

@@ -31,6 +31,7 @@ constexpr Entry kTable[] = {
     {"Neon lights", {"Neon lights", "Neon ışıklar", "Neonlicht", "Luces de neón", "Luzes neon"}},
     {"Tyre smoke",
      {"Tyre smoke", "Lastik dumanı", "Reifenqualm", "Humo de ruedas", "Fumaça dos pneus"}},
+    {"PAUSED", {"PAUSED", "DURAKLATILDI", "PAUSIERT", "EN PAUSA", "PAUSADO"}},
     {"LEVEL", {"LEVEL", "SEVİYE", "STUFE", "NIVEL", "NÍVEL"}},
     {"TITLE", {"TITLE", "UNVAN", "TITEL", "TÍTULO", "TÍTULO"}},
     {"CAR", {"CAR", "ARAÇ", "AUTO", "COCHE", "CARRO"}},
