@@ -617,6 +617,25 @@ TEST_F(BuiltScenesPass, TheMenuCanvasIsDrawnInFewCalls) {
               pass->DrawCalls(), pass->Quads());
 }
 
+TEST_F(BuiltScenesPass, EveryIconTheScenesShowIsInTheIconFontAndAllFitTheAtlasTogether) {
+  // A misspelt icon draws nothing, and one past the atlas's room neither: both unseen.
+  std::set<std::string> names;
+  for (const char* scene :
+       {"Boot", "character", "tutorial", "MENU", "ISTANBUL", "ALBERTA", "GARAGE", "Win", "ARENA"}) {
+    Start(scene, 1);
+    engine->ForEachObject(true, [&](GameObject& o) {
+      if (const auto* image = o.GetComponent<ui::Image>();
+          image != nullptr && image->sprite.starts_with("icon:"))
+        names.insert(image->sprite.substr(5));
+      return true;
+    });
+  }
+  EXPECT_GT(names.size(), 30u) << "the buttons, the top bar and the race carry icons";
+  EXPECT_LE(static_cast<int>(names.size()), render::FontAtlas::kIconRoom);
+  render::FontAtlas font;
+  for (const std::string& name : names) EXPECT_NE(font.Icon(name), nullptr) << name;
+}
+
 TEST_F(BuiltScenesPass, TheRacesPedalsLightUpWhileHeld) {
   Start("ISTANBUL", 3);
   // The controls show once the intro and the countdown are over.
