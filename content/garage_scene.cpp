@@ -151,7 +151,9 @@ void BuildGarageScene(Scene& scene) {
 
   ui::Button& buy = UiButton(canvas, "Buy", {0.f, -600.f}, g, "BuyCar");
   Pin(buy.gameObject(), {0.5f, 0.f}, {0.f, kEdge});
-  Assign(g, "lockPrice", Handle(UiText(buy.gameObject(), "LockPrice", {0.f, -40.f}, "")));
+  // The price, small along the bottom of the button's face.
+  Assign(g, "lockPrice",
+         Handle(SizedText(buy.gameObject(), "LockPrice", {30.f, -28.f}, {160.f, 26.f}, 20, "")));
   Assign(g, "buyBtn", Value(&buy.gameObject()));
   GameObject& select = UiButton(canvas, "Select", {-150.f, -600.f}, g, "Select").gameObject();
   Pin(select, {0.5f, 0.f}, {-150.f, kEdge});

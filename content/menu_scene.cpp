@@ -282,6 +282,13 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
   CloseButton(settings, {180.f, -490.f});
 }
 
+// The tips the sound panel shows, one at a time.
+constexpr const char* kSoundTips[] = {
+    "Tip: headphones bring out the engine's roar.",
+    "Tip: turn the music down to hear your rivals close in.",
+    "Tip: play a sound to try the levels.",
+};
+
 // The sound panel: its component stores the two sliders when the panel closes.
 GameObject& BuildSoundPanel(GameObject& canvas) {
   GameObject& panel = Panel(canvas, "SoundPanel", {640.f, 700.f});
@@ -293,6 +300,7 @@ GameObject& BuildSoundPanel(GameObject& canvas) {
       .AddComponent<LocalizedText>()
       .key = "music";
   Assign(sound, "musicSlider", Value(&VolumeSlider(panel, "Music", {0.f, 110.f}).gameObject()));
+  SizedText(panel, "EffectsLabel", {0.f, 55.f}, {600.f, 40.f}, 28, "EFFECTS");
   Assign(sound, "sfxSlider", Value(&VolumeSlider(panel, "Effects", {0.f, -10.f}).gameObject()));
   Assign(sound, "click", Value("click"));
   Assign(sound, "engine", Value("engine-rev"));
@@ -300,7 +308,8 @@ GameObject& BuildSoundPanel(GameObject& canvas) {
   std::vector<GameObject*> hints;
   for (int i = 0; i < 3; ++i) {
     GameObject& hint = UiChild(panel, "Hint" + std::to_string(i), {0.f, -130.f}, {560.f, 80.f});
-    hint.AddComponent<ui::Image>().sprite = "hint-" + std::to_string(i);
+    hint.AddComponent<ui::Image>();
+    SizedText(hint, "Text", {}, {520.f, 70.f}, 24, kSoundTips[i]);
     hint.SetActive(false);
     hints.push_back(&hint);
   }

@@ -493,9 +493,11 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   };
   Assign(panel, "flagImage", flags("Flag", 380.f));
   Assign(panel, "flagImage2", flags("Flag2", 280.f));
+  // Flags of the icon font: the race's flags, not a country's we have no picture of.
   Assign(panel, "flagSprite",
-         Value(Value::List{Value("flag-tr"), Value("flag-us"), Value("flag-ca"), Value("flag-gl"),
-                           Value("flag-dz"), Value("flag-br")}));
+         Value(Value::List{Value("icon:flag"), Value("icon:sports_score"), Value("icon:tour"),
+                           Value("icon:emoji_flags"), Value("icon:outlined_flag"),
+                           Value("icon:assistant_photo")}));
   auto hiddenRow = [&](const std::string& name, int count, float x) {
     std::vector<GameObject*> entries;
     GameObject& list = UiChild(racers, name, {x, -100.f}, {300.f, 600.f});
