@@ -9,6 +9,7 @@
 #include "race/Leaderboard.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -86,7 +87,7 @@ void RaceClock::Update() {
     return;
   }
   if (!running) {
-    running = engine().FindWithTag("PlayerCar") != nullptr;
+    running = engine().FindWithTag(tags::PlayerCar) != nullptr;
     return;
   }
   seconds += engine().time().deltaTime();
