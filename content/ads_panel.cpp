@@ -13,7 +13,12 @@ AdsReward& BuildAdsPanel(GameObject& canvas, GameObject& fuelPanel, DailyReward&
   GameObject& watch = ClosablePanel(canvas, "WatchPanel", "Free dollars");
   UiText(watch, "Text", {0.f, 100.f},
          "Watch an advert to the end for $" + ThousandsText(AdsReward::kWatchDollars));
-  UiButton(watch, "Watch", {0.f, -100.f}, ads, "ShowRewardedAd");
+  // It pays dollars: not the fuel panel's "Free fuel" its name would read as.
+  UiButton(watch, "Watch", {0.f, -100.f}, ads, "ShowRewardedAd")
+      .gameObject()
+      .FindChild("Label")
+      ->GetComponent<ui::Text>()
+      ->text = "Watch the advert";
   Pin(OpenButton(canvas, "WatchButton", {240.f, -520.f}, watch), {1.f, 0.f}, {-20.f, 520.f});
   UiButton(fuelPanel, "Watch", {0.f, -200.f}, ads, "ShowRewardedAd");
 

@@ -139,6 +139,25 @@ void ShowAsIcon(ui::Button& button, std::string icon, float side) {
     if (child->Name() == "Label") child->SetActive(false);
 }
 
+void IconBeside(ui::Button& button, std::string icon) {
+  GameObject& o = button.gameObject();
+  const auto* rect = o.GetComponent<ui::RectTransform>();
+  const float height = rect != nullptr ? rect->sizeDelta.y : 90.f;
+  const float side = std::min(height * 0.5f, 48.f), pad = std::min(height * 0.2f, 16.f);
+  GameObject& mark =
+      UiIcon(o, "Icon", {pad + (side * 0.5f), 0.f}, side, std::move(icon)).gameObject();
+  auto* at = mark.GetComponent<ui::RectTransform>();
+  at->anchorMin = at->anchorMax = {0.f, 0.5f};
+  // The label takes the rest of the face, right of the icon.
+  for (const auto& child : o.Children()) {
+    if (child->Name() != "Label") continue;
+    auto* label = child->GetComponent<ui::RectTransform>();
+    const float left = pad + side + 4.f, right = 10.f;
+    label->anchoredPosition = {(left - right) * 0.5f, 0.f};
+    label->sizeDelta = {-(left + right), label->sizeDelta.y};
+  }
+}
+
 ui::Image& UiIcon(GameObject& parent, std::string name, Vec2 at, float side, std::string icon,
                   Color color) {
   auto& image = UiChild(parent, std::move(name), at, {side, side}).AddComponent<ui::Image>();

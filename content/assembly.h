@@ -53,6 +53,8 @@ ui::Button& UiButton(GameObject& parent, std::string name, Vec2 at, Component& t
 /// Turns `button` into a square of `side` showing the icon `icon` of the icon font in place
 /// of its label (the label stays, hidden, with its text).
 void ShowAsIcon(ui::Button& button, std::string icon, float side);
+/// Puts the icon `icon` of the icon font at the left of `button`'s face, its label beside it.
+void IconBeside(ui::Button& button, std::string icon);
 /// A picture that is the icon `icon` of the icon font, tinted `color`; touches pass through.
 ui::Image& UiIcon(GameObject& parent, std::string name, Vec2 at, float side, std::string icon,
                   Color color = {255, 255, 255, 255});

@@ -1,6 +1,7 @@
 #include "content/build_scenes.h"
 
 #include "content/arena_scene.h"
+#include "content/button_icons.h"
 #include "content/first_run_scenes.h"
 #include "content/garage_scene.h"
 #include "content/localized_texts.h"
@@ -12,10 +13,12 @@ namespace tdk {
 
 namespace {
 
-// Each scene's texts in the player's language once it is built.
+// Each scene's buttons with their icons and its texts in the player's language once it is
+// built.
 SceneBuilder Localized(SceneBuilder build) {
   return [build = std::move(build)](Scene& scene) {
     build(scene);
+    PutButtonIcons(scene);
     LocalizeTexts(scene);
   };
 }

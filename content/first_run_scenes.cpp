@@ -7,6 +7,7 @@
 #include "content/assembly.h"
 #include "content/road.h"
 #include "content/track.h"
+#include "menu/Ticker.h"
 #include "menu/TutorialController.h"
 #include "menu/loading.h"
 #include "menu/selectChar.h"
@@ -69,26 +70,38 @@ void BuildBootScene(Scene& scene) {
   GameObject& boot = scene.CreateObject("Boot");
   auto& component = boot.AddComponent<loading>();
   GameObject& canvas = Canvas(scene);
-  GameObject& titles = UiChild(canvas, "Titles", {0.f, 200.f}, {720.f, 400.f});
+  GameObject& titles = UiChild(canvas, "Titles", {0.f, 260.f}, {720.f, 560.f});
   std::vector<GameObject*> titleImages;
   for (int i = 0; i < kTitles; ++i) {
-    GameObject& title = UiChild(titles, "Title " + std::to_string(i), {0.f, 0.f}, {640.f, 320.f});
+    GameObject& title = UiChild(titles, "Title " + std::to_string(i), {0.f, 0.f}, {680.f, 560.f});
     auto& picture = title.AddComponent<ui::Image>();
     picture.sprite = "title-" + std::to_string(i);
     picture.color = {255, 255, 255, 0};  // the name is the picture, over the city at dusk
-    ui::Text& name = UiText(title, "Name", {0.f, 40.f}, "TORQUE DUKE");
-    name.fontSize = 120;
+    const Color accent = kTitleColours[(i + 1) % std::size(kTitleColours)];
+    UiIcon(title, "Car", {0.f, 190.f}, 150.f, "directions_car", accent);
+    ui::Text& name = SizedText(title, "Name", {0.f, 0.f}, {680.f, 220.f}, 120, "TORQUE DUKE");
     name.color = kTitleColours[i % std::size(kTitleColours)];
     UiChild(title, "Underline", {0.f, -130.f}, {420.f, 14.f}).AddComponent<ui::Image>().color =
-        kTitleColours[(i + 1) % std::size(kTitleColours)];
+        accent;
+    SizedText(title, "Tagline", {0.f, -200.f}, {640.f, 70.f}, 40, "CITY STREET RACING");
     titleImages.push_back(&Hidden(title));
   }
   Assign(component, "titleObj", ObjectList(titleImages));
-  GameObject& indicator = UiChild(canvas, "Loading", {0.f, -400.f}, {400.f, 60.f});
+
+  // How far loading has come, under the words that say what the wait is.
+  GameObject& track = UiChild(canvas, "Progress", {0.f, -420.f}, {520.f, 28.f});
+  track.AddComponent<ui::Image>().color = {20, 24, 40, 220};
+  GameObject& fill = UiChild(track, "Fill", {0.f, 0.f}, {0.f, 0.f});
+  Stretch(fill, {4.f, 4.f});
+  auto& bar = fill.AddComponent<ui::Image>();
+  bar.color = kTitleColours[0];
+  bar.fillAmount = 0.f;
+  Assign(component, "bar", Value(&bar));
+  GameObject& indicator = UiChild(canvas, "Loading", {0.f, -480.f}, {520.f, 60.f});
   UiText(indicator, "Text", {0.f, 0.f}, "LOADING...");
   Assign(component, "ldn", ObjectList({&Hidden(indicator)}));
-  GameObject& tap = UiChild(canvas, "TTS", {0.f, -400.f}, {400.f, 60.f});
-  UiText(tap, "Text", {0.f, 0.f}, "TORQUE DUKE");
+  GameObject& tap = UiChild(canvas, "TTS", {0.f, -480.f}, {520.f, 60.f});
+  UiText(tap, "Text", {0.f, 0.f}, "GETTING READY...");
   Assign(component, "tts", Value(&tap));
   scene.CreateObject("Analytics").AddComponent<AnalyticsController>();
 }
@@ -111,7 +124,19 @@ void BuildCharacterScene(Scene& scene) {
 
   GameObject& canvas = Canvas(scene);
   UiText(canvas, "Title", {0.f, 560.f}, "CHOOSE YOUR DRIVER");
-  Assign(screen, "drivertext", Value(&UiText(canvas, "DriverText", {0.f, 440.f}, "").gameObject()));
+  // The driver's words run through a strip, a ticker of the same words over and over.
+  GameObject& strip = UiChild(canvas, "Ticker", {0.f, 440.f}, {720.f, 70.f});
+  strip.AddComponent<ui::Image>().color = {15, 18, 30, 150};
+  auto& clip = strip.AddComponent<ui::ScrollRect>();  // clips what runs past the strip
+  clip.vertical = false;
+  auto& ticker = strip.AddComponent<Ticker>();
+  for (const char* part : {"DriverText", "Echo"}) {
+    ui::Text& line = SizedText(strip, part, {}, {720.f, 70.f}, 36, "");
+    line.resizeTextForBestFit = false;
+    line.alignment = ui::TextAnchor::MiddleLeft;
+    Assign(ticker, part == std::string_view("Echo") ? "echo" : "text", Value(&line.gameObject()));
+  }
+  Assign(screen, "drivertext", Value(strip.Children().front().get()));
   for (const auto& [arrow, side] : {std::pair{"Left", 0.f}, std::pair{"Right", 1.f}}) {
     GameObject& o =
         UiButton(canvas, arrow, {}, screen, side == 0.f ? "left" : "right").gameObject();

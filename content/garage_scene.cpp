@@ -116,6 +116,11 @@ void BuildGarageScene(Scene& scene) {
   Assign(g, "carNumber", Handle(UiText(canvas, "CarNumber", {-250.f, 490.f}, "")));
   Assign(g, "classABCText", Handle(UiText(canvas, "Class", {0.f, 490.f}, "")));
   Assign(g, "tdpointText", Handle(UiText(canvas, "TdPoint", {250.f, 490.f}, "")));
+  // What the three numbers under the name are.
+  for (const auto& [name, x, words] :
+       {std::tuple{"CarNumberCaption", -250.f, "CAR"}, std::tuple{"ClassCaption", 0.f, "CLASS"},
+        std::tuple{"TdPointCaption", 250.f, "POINTS"}})
+    SizedText(canvas, name, {x, 520.f}, {200.f, 28.f}, 20, words);
 
   GameObject& stars = UiChild(canvas, "Stars", {0.f, 420.f}, {400.f, 60.f});
   std::vector<GameObject*> starImages;
@@ -146,7 +151,9 @@ void BuildGarageScene(Scene& scene) {
 
   ui::Button& buy = UiButton(canvas, "Buy", {0.f, -600.f}, g, "BuyCar");
   Pin(buy.gameObject(), {0.5f, 0.f}, {0.f, kEdge});
-  Assign(g, "lockPrice", Handle(UiText(buy.gameObject(), "LockPrice", {0.f, -40.f}, "")));
+  // The price, small along the bottom of the button's face.
+  Assign(g, "lockPrice",
+         Handle(SizedText(buy.gameObject(), "LockPrice", {30.f, -28.f}, {160.f, 26.f}, 20, "")));
   Assign(g, "buyBtn", Value(&buy.gameObject()));
   GameObject& select = UiButton(canvas, "Select", {-150.f, -600.f}, g, "Select").gameObject();
   Pin(select, {0.5f, 0.f}, {-150.f, kEdge});

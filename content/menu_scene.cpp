@@ -44,6 +44,8 @@ constexpr int kDisplayCars = 41;
 constexpr Color kLockedStage{90, 90, 90, 255};
 constexpr Color kLockColour{235, 235, 240, 255};
 constexpr Color kOpenColour{110, 230, 130, 255};
+// The colour of the player's level, as a badge and as the star of the bar.
+constexpr Color kLevelTint{255, 200, 50, 255};
 // The stage list geometry the menu scrolls by: rows of 120, the list at 1048.5 less a row for
 // each stage won.
 constexpr float kListTop = 1048.5f;
@@ -67,6 +69,11 @@ GameObject& Panel(GameObject& parent, std::string name, Vec2 size) {
 void Heading(GameObject& parent, std::string key, Vec2 at) {
   ui::Text& text = UiText(parent, "Title", at, key);
   text.gameObject().AddComponent<LocalizedText>().key = std::move(key);
+}
+
+// A small caption over a row of controls.
+void Caption(GameObject& parent, std::string name, Vec2 at, std::string text) {
+  SizedText(parent, std::move(name), at, {600.f, 34.f}, 22, std::move(text));
 }
 
 // A control that closes the panel it sits on.
@@ -171,6 +178,8 @@ void BuildStagePanel(MenuParts& parts, const MapInfo& map) {
   frame.raycastTarget = false;
   parts.effects[static_cast<std::size_t>(kEffectSlot[map.index])] = &effect;
 
+  SizedText(panel, "RewardCaption", {0.f, -375.f}, {300.f, 36.f}, 24, "PRIZE");
+  UiIcon(panel, "RewardIcon", {-65.f, -420.f}, 40.f, "paid", {120, 220, 110, 255});
   parts.rewardTexts.push_back(&UiText(panel, "Reward", {0.f, -420.f}, "0").gameObject());
   UiButton(panel, "Start", {180.f, -540.f}, m, "StartStage");
   ui::Button& back = UiButton(panel, "Back", {-180.f, -540.f}, m, "BackStage");
@@ -203,6 +212,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
   Assign(m, "check", ObjectList(ticks));
 
   GameObject& effects = UiChild(settings, "Effects", {0.f, 270.f}, {700.f, 160.f});
+  Caption(effects, "Caption", {0.f, 55.f}, "EFFECTS");
   Resize(UiButton(effects, "AmbientOn", {-270.f, 0.f}, m, "ppAmbienton"), kRowButton);
   Resize(UiButton(effects, "AmbientOff", {-90.f, 0.f}, m, "ppAmbientoff"), kRowButton);
   Resize(UiButton(effects, "BlurOn", {90.f, 0.f}, m, "ppBlurOn"), kRowButton);
@@ -219,6 +229,7 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
                     .gameObject()));
 
   GameObject& display = UiChild(settings, "Display", {0.f, 20.f}, {700.f, 100.f});
+  Caption(display, "Caption", {0.f, 55.f}, "PICTURE QUALITY");
   // The preset and the language sit on the menu's own object, which is always active, so
   // the stored ones apply at every start of the menu, not when the settings first open.
   auto& presets = m.gameObject().AddComponent<ResolutionSet>();
@@ -258,9 +269,13 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
 
   GameObject& carEffects = UiChild(settings, "CarEffects", {0.f, -260.f}, {700.f, 100.f});
   for (const auto& [name, x] : {std::pair{"Neon", -150.f}, std::pair{"Smoke", 150.f}}) {
-    GameObject& o = UiChild(carEffects, name, {x, 0.f}, {200.f, 60.f});
+    GameObject& o = UiChild(carEffects, name, {x, 0.f}, {240.f, 60.f});
     o.AddComponent<ui::Image>();  // what a finger on the switch meets
     o.AddComponent<ui::Toggle>();
+    // Its words right of the box the switch ticks.
+    ui::Text& label = SizedText(o, "Label", {25.f, 0.f}, {170.f, 50.f}, 24,
+                                name == std::string_view("Neon") ? "Neon lights" : "Tyre smoke");
+    label.alignment = ui::TextAnchor::MiddleLeft;
   }
 
   ClickShows(UiButton(settings, "Sound", {-180.f, -380.f}), soundPanel, true);
@@ -268,6 +283,13 @@ void BuildSettings(MenuParts& parts, Scene& scene, GameObject& settings, GameObj
   UiButton(settings, "Vibrate", {-180.f, -490.f}, m, "Vibrate");
   CloseButton(settings, {180.f, -490.f});
 }
+
+// The tips the sound panel shows, one at a time.
+constexpr const char* kSoundTips[] = {
+    "Tip: headphones bring out the engine's roar.",
+    "Tip: turn the music down to hear your rivals close in.",
+    "Tip: play a sound to try the levels.",
+};
 
 // The sound panel: its component stores the two sliders when the panel closes.
 GameObject& BuildSoundPanel(GameObject& canvas) {
@@ -280,6 +302,7 @@ GameObject& BuildSoundPanel(GameObject& canvas) {
       .AddComponent<LocalizedText>()
       .key = "music";
   Assign(sound, "musicSlider", Value(&VolumeSlider(panel, "Music", {0.f, 110.f}).gameObject()));
+  SizedText(panel, "EffectsLabel", {0.f, 55.f}, {600.f, 40.f}, 28, "EFFECTS");
   Assign(sound, "sfxSlider", Value(&VolumeSlider(panel, "Effects", {0.f, -10.f}).gameObject()));
   Assign(sound, "click", Value("click"));
   Assign(sound, "engine", Value("engine-rev"));
@@ -287,7 +310,8 @@ GameObject& BuildSoundPanel(GameObject& canvas) {
   std::vector<GameObject*> hints;
   for (int i = 0; i < 3; ++i) {
     GameObject& hint = UiChild(panel, "Hint" + std::to_string(i), {0.f, -130.f}, {560.f, 80.f});
-    hint.AddComponent<ui::Image>().sprite = "hint-" + std::to_string(i);
+    hint.AddComponent<ui::Image>();
+    SizedText(hint, "Text", {}, {520.f, 70.f}, 24, kSoundTips[i]);
     hint.SetActive(false);
     hints.push_back(&hint);
   }
@@ -370,14 +394,32 @@ void BuildMenuScene(Scene& scene) {
   Pin(top, {0.5f, 1.f}, {0.f, 0.f});
   auto& balance = top.AddComponent<profile>();
   Assign(m, "ssname", Value(&UiText(top, "Name", {-220.f, 30.f}, "").gameObject()));
-  Assign(balance, "dollarText", Value(&UiText(top, "Money", {120.f, 30.f}, "0").gameObject()));
-  Assign(balance, "fuelText", Value(&UiText(top, "Fuel", {280.f, 30.f}, "0").gameObject()));
-  Assign(balance, "levelText", Value(&UiText(top, "Level", {-220.f, -20.f}, "1").gameObject()));
+  // Each number with the icon of what it counts, so a newcomer knows them apart.
+  auto counter = [&top](std::string name, float x, float y, float width, std::string icon,
+                        Color tint) -> GameObject& {
+    UiIcon(top, name + "Icon", {x, y}, 40.f, std::move(icon), tint);
+    ui::Text& number =
+        SizedText(top, std::move(name), {x + 26.f + (width * 0.5f), y}, {width, 50.f}, 30, "0");
+    number.alignment = ui::TextAnchor::MiddleLeft;
+    return number.gameObject();
+  };
+  Assign(balance, "dollarText",
+         Value(&counter("Money", 40.f, 30.f, 170.f, "paid", {120, 220, 110, 255})));
+  Assign(balance, "fuelText",
+         Value(&counter("Fuel", 250.f, 30.f, 80.f, "local_gas_station", {255, 170, 60, 255})));
+  GameObject& level = counter("Level", -300.f, -25.f, 120.f, "military_tech", kLevelTint);
+  level.GetComponent<ui::Text>()->text = "1";
+  Assign(balance, "levelText", Value(&level));
+  // The level being earned, on a star at the bar's start (beside the bar, which greys what
+  // it holds: the player does not drag it).
+  UiIcon(top, "Star", {-90.f, -30.f}, 64.f, "star", kLevelTint);
   GameObject& bar = UiChild(top, "ExpBar", {120.f, -30.f}, {360.f, 30.f});
   bar.AddComponent<ui::Slider>().interactable = false;
   auto& progress = bar.AddComponent<ExpSystem>();
   Assign(progress, "bar", Value(&bar));
-  Assign(progress, "levelText", Value(&UiText(bar, "Level", {-210.f, 0.f}, "1").gameObject()));
+  ui::Text& earning = SizedText(bar, "Level", {-210.f, 0.f}, {60.f, 40.f}, 24, "1");
+  earning.color = {30, 30, 40, 255};
+  Assign(progress, "levelText", Value(&earning.gameObject()));
 
   // The home screen's controls.
   GameObject& home = UiChild(canvas, "Home", {0.f, -420.f}, {720.f, 500.f});
@@ -398,6 +440,8 @@ void BuildMenuScene(Scene& scene) {
   Assign(m, "level_not_enough", Value(&tooLow));
 
   GameObject& player = Panel(canvas, "Profile", {640.f, 800.f});
+  Caption(player, "NameCaption", {0.f, 320.f}, "YOUR NAME");
+  Caption(player, "PlateCaption", {0.f, 200.f}, "NUMBER PLATE");
   GameObject& nameObject = UiChild(player, "NameBox", {0.f, 260.f}, {500.f, 80.f});
   nameObject.AddComponent<ui::Image>();  // what a tap to type meets
   auto& nameBox = nameObject.AddComponent<ui::InputField>();
@@ -442,9 +486,10 @@ void BuildMenuScene(Scene& scene) {
   for (int i = 0; i < 5; ++i) {
     GameObject& picture =
         UiChild(levelUp, "Picture" + std::to_string(i), {0.f, 0.f}, {400.f, 240.f});
-    // The map a level opens, pictured from its own scenery.
-    picture.AddComponent<ui::Image>().sprite =
-        "map-" + std::string(kMaps[static_cast<std::size_t>(i + 1)].scene);
+    // The map a level opens, pictured from its own scenery, its name under it.
+    const MapInfo& opened = kMaps[static_cast<std::size_t>(i + 1)];
+    picture.AddComponent<ui::Image>().sprite = "map-" + std::string(opened.scene);
+    SizedText(picture, "Map", {0.f, -150.f}, {400.f, 50.f}, 36, std::string(opened.scene));
     picture.SetActive(false);
     pictures.push_back(&picture);
   }

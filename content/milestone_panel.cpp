@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/assembly.h"
@@ -73,11 +74,17 @@ LevelRewardsController& BuildMilestonePanel(GameObject& canvas) {
   open.onClick.push_back({&controller, "AddTexts", Value()});
   open.onClick.push_back({&controller, "InfoUpgrade", Value()});
   Pin(open.gameObject(), {1.f, 1.f}, {-20.f, -150.f});  // under the balance bar
+  open.gameObject().SetSiblingIndex(0);  // under the panel it opens, not over its list
   GameObject& marker = UiChild(open.gameObject(), "Unlem", {110.f, 35.f}, {40.f, 40.f});
   marker.AddComponent<ui::Image>().color = {255, 40, 40, 255};
   marker.SetActive(false);  // until the controller starts and knows
   Assign(controller, "unlem", Value(&marker));
 
+  // What the columns of a row hold.
+  for (const auto& [name, x, words] :
+       {std::tuple{"LevelCaption", -220.f, "LEVEL"}, std::tuple{"RewardCaption", 0.f, "PRIZE"},
+        std::tuple{"TitleCaption", 200.f, "TITLE"}})
+    SizedText(panel, name, {x, 510.f}, {200.f, 34.f}, 22, words);
   GameObject& list = UiChild(panel, "List", {0.f, 40.f}, {640.f, 900.f});
   auto& scroll = list.AddComponent<ui::ScrollRect>();
   GameObject& content = UiChild(list, "Content", {0.f, 0.f}, {640.f, 900.f});

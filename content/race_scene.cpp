@@ -294,7 +294,9 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
 }
 
 GameObject& BuildPauseMenu(GameObject& canvas, Component& controller) {
-  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 600.f});
+  GameObject& pauseMenu = UiChild(canvas, "PauseMenu", {0.f, 0.f}, {600.f, 500.f});
+  pauseMenu.AddComponent<ui::Image>();  // the panels' look, behind its buttons
+  SizedText(pauseMenu, "Title", {0.f, 196.f}, {500.f, 56.f}, 44, "PAUSED");
   ui::Button& pause = UiButton(canvas, "Pause", {310.f, 590.f}, controller, "Pause");
   ShowAsIcon(pause, "pause", 88.f);
   AnchorAt(pause.gameObject(), {1.f, 1.f});
@@ -495,9 +497,11 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   };
   Assign(panel, "flagImage", flags("Flag", 380.f));
   Assign(panel, "flagImage2", flags("Flag2", 280.f));
+  // Flags of the icon font: the race's flags, not a country's we have no picture of.
   Assign(panel, "flagSprite",
-         Value(Value::List{Value("flag-tr"), Value("flag-us"), Value("flag-ca"), Value("flag-gl"),
-                           Value("flag-dz"), Value("flag-br")}));
+         Value(Value::List{Value("icon:flag"), Value("icon:sports_score"), Value("icon:tour"),
+                           Value("icon:emoji_flags"), Value("icon:outlined_flag"),
+                           Value("icon:assistant_photo")}));
   auto hiddenRow = [&](const std::string& name, int count, float x) {
     std::vector<GameObject*> entries;
     GameObject& list = UiChild(racers, name, {x, -100.f}, {300.f, 600.f});
@@ -537,6 +541,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   BuildMinimap(hud, *track);
 
   auto& standings = *board.GetComponent<Leaderboard>();
+  Assign(clock, "standings", Value(static_cast<Component*>(&standings)));
   GameObject& victory = ResultPanelOf(canvas, "Victory", "Victory", standings, clock);
   ui::Text& winDollar = SizedText(victory, "Dollar", {150.f, 290.f}, {300.f, 80.f}, 56, "$0");
   SizedText(victory, "RewardNext", {0.f, 215.f}, {620.f, 40.f}, 24,

@@ -11,6 +11,8 @@ void loading::Bind(Binder<loading>& b) {
       .Field("tts", &loading::tts)
       .Field("first", &loading::first)
       .Field("titleObj", &loading::titleObj)
+      .Field("bar", &loading::bar)
+      .Field("progress", &loading::progress)
       .Method("PlayGame", &loading::PlayGame);
 }
 
@@ -26,6 +28,16 @@ void loading::Start() {
   StartCoroutine(Boot());
 }
 
+void loading::Update() {
+  Engine& e = engine();
+  e.PreloadStep();
+  // The scene's own load is one piece more after the preloads.
+  const float scene = load_ ? load_->progress : 0.f;
+  progress =
+      (static_cast<float>(e.PreloadsDone()) + scene) / static_cast<float>(e.PreloadsQueued() + 1);
+  if (ui::Image* fill = bar.get()) fill->fillAmount = progress;
+}
+
 Routine loading::Boot() {
   co_await wait_seconds(engine().random().Range(kWaitMin, kWaitMax));
   PlayGame();
@@ -36,7 +48,7 @@ void loading::PlayGame() {
     if (GameObject* indicator = ldn[0].get()) indicator->SetActive(true);
   }
   if (GameObject* title = tts.get()) title->SetActive(false);
-  engine().LoadSceneAsync(first == 0 ? "character" : "MENU");
+  load_ = engine().LoadSceneAsync(first == 0 ? "character" : "MENU");
 }
 
 }  // namespace tdk

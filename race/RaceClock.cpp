@@ -1,10 +1,12 @@
 #include "race/RaceClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/engine.h"
 #include "race/GameController.h"
+#include "race/Leaderboard.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
 #include "state/tags.h"
@@ -22,9 +24,14 @@ std::string RaceTimeText(float seconds) {
   return text;
 }
 
+std::string RaceGapText(float seconds) {
+  return (seconds < 0.f ? "−" : "+") + RaceTimeText(std::abs(seconds));
+}
+
 void RaceClock::Bind(Binder<RaceClock>& b) {
   b.Field("gc", &RaceClock::gc)
       .Field("level", &RaceClock::level)
+      .Field("standings", &RaceClock::standings)
       .Field("running", &RaceClock::running)
       .Field("seconds", &RaceClock::seconds)
       .Field("finishers", &RaceClock::finishers)
@@ -39,8 +46,40 @@ const RaceFinish* RaceClock::FinishOf(const NNCar* car) const {
   return nullptr;
 }
 
+const RaceClock::Splits* RaceClock::SplitsOf(const NNCar* car) const {
+  for (const Splits& s : splits_)
+    if (s.car.get() == car) return &s;
+  return nullptr;
+}
+
+std::optional<float> RaceClock::GapTo(const NNCar* car, const NNCar* leader) const {
+  const Splits* mine = SplitsOf(car);
+  const Splits* theirs = SplitsOf(leader);
+  if (mine == nullptr || theirs == nullptr) return std::nullopt;
+  const std::size_t shared = std::min(mine->at.size(), theirs->at.size());
+  if (shared == 0) return std::nullopt;
+  return mine->at[shared - 1] - theirs->at[shared - 1];
+}
+
+void RaceClock::NoteSplits() {
+  if (!standings) return;
+  for (const Ref<NNCar>& ref : standings->car) {
+    const NNCar* car = ref.get();
+    if (car == nullptr) continue;
+    auto it = std::find_if(splits_.begin(), splits_.end(),
+                           [car](const Splits& s) { return s.car.get() == car; });
+    Splits& s = it != splits_.end() ? *it : splits_.emplace_back(Splits{ref, {}});
+    // Checkpoints passed since the last frame were passed in its fixed steps, before this
+    // frame's time is added, as the line times a finish.
+    while (s.at.size() < static_cast<std::size_t>(std::max(car->checkpoints_passed, 0)))
+      s.at.push_back(seconds);
+  }
+}
+
 void RaceClock::Update() {
   if (over_) return;
+  // The race's last contacts are timed too: they happened before the end is seen below.
+  if (running) NoteSplits();
   if (gc && gc->go) {
     // The result is up: what the replay drives over the line later is no finish.
     running = false;

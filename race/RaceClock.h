@@ -1,7 +1,9 @@
 #pragma once
 // The race's clock, on the finish or lap line: the seconds since the player's car took the
-// grid, and the moment each racer crossed the line for the last time, until the race ends.
+// grid, the moment each racer crossed the line for the last time, and the moment each passed
+// each checkpoint, so a racer still on the road when the race ends has a gap to show.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,7 @@
 namespace tdk {
 
 class GameController;
+class Leaderboard;
 class LevelController;
 class NNCar;
 
@@ -25,6 +28,8 @@ struct RaceFinish {
 /// A race time as a stopwatch shows it: minutes, seconds and tenths ("1:05.3"), cut, not
 /// rounded, so it never reads a tenth ahead.
 std::string RaceTimeText(float seconds);
+/// A gap between two racers in the same form, signed: "+0:04.3" behind, "−0:01.0" ahead.
+std::string RaceGapText(float seconds);
 
 class RaceClock : public Behaviour<RaceClock> {
  public:
@@ -33,6 +38,7 @@ class RaceClock : public Behaviour<RaceClock> {
 
   Ref<GameController> gc;             ///< its race end stops the clock
   Ref<LevelController> level;         ///< on a circuit, the laps; unset on a sprint
+  Ref<Leaderboard> standings;         ///< the racers whose checkpoints are timed
   bool running = false;               ///< counting since the player's car is on the grid
   float seconds = 0.f;                ///< race time
   std::vector<RaceFinish> finishers;  ///< in the order they crossed
@@ -42,12 +48,24 @@ class RaceClock : public Behaviour<RaceClock> {
   int Crossings() const;
   /// The finish of `car`, nullptr while it races.
   const RaceFinish* FinishOf(const NNCar* car) const;
+  /// Seconds `car` passed the last checkpoint it shares with `leader` after `leader` did
+  /// (less than 0 when it was ahead there); nullopt while they share none.
+  std::optional<float> GapTo(const NNCar* car, const NNCar* leader) const;
 
   void Update() override;
   void OnTriggerEnter(GameObject& other) override;
 
  private:
+  // The race time at each checkpoint a racer passed, in the order passed.
+  struct Splits {
+    Ref<NNCar> car;
+    std::vector<float> at;
+  };
+  void NoteSplits();
+  const Splits* SplitsOf(const NNCar* car) const;
+
   std::vector<std::pair<Ref<NNCar>, int>> crossed_;
+  std::vector<Splits> splits_;
   bool over_ = false;
 };
 

@@ -31,6 +31,13 @@ void ResultPanel::LateUpdate() {
   Write();
 }
 
+std::string ResultPanel::FinishText(const NNCar* racer, const NNCar* player) const {
+  if (!clock) return "–";
+  if (const RaceFinish* done = clock->FinishOf(racer)) return RaceTimeText(done->seconds);
+  const std::optional<float> gap = racer != player ? clock->GapTo(racer, player) : std::nullopt;
+  return gap ? RaceGapText(*gap) : "–";
+}
+
 void ResultPanel::Write() {
   Engine& e = engine();
   if (ui::Text* text = title.get()) text->text = Translated(e, outcomeKey);
@@ -43,11 +50,12 @@ void ResultPanel::Write() {
   for (std::size_t i = 0; i < standings->car.size(); ++i) {
     const NNCar* racer = standings->car[i].get();
     if (racer == nullptr) continue;
-    const RaceFinish* done = clock ? clock->FinishOf(racer) : nullptr;
-    // The player's line is marked; a racer still on the road has no time yet.
+    // The player's line is marked; a racer still on the road when the race ended shows how
+    // far it was from the player at the last checkpoint both passed (the race ends there:
+    // the replay takes the cars), "–" when they passed none together.
     if (!names.empty()) names += '\n', finishes += '\n';
     names += std::to_string(i + 1) + (racer == player ? ". » " : ".   ") + racer->DriverName;
-    finishes += done != nullptr ? RaceTimeText(done->seconds) : "–";
+    finishes += FinishText(racer, player);
   }
   if (ui::Text* text = order.get()) text->text = names;
   if (ui::Text* text = times.get()) text->text = finishes;

@@ -1,6 +1,7 @@
 #pragma once
 // A result panel's words: the outcome, the player's place, and the finishing order with each
-// racer's time, as the standings and the race clock had them when the panel came up.
+// racer's time (or, still on the road, its gap to the player), as the standings and the race
+// clock had them when the panel came up.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace tdk {
 
 class Leaderboard;
+class NNCar;
 class RaceClock;
 
 class ResultPanel : public Behaviour<ResultPanel> {
@@ -24,7 +26,7 @@ class ResultPanel : public Behaviour<ResultPanel> {
   Ref<ui::Text> title;         ///< the outcome
   Ref<ui::Text> placeText;     ///< "P/N"
   Ref<ui::Text> order;         ///< one line a racer: place and name
-  Ref<ui::Text> times;         ///< beside it, a line a racer: the time, "–" while racing
+  Ref<ui::Text> times;         ///< beside it, a line a racer: the time, else the gap
 
   /// Writes the texts as the panel comes up, so its first picture is not blank.
   void OnEnable() override;
@@ -34,6 +36,7 @@ class ResultPanel : public Behaviour<ResultPanel> {
 
  private:
   void Write();
+  std::string FinishText(const NNCar* racer, const NNCar* player) const;
   bool written_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/render/frontend.h"
 #include "platform/render/png_file.h"
 #include "platform/render/ui_pass.h"
+#include "state/map_table.h"
 
 namespace tdk {
 
@@ -48,6 +49,12 @@ Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bo
   if (!p.frontend) return p;
   p.ui = std::make_unique<render::UiPass>();
   p.ui->SetPictures(&p.frontend->Pictures());
+  // The maps' cards are the menu's costliest pictures: the boot screen draws them while it
+  // waits, a card a frame, so the menu opens without a stall.
+  for (const MapInfo& map : kMaps) {
+    game.engine.AddPreload([book = &p.frontend->Pictures(),
+                            name = "map-" + std::string(map.scene)] { book->Find(name); });
+  }
   p.frontend->AddOverlay(
       [&engine = game.engine, ui = p.ui.get()](int w, int h) { return ui->Prepare(engine, w, h); },
       [ui = p.ui.get()](int, int) { ui->Render(); });

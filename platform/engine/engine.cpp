@@ -215,6 +215,13 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
   return asyncLoad_;
 }
 
+void Engine::PreloadStep() {
+  if (preloaded_ == preloads_.size()) return;
+  // Moved out first: a job may queue more.
+  std::function<void()> job = std::move(preloads_[preloaded_++]);
+  job();
+}
+
 void Engine::RunSceneLoad() {
   if (asyncLoad_) {
     // A background load reports progress over a few frames, then activates.

@@ -163,6 +163,15 @@ class Engine {
   /// their callbacks to the frame thread here.
   void AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
+  /// Queues work that readies what later scenes show (a front end's pictures), for a loading
+  /// screen to run through PreloadStep.
+  void AddPreload(std::function<void()> job) { preloads_.push_back(std::move(job)); }
+  /// Runs the next queued preload, if any.
+  void PreloadStep();
+  /// Preloads run so far, and queued in all (run ones included).
+  std::size_t PreloadsDone() const { return preloaded_; }
+  std::size_t PreloadsQueued() const { return preloads_.size(); }
+
   /// Called once a frame after LateUpdate and destruction (the window draws here).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   /// Routines of all components.
@@ -244,6 +253,8 @@ class Engine {
   std::vector<PendingDestroy> destroys_;
   const SceneRegistry::Entry* pendingLoad_ = nullptr;
   std::shared_ptr<SceneLoad> asyncLoad_;
+  std::vector<std::function<void()>> preloads_;
+  std::size_t preloaded_ = 0;
   std::int64_t sceneLoads_ = 0;
   std::function<void()> render_;
   std::unique_ptr<Physics> physics_;

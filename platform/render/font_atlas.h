@@ -37,7 +37,7 @@ class FontAtlas {
   /// Icon height in the atlas; icons are drawn larger than text, so they get more pixels.
   static constexpr int kIconPixelSize = 64;
   /// Icons the atlas keeps room for; an icon past them is not drawn.
-  static constexpr int kIconRoom = 60;
+  static constexpr int kIconRoom = 96;
 
   /// Rasterises, from the font at `path`, the characters `face` covers (the text face: every
   /// character the game's languages need); throws std::runtime_error when it cannot be read.

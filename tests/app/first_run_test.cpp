@@ -68,7 +68,8 @@ TEST_F(FirstRun, ANewPlayerGoesFromBootThroughTheTutorialToTheMenu) {
 
   // Character: the second driver and a name.
   Ok(R"({"op":"press","path":"Canvas/Right"})");
-  EXPECT_EQ(Text("Canvas/DriverText"), "BRAVE DRIVER BRAVE DRIVER BRAVE DRIVER BRAVE DRIVER ");
+  EXPECT_EQ(Text("Canvas/Ticker/DriverText"),
+            "BRAVE DRIVER BRAVE DRIVER BRAVE DRIVER BRAVE DRIVER ");
   Ok(R"({"op":"type","path":"Canvas/Name","text":"Duke"})");
   Ok(R"({"op":"press","path":"Canvas/Continue"})");
   Reach("tutorial", 2);

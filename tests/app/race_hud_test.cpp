@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -156,12 +158,26 @@ TEST_F(RaceHudTest, TheCountdownShowsOneFigureAtATime) {
   EXPECT_NE(game_.engine.FindWithTag("PlayerCar"), nullptr) << "the race started as it ended";
 }
 
-TEST_F(RaceHudTest, AWonRaceNamesTheVictoryThePlaceThePrizeAndTheOrder) {
+TEST_F(RaceHudTest, AWonRaceNamesTheVictoryThePlaceThePrizeAndTheOrderWithTheRivalsGaps) {
   CareerIn(0, 1);
   game_.engine.LoadScene("ISTANBUL");
-  const GameObject* panel = RunToResult(240.f, [] {});
+  ASSERT_NE(PlayerCar(), nullptr);
+  // Held here: the standings' object is put away with the race's interface at the end.
+  const Leaderboard& standings = Standings();
+  // The race time at which the test saw each racer's count of checkpoints rise.
+  std::map<std::string, std::vector<float>> passed;
+  auto note = [&] {
+    for (const Ref<NNCar>& racer : standings.car) {
+      if (!racer) continue;
+      std::vector<float>& at = passed[racer->DriverName];
+      while (at.size() < static_cast<std::size_t>(racer->checkpoints_passed))
+        at.push_back(Clock().seconds);
+    }
+  };
+  const GameObject* panel = RunToResult(240.f, note);
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->Name(), "Victory");
+  note();
   game_.Step();
   EXPECT_EQ(Text("Canvas/Victory/Title"), "Victory");
   EXPECT_EQ(Text("Canvas/Victory/Place"), "1/7");
@@ -173,13 +189,30 @@ TEST_F(RaceHudTest, AWonRaceNamesTheVictoryThePlaceThePrizeAndTheOrder) {
   ASSERT_EQ(order.size(), 7u);
   ASSERT_EQ(times.size(), 7u);
   EXPECT_EQ(order[0], "1. » Duke");
-  const RaceFinish* mine = Clock().FinishOf(PlayerCar()->GetComponent<NNCar>());
+  const NNCar* player = PlayerCar()->GetComponent<NNCar>();
+  const RaceFinish* mine = Clock().FinishOf(player);
   ASSERT_NE(mine, nullptr);
   EXPECT_EQ(times[0], RaceTimeText(mine->seconds));
   EXPECT_GT(mine->seconds, 20.f);
+  const std::vector<float>& ours = passed["Duke"];
   for (std::size_t i = 1; i < order.size(); ++i) {
-    EXPECT_EQ(order[i].rfind(std::to_string(i + 1) + ".   ", 0), 0u) << order[i];
-    EXPECT_EQ(times[i], "–") << "still on the road when the player won";
+    SCOPED_TRACE(order[i]);
+    const std::string prefix = std::to_string(i + 1) + ".   ";
+    ASSERT_EQ(order[i].rfind(prefix, 0), 0u);
+    const std::string name = order[i].substr(prefix.size());
+    const auto racer = std::find_if(standings.car.begin(), standings.car.end(),
+                                    [&](const Ref<NNCar>& r) { return r->DriverName == name; });
+    ASSERT_NE(racer, standings.car.end());
+    // Still on the road when the player won: its gap at the last checkpoint both passed, as
+    // the test saw them pass (to a frame).
+    const std::optional<float> gap = Clock().GapTo(racer->get(), player);
+    ASSERT_TRUE(gap.has_value());
+    EXPECT_EQ(times[i], RaceGapText(*gap));
+    EXPECT_EQ(times[i].rfind('+', 0), 0u) << "behind the winner";
+    const std::vector<float>& theirs = passed[name];
+    const std::size_t shared = std::min(theirs.size(), ours.size());
+    ASSERT_GT(shared, 0u);
+    EXPECT_NEAR(*gap, theirs[shared - 1] - ours[shared - 1], game_.FrameTime() + 1e-3f);
   }
 }
 

@@ -53,6 +53,41 @@ TEST_F(Boot, WaitsOneToFiveSecondsThenLoadsTheNextScreenInTheBackground) {
   }
 }
 
+TEST_F(Boot, BarFollowsThePreloadsThenTheSceneLoadAndHoldsWhileTheTitleStays) {
+  for (int queued : {0, 3}) {
+    SCOPED_TRACE(queued);
+    CreateEngine().random().Seed(1);
+    int ran = 0;
+    for (int i = 0; i < queued; ++i) engine->AddPreload([&ran] { ++ran; });
+    engine->LoadScene("boot");
+    Frames(1);
+    const loading& boot = *Object("Boot").GetComponent<loading>();
+    const ui::Image& bar = *Object("Canvas/Bar").GetComponent<ui::Image>();
+    const float piece = 1.f / static_cast<float>(queued + 1);
+
+    // A preload a frame, then the bar holds: the title's wait is no loading.
+    for (int frame = 1; !Shown("Canvas/Loading"); ++frame) {
+      ASSERT_LT(frame, 6 * 30);
+      Frames(1);
+      EXPECT_EQ(ran, std::min(frame, queued));
+      EXPECT_FLOAT_EQ(boot.progress, static_cast<float>(ran) * piece);
+      EXPECT_FLOAT_EQ(bar.fillAmount, boot.progress);
+    }
+    EXPECT_EQ(ran, queued);
+
+    // The scene's own load carries the last piece, up to its activation.
+    float before = boot.progress;
+    while (SceneName() == "boot") {
+      EXPECT_FLOAT_EQ(bar.fillAmount, boot.progress);
+      EXPECT_GE(boot.progress, before);
+      EXPECT_LT(boot.progress, 1.f);
+      before = boot.progress;
+      Frames(1);
+    }
+    EXPECT_GT(before, static_cast<float>(queued) * piece) << "the scene's load showed";
+  }
+}
+
 TEST_F(Boot, ShowsOneTitleOfThoseAuthored) {
   for (int count : {0, 1, 3}) {
     titles = count;

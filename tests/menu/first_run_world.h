@@ -73,6 +73,7 @@ class FirstRunWorld : public HeadlessWorld {
       boot.titleObj.emplace_back(&Panel(list, "Title " + std::to_string(i), false));
     boot.ldn.emplace_back(&Panel(canvas, "Loading", false));
     boot.tts = &Panel(canvas, "TTS", true);
+    boot.bar = &Panel(canvas, "Bar", true).AddComponent<ui::Image>();
   }
 
   void BuildCharacter(Scene& s) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -93,8 +94,12 @@ TEST_F(VsControllerTest, TheRevealShowsARivalAboveThePlayersLevelAndOneMap) {
     EXPECT_TRUE(std::regex_match(level, std::regex("2[0-7] Level"))) << level;
     EXPECT_TRUE(std::regex_match(Text("Canvas/Versus/Rival/Dollars"), balance))
         << Text("Canvas/Versus/Rival/Dollars");
-    EXPECT_EQ(Get<ui::Image>("Canvas/Versus/Rival/Avatar").sprite.rfind("avatar-", 0), 0u);
-    EXPECT_EQ(Get<ui::Image>("Canvas/Versus/Rival/Car").sprite.rfind("car-", 0), 0u);
+    // Pictures drawn from the authored lists.
+    const auto drawnFrom = [](const std::string& sprite, const std::vector<std::string>& list) {
+      return !sprite.empty() && std::find(list.begin(), list.end(), sprite) != list.end();
+    };
+    EXPECT_TRUE(drawnFrom(Get<ui::Image>("Canvas/Versus/Rival/Avatar").sprite, vs.p2Sprite));
+    EXPECT_TRUE(drawnFrom(Get<ui::Image>("Canvas/Versus/Rival/Car").sprite, vs.cSprite));
     EXPECT_FALSE(Shown("Canvas/Versus/Rival/Searching"));
     EXPECT_FALSE(Shown("Canvas/Versus/Maps/Choosing"));
     for (int i = 0; i < kMapCount; ++i)

@@ -564,12 +564,14 @@ TEST(FontText, IconsAreFoundByNameAndPutIntoTheAtlasOnce) {
 }
 
 TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
-  // A table of its own: eighty names for the pause icon, and lines that are no entries.
+  // A table of its own: more names for the pause icon than there is room for, and lines that
+  // are no entries.
+  constexpr int kNames = render::FontAtlas::kIconRoom + 20;
   const auto names = std::filesystem::temp_directory_path() / "tdk-icon-names.scss";
   {
     std::ofstream table(names);
     table << "$codepoints: (\n\t\"broken\": zz,\n";
-    for (int i = 0; i < 80; ++i) table << "\t\"pause" << i << "\": e034,\n";
+    for (int i = 0; i < kNames; ++i) table << "\t\"pause" << i << "\": e034,\n";
     table << ");\n";
   }
   render::FontAtlas font(std::string(font::File()), font::Face::Text,
@@ -577,7 +579,7 @@ TEST(FontText, TheAtlasKeepsRoomForAFixedNumberOfIcons) {
   std::filesystem::remove(names);
   EXPECT_EQ(font.Icon("broken"), nullptr);
   int found = 0;
-  for (int i = 0; i < 80; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
+  for (int i = 0; i < kNames; ++i) found += font.Icon("pause" + std::to_string(i)) != nullptr;
   EXPECT_EQ(found, render::FontAtlas::kIconRoom) << "the rest are refused, not written past";
   EXPECT_EQ(font.Pixels().size(), static_cast<std::size_t>(font.Width() * font.Height()));
 }
@@ -613,6 +615,25 @@ TEST_F(BuiltScenesPass, TheMenuCanvasIsDrawnInFewCalls) {
   RecordProperty("menu_draw_ms", std::to_string(ms / kRuns));
   std::printf("MENU canvas at 720x1280: %.2f ms a draw, %d draw calls, %d quads\n", ms / kRuns,
               pass->DrawCalls(), pass->Quads());
+}
+
+TEST_F(BuiltScenesPass, EveryIconTheScenesShowIsInTheIconFontAndAllFitTheAtlasTogether) {
+  // A misspelt icon draws nothing, and one past the atlas's room neither: both unseen.
+  std::set<std::string> names;
+  for (const char* scene :
+       {"Boot", "character", "tutorial", "MENU", "ISTANBUL", "ALBERTA", "GARAGE", "Win", "ARENA"}) {
+    Start(scene, 1);
+    engine->ForEachObject(true, [&](GameObject& o) {
+      if (const auto* image = o.GetComponent<ui::Image>();
+          image != nullptr && image->sprite.starts_with("icon:"))
+        names.insert(image->sprite.substr(5));
+      return true;
+    });
+  }
+  EXPECT_GT(names.size(), 30u) << "the buttons, the top bar and the race carry icons";
+  EXPECT_LE(static_cast<int>(names.size()), render::FontAtlas::kIconRoom);
+  render::FontAtlas font;
+  for (const std::string& name : names) EXPECT_NE(font.Icon(name), nullptr) << name;
 }
 
 TEST_F(BuiltScenesPass, TheRacesPedalsLightUpWhileHeld) {
