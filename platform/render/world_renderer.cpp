@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/visual.h"
 #include "platform/kit/kit.h"
@@ -23,7 +26,7 @@ namespace {
 // light is the same all over it. Faces are lit from the side the camera sees (the camera is
 // on the same side of a flat face from each of its corners), so a shape's winding never
 // darkens it.
-constexpr const char* kWorldVertex = R"(#version 330 core
+constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
@@ -52,8 +55,7 @@ void main() {
 )";
 
 // Fog with the distance, which a face's corners cannot give for the pixels between them.
-constexpr const char* kWorldFragment = R"(#version 330 core
-precision highp float;
+constexpr const char* kWorldFragment = R"(
 in vec3 vWorld;
 in vec3 vColour;
 out vec4 fragColor;
@@ -68,7 +70,7 @@ void main() {
 )";
 
 // The view ray of each corner, worked out per corner and blended across the screen.
-constexpr const char* kSkyVertex = R"(#version 330 core
+constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
 void main() {
@@ -80,8 +82,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-precision highp float;
+constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 out vec4 fragColor;
 uniform vec3 uSky;
@@ -108,6 +109,10 @@ std::uint32_t Hash(std::string_view s) {
 
 // Scenery is cut into square patches this many metres wide, so what is out of view is skipped.
 constexpr float kChunk = 96.f;
+// Past this many metres a patch is drawn with half the sides on its round shapes: there a
+// dome is a few pixels across, and the software renderer pays for each triangle.
+constexpr float kFarDistance = 250.f;
+constexpr float kFarDetail = 0.5f;
 
 // True when the box from `low` to `high` lies wholly outside one side of the view.
 bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
@@ -130,27 +135,42 @@ bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
   return false;
 }
 
-// Splits the scenery's triangles into patches by where they stand.
-std::vector<MeshBuilder> Patches(const MeshBuilder& built) {
-  std::map<std::pair<int, int>, std::size_t> index;
-  std::vector<MeshBuilder> out;
+// The patch a triangle falls in.
+using Cell = std::pair<int, int>;
+
+// Splits the scenery's triangles into patches by where they stand, each piece whole in the
+// patch of its first triangle, so a piece is never drawn at two levels of detail at once.
+std::map<Cell, MeshBuilder> Patches(const MeshBuilder& built) {
+  std::map<Cell, MeshBuilder> out;
   const auto& v = built.Vertices();
+  const auto& pieces = built.Pieces();
+  std::size_t nextPiece = 0;
+  Cell cell{};
   for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
-    const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
-    const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
-    const float span =
-        std::max({std::fabs(v[i].px - v[i + 1].px), std::fabs(v[i].px - v[i + 2].px),
-                  std::fabs(v[i].pz - v[i + 1].pz), std::fabs(v[i].pz - v[i + 2].pz)});
-    // Triangles wider than a patch (the ground) go in a patch of their own.
-    const std::pair<int, int> cell = span > kChunk
-                                         ? std::pair{INT_MAX, INT_MAX}
-                                         : std::pair{static_cast<int>(std::floor(cx / kChunk)),
-                                                     static_cast<int>(std::floor(cz / kChunk))};
-    auto [it, fresh] = index.emplace(cell, out.size());
-    if (fresh) out.emplace_back();
-    for (std::size_t k = i; k < i + 3; ++k) out[it->second].Append(v[k]);
+    const bool starts = nextPiece < pieces.size() && pieces[nextPiece] <= i;
+    while (nextPiece < pieces.size() && pieces[nextPiece] <= i) ++nextPiece;
+    if (nextPiece == 0 || starts) {
+      const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
+      const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
+      const float span =
+          std::max({std::fabs(v[i].px - v[i + 1].px), std::fabs(v[i].px - v[i + 2].px),
+                    std::fabs(v[i].pz - v[i + 1].pz), std::fabs(v[i].pz - v[i + 2].pz)});
+      // Triangles wider than a patch (the ground) go in a patch of their own.
+      cell = span > kChunk ? Cell{INT_MAX, INT_MAX}
+                           : Cell{static_cast<int>(std::floor(cx / kChunk)),
+                                  static_cast<int>(std::floor(cz / kChunk))};
+    }
+    MeshBuilder& patch = out[cell];
+    for (std::size_t k = i; k < i + 3; ++k) patch.Append(v[k]);
   }
   return out;
+}
+
+// How far from the eye, in metres, a patch's nearest point is.
+float Distance(Vec3 eye, Vec3 low, Vec3 high) {
+  const Vec3 nearest{std::clamp(eye.x, low.x, high.x), std::clamp(eye.y, low.y, high.y),
+                     std::clamp(eye.z, low.z, high.z)};
+  return (nearest - eye).Length();
 }
 
 Mat4 FlipZ() {
@@ -167,6 +187,26 @@ Vec3 SunDirection(const Theme& theme) {
 }
 
 Vec3 Rgb3(Rgb c) { return {c.r, c.g, c.b}; }
+
+// The world's shorter side, in pixels, on a screen left to choose for itself: a software
+// renderer shades every pixel on the processor, and a phone's screen has more pixels than its
+// graphics chip can fill with the world each frame; linear filtering hides the difference.
+constexpr float kAutoWorldSide = 432.f;
+constexpr float kLeastScale = 0.25f;
+
+// The share of the screen's width and height the world is drawn at: the setting
+// "renderScale" (0.25 to 1), else as the screen's size asks.
+float WorldScale(const Settings* settings, int width, int height) {
+  const std::optional<std::string> set =
+      settings != nullptr ? settings->Get("renderScale") : std::nullopt;
+  if (set && *set != "auto") {
+    char* end = nullptr;
+    const float asked = std::strtof(set->c_str(), &end);
+    if (end != set->c_str() && std::isfinite(asked)) return std::clamp(asked, kLeastScale, 1.f);
+  }
+  const float shorter = static_cast<float>(std::min(width, height));
+  return std::clamp(kAutoWorldSide / shorter, kLeastScale, 1.f);
+}
 
 // The colour of an object's own material, for a visual painted by another object.
 std::optional<Rgb> MaterialColour(const GameObject& o) {
@@ -215,11 +255,20 @@ std::vector<WorldRenderer::Patch> WorldRenderer::BuildPatches(const Theme& theme
                                                               const std::optional<RoadLine>& road,
                                                               std::string_view scene) {
   std::vector<Patch> out;
-  const Scenery built = BuildScenery(theme, road, Hash(scene));
-  for (const auto& [part, layer] :
-       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
-        std::pair{&built.markings, Layer::Decal}})
-    for (const MeshBuilder& patch : Patches(*part)) out.push_back({Mesh(patch), layer});
+  const Scenery near = BuildScenery(theme, road, Hash(scene));
+  const Scenery far = BuildScenery(theme, road, Hash(scene), kFarDetail);
+  for (const auto& [nearPart, farPart, layer] :
+       {std::tuple{&near.solid, &far.solid, Layer::Solid},
+        std::tuple{&near.surface, &far.surface, Layer::Surface},
+        std::tuple{&near.markings, &far.markings, Layer::Decal}}) {
+    std::map<Cell, MeshBuilder> farPatches = Patches(*farPart);
+    for (const auto& [cell, patch] : Patches(*nearPart)) {
+      const MeshBuilder& coarse = farPatches[cell];
+      // Where nothing round is in it, the patch is the same from afar.
+      const bool fewer = coarse.Vertices().size() < patch.Vertices().size();
+      out.push_back({Mesh(patch), fewer ? Mesh(coarse) : Mesh(), layer});
+    }
+  }
   return out;
 }
 
@@ -261,12 +310,7 @@ void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
   theme_ = &themes_.For(scene.Name());
   const std::optional<RoadLine> road =
       roads_ && !theme_->track.empty() ? roads_(theme_->track) : std::nullopt;
-  scenery_.clear();
-  const Scenery built = BuildScenery(*theme_, road, Hash(scene.Name()));
-  for (const auto& [part, layer] :
-       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
-        std::pair{&built.markings, Layer::Decal}})
-    for (const MeshBuilder& patch : Patches(*part)) scenery_.push_back({Mesh(patch), layer});
+  scenery_ = BuildPatches(*theme_, road, scene.Name());
   hasPrevious_ = false;  // a new scene is a cut: nothing to blur against
 }
 
@@ -403,6 +447,9 @@ bool WorldRenderer::Prepare(Engine& engine, int width, int height, unsigned targ
   f.plates.clear();
   f.width = std::max(width, 1);
   f.height = std::max(height, 1);
+  const float scale = WorldScale(engine.services().settings, f.width, f.height);
+  f.worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.width) * scale)));
+  f.worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.height) * scale)));
   f.target = target;
   const Scene* scene = Ok() ? engine.ActiveScene() : nullptr;
   f.scene = scene;
@@ -449,6 +496,8 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
                               Vec3 eye) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
+  // The view flips z, which turns a face's winding on screen round.
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -509,11 +558,17 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
       if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
       submit(*item.mesh, item.model, item.tint, item.emissive);
     }
+    // The scenery's faces are wound outwards (its open ones lie face up or are built from
+    // both sides), so faces turned away need not be set up at all.
+    glEnable(GL_CULL_FACE);
     for (const auto& [order, patch] : visible_) {
       if (patch->layer != layer) continue;
-      submit(patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+      const bool afar = patch->far.Count() > 0 &&
+                        Distance(eye, patch->mesh.Low(), patch->mesh.High()) > kFarDistance;
+      submit(afar ? patch->far : patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
       ++stats_.sceneryChunks;
     }
+    glDisable(GL_CULL_FACE);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -548,11 +603,13 @@ void WorldRenderer::Draw() {
   const Theme& theme = *theme_;
   const Mat4& viewProjection = f.viewProjection;
   const PostSettings& settings = f.settings;
-  // With every effect off the world goes straight into the target: no pass to pay for.
-  const bool screenPasses =
-      settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
+  // With every effect off and the world at the target's size it goes straight into the
+  // target: no pass to pay for.
+  const bool screenPasses = settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f ||
+                            settings.vignette > 0.f || f.worldWidth != f.width ||
+                            f.worldHeight != f.height;
   if (screenPasses) {
-    post_->BeginWorld(f.width, f.height);
+    post_->BeginWorld(f.worldWidth, f.worldHeight);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
@@ -567,7 +624,7 @@ void WorldRenderer::Draw() {
   if (screenPasses) {
     const PostCamera camera{viewProjection, f.previousViewProjection, f.nearPlane, f.farPlane,
                             f.fov};
-    post_->Finish(f.target, settings, camera);
+    post_->Finish(f.target, f.width, f.height, settings, camera);
   }
   hasPrevious_ = true;
   glBindVertexArray(0);

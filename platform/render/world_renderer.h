@@ -85,6 +85,7 @@ class WorldRenderer {
   };
   struct Patch {
     Mesh mesh;
+    Mesh far;  // the same with fewer sides on round shapes; none when it would be the same
     Layer layer;
   };
   struct View {
@@ -98,6 +99,7 @@ class WorldRenderer {
     const Scene* scene = nullptr;
     std::int64_t loads = -1;
     int width = 0, height = 0;
+    int worldWidth = 0, worldHeight = 0;  // what the world is drawn at, stretched to the target
     unsigned target = 0;
     Vec3 eye;
     Mat4 viewProjection, previousViewProjection;
