@@ -239,6 +239,10 @@ WorldRenderer::WorldRenderer(ThemeBook themes, RoadSource roads)
 
 WorldRenderer::~WorldRenderer() {
   if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+  if (stillFbo_ != 0) {
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteRenderbuffers(1, &stillColour_);
+  }
 }
 
 const Mesh* WorldRenderer::Shape(VisualShape shape) {
@@ -588,8 +592,44 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
   glDepthMask(GL_TRUE);
 }
 
+void WorldRenderer::KeepPicture(const Frame& f) {
+  if (stillFbo_ == 0) {
+    glGenFramebuffers(1, &stillFbo_);
+    glGenRenderbuffers(1, &stillColour_);
+  }
+  if (f.width != stillWidth_ || f.height != stillHeight_) {
+    stillWidth_ = f.width;
+    stillHeight_ = f.height;
+    glBindRenderbuffer(GL_RENDERBUFFER, stillColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, f.width, f.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, stillColour_);
+  }
+  Copy(f.target, stillFbo_, f.width, f.height);
+  stillKept_ = true;
+}
+
+void WorldRenderer::Copy(unsigned from, unsigned to, int width, int height) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void WorldRenderer::Draw() {
   const Frame& f = next_;
+  // A world that holds still (the menu's backdrop under a changing interface) is drawn once
+  // more and kept; from then on its picture is copied, which costs next to nothing beside
+  // drawing it.
+  const bool still = hasDrawn_ && f.scene != nullptr && f == drawn_;
+  stats_.reused = still && stillKept_;
+  if (stats_.reused) {
+    Copy(stillFbo_, f.target, f.width, f.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+    return;
+  }
+  stillKept_ = false;
   stats_.drawCalls = stats_.sceneryChunks = 0;
   drawn_ = f;
   hasDrawn_ = true;
@@ -628,6 +668,11 @@ void WorldRenderer::Draw() {
   }
   hasPrevious_ = true;
   glBindVertexArray(0);
+  if (still) {
+    KeepPicture(f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+  }
 }
 
 }  // namespace tdk::render

@@ -43,6 +43,7 @@ struct FrameStats {
   bool post = false;          ///< a post-processing volume was in force
   int letteredPlates = 0;     ///< plates showing their text
   int platePictures = 0;      ///< plate texts set into pictures (a text shown before costs none)
+  bool reused = false;        ///< the world's picture was copied from the one kept, not drawn
 };
 
 class WorldRenderer {
@@ -117,6 +118,9 @@ class WorldRenderer {
   void DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
                  const std::vector<Item>& items, const Mat4& viewProjection, Vec3 eye);
   View FindView(Engine& engine) const;
+  // Copies the world's picture just drawn into `f`'s target aside, to be shown again.
+  void KeepPicture(const Frame& f);
+  static void Copy(unsigned from, unsigned to, int width, int height);
   void Collect(Engine& engine);
   void AddCar(const GameObject& car, const Visual& visual);
   void AddShape(const GameObject& o, const Visual& visual);
@@ -139,6 +143,9 @@ class WorldRenderer {
   bool hasPrevious_ = false;
   bool hasDrawn_ = false;
   unsigned skyVao_ = 0;
+  unsigned stillFbo_ = 0, stillColour_ = 0;  // the kept picture of a world holding still
+  int stillWidth_ = 0, stillHeight_ = 0;
+  bool stillKept_ = false;
   FrameStats stats_;
 };
 
