@@ -25,7 +25,8 @@ namespace {
 // Sun and sky light on flat faces, worked out at the corners: a face has one normal, so its
 // light is the same all over it. Faces are lit from the side the camera sees (the camera is
 // on the same side of a flat face from each of its corners), so a shape's winding never
-// darkens it.
+// darkens it. The fog too is worked out at the corners, where faces are small beside the
+// fog's reach; faces wider than that (the ground) take it at each pixel (FOG_PER_PIXEL).
 constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -40,34 +41,55 @@ uniform vec3 uSunColour;
 uniform float uSkyLight;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform vec3 uFog;
+uniform float uFogDensity;
+#ifdef FOG_PER_PIXEL
 out vec3 vWorld;
+#endif
 out vec3 vColour;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(mat3(uModel) * aNormal);
   if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, uSun), 0.0);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-  vColour = aColour * uTint * (ambient * uSkyLight + uSunColour * sun) + uEmissive;
+  vec3 lit = aColour * uTint * (ambient * uSkyLight + uSunColour * sun) + uEmissive;
+#ifdef FOG_PER_PIXEL
+  vWorld = world.xyz;
+  vColour = lit;
+#else
+  float fog = 1.0 - exp(-uFogDensity * length(uCamera - world.xyz));
+  vColour = mix(lit, uFog, clamp(fog, 0.0, 1.0));
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Fog with the distance, which a face's corners cannot give for the pixels between them.
 constexpr const char* kWorldFragment = R"(
+#ifdef FOG_PER_PIXEL
 in vec3 vWorld;
-in vec3 vColour;
-out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uFog;
 uniform float uFogDensity;
+#endif
+in vec3 vColour;
+out vec4 fragColor;
 uniform float uAlpha;
 void main() {
+#ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uCamera - vWorld));
   fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), uAlpha);
+#else
+  fragColor = vec4(vColour, uAlpha);
+#endif
 }
 )";
+
+constexpr const char* kPerPixelFog = "#define FOG_PER_PIXEL\n";
+// Wider than this, in metres, a shape's fog is worked out at each of its pixels.
+constexpr float kFogSpan = 100.f;
+// Where the ground's wide patch comes in the patches' order: last.
+constexpr float kGroundOrder = 1e30f;
 
 // The view ray of each corner, worked out per corner and blended across the screen.
 constexpr const char* kSkyVertex = R"(
@@ -222,10 +244,13 @@ WorldRenderer::WorldRenderer(ThemeBook themes, RoadSource roads)
     : themes_(std::move(themes)),
       roads_(std::move(roads)),
       world_(std::make_unique<Shader>(kWorldVertex, kWorldFragment)),
+      wideWorld_(std::make_unique<Shader>(std::string(kPerPixelFog) + kWorldVertex,
+                                          std::string(kPerPixelFog) + kWorldFragment)),
       sky_(std::make_unique<Shader>(kSkyVertex, kSkyFragment)),
       post_(std::make_unique<PostEffects>()),
       car_(std::make_unique<CarModel>()) {
   if (!world_->Ok()) error_ = "world shader: " + world_->Error();
+  if (!wideWorld_->Ok()) error_ += "world shader: " + wideWorld_->Error();
   if (!sky_->Ok()) error_ += "sky shader: " + sky_->Error();
   if (!post_->Ok()) error_ += post_->Error();
   try {
@@ -506,22 +531,30 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  world_->Use();
-  world_->Set("uViewProj", viewProjection);
-  world_->Set("uCamera", eye);
   const Vec3 sun = SunDirection(theme);
-  world_->Set("uSun", sun);
-  world_->Set("uSunColour", Rgb3(theme.sun));
-  world_->Set("uSkyLight", theme.skyLight);
-  world_->Set("uSky", Rgb3(theme.sky));
-  world_->Set("uGround", Rgb3(theme.ground));
-  world_->Set("uFog", Rgb3(theme.fog));
-  world_->Set("uFogDensity", theme.fogDensity);
-  world_->Set("uAlpha", 1.f);
-  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive) {
-    world_->Set("uModel", model);
-    world_->Set("uTint", Rgb3(tint));
-    world_->Set("uEmissive", Rgb3(emissive));
+  for (Shader* program : {wideWorld_.get(), world_.get()}) {
+    program->Use();
+    program->Set("uViewProj", viewProjection);
+    program->Set("uCamera", eye);
+    program->Set("uSun", sun);
+    program->Set("uSunColour", Rgb3(theme.sun));
+    program->Set("uSkyLight", theme.skyLight);
+    program->Set("uSky", Rgb3(theme.sky));
+    program->Set("uGround", Rgb3(theme.ground));
+    program->Set("uFog", Rgb3(theme.fog));
+    program->Set("uFogDensity", theme.fogDensity);
+    program->Set("uAlpha", 1.f);
+  }
+  Shader* current = world_.get();
+  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive, bool wide) {
+    Shader* program = wide ? wideWorld_.get() : world_.get();
+    if (program != current) {
+      current = program;
+      program->Use();
+    }
+    program->Set("uModel", model);
+    program->Set("uTint", Rgb3(tint));
+    program->Set("uEmissive", Rgb3(emissive));
     mesh.Draw();
     ++stats_.drawCalls;
   };
@@ -542,7 +575,8 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
     if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
     const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
     const Vec3 size = chunk.High() - chunk.Low();
-    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - eye).Length();
+    const float order =
+        std::max(size.x, size.z) > 2.f * kChunk ? kGroundOrder : (centre - eye).Length();
     visible_.emplace_back(order, &patch);
   }
   std::sort(visible_.begin(), visible_.end(),
@@ -555,12 +589,20 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha kept
       glDepthMask(GL_FALSE);
-      world_->Set("uAlpha", 0.24f);
+      for (Shader* program : {wideWorld_.get(), world_.get()}) {
+        program->Use();
+        program->Set("uAlpha", 0.24f);
+      }
+      current->Use();
     }
     for (const Item& item : items) {
       if (item.layer != layer) continue;
       if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
-      submit(*item.mesh, item.model, item.tint, item.emissive);
+      // A shape is as wide as its box: a ground of its own is, a car is not.
+      const bool wide = (item.model.TransformPoint(item.mesh->High()) -
+                         item.model.TransformPoint(item.mesh->Low()))
+                            .Length() > kFogSpan;
+      submit(*item.mesh, item.model, item.tint, item.emissive, wide);
     }
     // The scenery's faces are wound outwards (its open ones lie face up or are built from
     // both sides), so faces turned away need not be set up at all.
@@ -569,7 +611,9 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
       if (patch->layer != layer) continue;
       const bool afar = patch->far.Count() > 0 &&
                         Distance(eye, patch->mesh.Low(), patch->mesh.High()) > kFarDistance;
-      submit(afar ? patch->far : patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+      // Only the ground's own patch has faces wider than a patch.
+      submit(afar ? patch->far : patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f},
+             order == kGroundOrder);
       ++stats_.sceneryChunks;
     }
     glDisable(GL_CULL_FACE);

@@ -129,7 +129,7 @@ class WorldRenderer {
   ThemeBook themes_;
   RoadSource roads_;
   std::string error_;
-  std::unique_ptr<Shader> world_, sky_;
+  std::unique_ptr<Shader> world_, wideWorld_, sky_;  // fog at faces' corners, and per pixel
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
   std::unique_ptr<PlateLettering> letters_;
