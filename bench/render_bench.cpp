@@ -87,9 +87,11 @@ void Frames(benchmark::State& state, const char* scene, float seconds, int width
 void BM_RaceFrameSevenCars720x1280(benchmark::State& state) {
   Frames(state, "ISTANBUL", 15.f, 720, 1280, Drawn::Always);
 }
+// The same stretch of the race for every build, 15 s to 20 s: a faster frame must not reach
+// another part of the track.
 BENCHMARK(BM_RaceFrameSevenCars720x1280)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
+    ->Iterations(150)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
