@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/audio_source.h"
 #include "state/map_table.h"
 #include "tests/race/flow_world.h"
 
@@ -220,7 +221,7 @@ TEST_F(PlayerCarRace, LapLineFinishesOnlyOnTheLastLap) {
       Enter("LapLine");
       laps.push_back(i);
     }
-    EXPECT_EQ(Setup().laps, laps);
+    EXPECT_EQ(StageSetup().laps, laps);
     EXPECT_EQ(store->Get(keys::dollar), kStartDollars);
     EXPECT_FALSE(Flow().go);
     Enter("LapLine");
@@ -232,7 +233,7 @@ TEST_F(PlayerCarRace, LapCircuitWithStageZeroNeverFinishes) {
   Run({"ALBERTA", 2, 0, 0});
   SetPlace("1");
   for (int i = 0; i < 6; ++i) Enter("LapLine");
-  EXPECT_EQ(Setup().laps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(StageSetup().laps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(store->Get(keys::dollar), kStartDollars);
   EXPECT_FALSE(Flow().go);
   EXPECT_EQ(Generated(), 0);

@@ -11,7 +11,8 @@
 #include "../support/headless_world.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/post_process_volume.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/adverts.h"
 #include "race/CamFollow.h"
@@ -117,7 +118,7 @@ class FlowWorld : public HeadlessWorld {
   }
 
   GameController& Flow() const { return *Object("GameController").GetComponent<GameController>(); }
-  StandInLevelController& Setup() const {
+  StandInLevelController& StageSetup() const {
     return *Object("GameController").GetComponent<StandInLevelController>();
   }
   /// Delivers the player car's entry into the volume at `path`.
