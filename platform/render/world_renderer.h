@@ -122,7 +122,8 @@ class WorldRenderer {
   void KeepPicture(const Frame& f);
   static void Copy(unsigned from, unsigned to, int width, int height);
   void Collect(Engine& engine);
-  void AddCar(const GameObject& car, const Visual& visual);
+  // A car and its parts; its plate is its child named `plateChild`.
+  void AddCar(const GameObject& car, const Visual& visual, std::string_view plateChild);
   void AddShape(const GameObject& o, const Visual& visual);
   const Mesh* Shape(VisualShape shape);
 
