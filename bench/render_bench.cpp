@@ -1,8 +1,8 @@
 // The window front end's cost on the machine it runs on (Mesa's software renderer where
 // there is no GPU): one frame, game step, world and interface, of a race of seven cars at
-// 720 × 1280 and of the main menu at the window's 450 × 800, drawn, and of the menu left
-// alone, where nothing changes from frame to frame. The CPU figure counts every thread, the
-// renderer's own included.
+// 720 × 1280 and of the main menu at the window's 450 × 800, drawn, of the menu left
+// alone, where nothing changes from frame to frame, and of the menu while its camera turns. The CPU
+// figure counts every thread, the renderer's own included.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "app/window/front_end.h"
 #include "bench/bench_game.h"
+#include "platform/engine/engine.h"
 #include "platform/render/frontend.h"
 #include "platform/render/gl.h"
 #include "platform/render/ui_pass.h"
@@ -17,10 +18,17 @@
 
 namespace {
 
-// Plays `scene` for `seconds` undrawn, then times frames of `width` × `height`, each drawn
-// whether or not it changed when `redraw`.
+// How the timed frames come to be drawn.
+enum class Drawn {
+  Always,     // each frame, whether or not it changed (as when the interface moves)
+  IfChanged,  // only when the picture would change
+  Turning,    // each frame, with the camera turned a little further (as a drag turns it)
+};
+
+// Plays `scene` for `seconds` undrawn, then times frames of `width` × `height`, drawn as
+// `drawn` says.
 void Frames(benchmark::State& state, const char* scene, float seconds, int width, int height,
-            bool redraw) {
+            Drawn drawn) {
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   tdk::bench::BenchGame bench("render");
   tdk::Game& game = bench.game;
@@ -49,16 +57,24 @@ void Frames(benchmark::State& state, const char* scene, float seconds, int width
   frontend->SetDrawing(false);
   for (int frame = 0; frame < static_cast<int>(seconds * 30.f); ++frame) game.Step();
   frontend->SetDrawing(true);
-  long drawn = 0;
+  long frames = 0, pictures = 0, reused = 0;
   for (auto _ : state) {
-    if (redraw) frontend->Redraw();
+    if (drawn != Drawn::IfChanged) frontend->Redraw();
+    if (tdk::GameObject* eye = game.engine.FindWithTag("MainCamera");
+        eye != nullptr && drawn == Drawn::Turning)
+      eye->transform().localRotation =
+          tdk::Quat::Euler({8.f, static_cast<float>(frames % 360), 0.f});
     game.Step();
     glFinish();  // the software renderer's threads have drawn the frame
-    drawn += frontend->Drew() ? 1 : 0;
+    ++frames;
+    pictures += frontend->Drew() ? 1 : 0;
+    reused += frontend->Drew() && frontend->Stats().reused ? 1 : 0;
   }
-  state.counters["drawn"] =
-      static_cast<double>(drawn) /
+  const double iterations =
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["drawn"] = static_cast<double>(pictures) / iterations;
+  // Of the frames, those whose world was copied from the kept picture of a still one.
+  state.counters["reused"] = static_cast<double>(reused) / iterations;
   state.counters["cars"] = frontend->Stats().cars;
   state.counters["shapes"] = frontend->Stats().shapes;
   state.counters["draws"] = frontend->Stats().drawCalls;
@@ -69,15 +85,19 @@ void Frames(benchmark::State& state, const char* scene, float seconds, int width
 }
 
 void BM_RaceFrameSevenCars720x1280(benchmark::State& state) {
-  Frames(state, "ISTANBUL", 15.f, 720, 1280, true);
+  Frames(state, "ISTANBUL", 15.f, 720, 1280, Drawn::Always);
 }
+// The same stretch of the race for every build, 15 s to 20 s: a faster frame must not reach
+// another part of the track.
 BENCHMARK(BM_RaceFrameSevenCars720x1280)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
+    ->Iterations(150)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-void BM_MenuFrame450x800(benchmark::State& state) { Frames(state, "MENU", 3.f, 450, 800, true); }
+void BM_MenuFrame450x800(benchmark::State& state) {
+  Frames(state, "MENU", 3.f, 450, 800, Drawn::Always);
+}
 BENCHMARK(BM_MenuFrame450x800)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
@@ -85,9 +105,20 @@ BENCHMARK(BM_MenuFrame450x800)
     ->UseRealTime();
 
 void BM_IdleMenuFrame450x800(benchmark::State& state) {
-  Frames(state, "MENU", 3.f, 450, 800, false);
+  Frames(state, "MENU", 3.f, 450, 800, Drawn::IfChanged);
 }
 BENCHMARK(BM_IdleMenuFrame450x800)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The menu while its camera turns (a drag turns it round the car): the world changes every
+// frame.
+void BM_MenuFrameTurning450x800(benchmark::State& state) {
+  Frames(state, "MENU", 3.f, 450, 800, Drawn::Turning);
+}
+BENCHMARK(BM_MenuFrameTurning450x800)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->MeasureProcessCPUTime()

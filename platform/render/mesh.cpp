@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
+#include <unordered_map>
 
 namespace tdk::render {
 
@@ -14,6 +16,11 @@ Vec3 Normalised(Vec3 v) {
   return l > 0.f ? v * (1.f / l) : Vec3{0.f, 1.f, 0.f};
 }
 }  // namespace
+
+int MeshBuilder::Sides(int sides, int least) const {
+  if (detail_ >= 1.f) return sides;
+  return std::max(std::min(sides, least), static_cast<int>(std::lround(sides * detail_)));
+}
 
 void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Rgb colour) {
   a = placement_.TransformPoint(a);
@@ -49,6 +56,7 @@ void MeshBuilder::Frustum(Vec3 centre, Vec3 size, float topScale, Rgb colour) {
 
 void MeshBuilder::Cylinder(Vec3 base, float radius, float topRadius, float height, int sides,
                            Rgb colour) {
+  sides = Sides(sides, 4);
   const Vec3 top = base + Vec3{0.f, height, 0.f};
   for (int i = 0; i < sides; ++i) {
     const float a0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
@@ -67,6 +75,7 @@ void MeshBuilder::Cylinder(Vec3 base, float radius, float topRadius, float heigh
 }
 
 void MeshBuilder::Dome(Vec3 base, float radius, float height, int sides, Rgb colour) {
+  sides = Sides(sides, 6);
   const int rings = sides / 2;
   for (int r = 0; r < rings; ++r) {
     const float e0 = 1.5707963f * static_cast<float>(r) / static_cast<float>(rings);
@@ -108,16 +117,31 @@ void MeshBuilder::Wheel(Vec3 centre, float radius, float width, int sides, Rgb t
 Mesh::Mesh(const MeshBuilder& built) : count_(static_cast<GLsizei>(built.Vertices().size())) {
   if (!built.Empty())
     low_ = high_ = {built.Vertices()[0].px, built.Vertices()[0].py, built.Vertices()[0].pz};
+  // A corner shared by a face's triangles is stored and shaded once: a flat quad has four
+  // corners, not six, and vertex work is the software renderer's serial part.
+  std::vector<Vertex> corners;
+  std::vector<GLuint> indices;
+  indices.reserve(built.Vertices().size());
+  std::unordered_map<std::string_view, GLuint> seen;
+  seen.reserve(built.Vertices().size());
   for (const Vertex& v : built.Vertices()) {
     low_ = {std::min(low_.x, v.px), std::min(low_.y, v.py), std::min(low_.z, v.pz)};
     high_ = {std::max(high_.x, v.px), std::max(high_.y, v.py), std::max(high_.z, v.pz)};
+    const std::string_view key(reinterpret_cast<const char*>(&v), sizeof v);
+    const auto [it, fresh] = seen.emplace(key, static_cast<GLuint>(corners.size()));
+    if (fresh) corners.push_back(v);
+    indices.push_back(it->second);
   }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.Vertices().size() * sizeof(Vertex)),
-               built.Vertices().data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vertex)),
+               corners.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+               indices.data(), GL_STATIC_DRAW);
   const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(bytes); };
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, px)));
@@ -133,10 +157,11 @@ Mesh::~Mesh() { Release(); }
 Mesh::Mesh(Mesh&& other) noexcept
     : vao_(other.vao_),
       vbo_(other.vbo_),
+      ibo_(other.ibo_),
       count_(other.count_),
       low_(other.low_),
       high_(other.high_) {
-  other.vao_ = other.vbo_ = 0;
+  other.vao_ = other.vbo_ = other.ibo_ = 0;
   other.count_ = 0;
 }
 
@@ -145,10 +170,11 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     Release();
     vao_ = other.vao_;
     vbo_ = other.vbo_;
+    ibo_ = other.ibo_;
     count_ = other.count_;
     low_ = other.low_;
     high_ = other.high_;
-    other.vao_ = other.vbo_ = 0;
+    other.vao_ = other.vbo_ = other.ibo_ = 0;
     other.count_ = 0;
   }
   return *this;
@@ -157,13 +183,14 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 void Mesh::Draw() const {
   if (count_ == 0) return;
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, count_);
+  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
 void Mesh::Release() {
+  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-  vao_ = vbo_ = 0;
+  vao_ = vbo_ = ibo_ = 0;
 }
 
 }  // namespace tdk::render

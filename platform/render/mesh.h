@@ -31,6 +31,14 @@ class MeshBuilder {
  public:
   /// Placement applied to the shapes added from now on.
   void SetPlacement(const Mat4& placement) { placement_ = placement; }
+  /// Share of their sides the round shapes added from now on are built with (1: all), for
+  /// scenery seen from afar.
+  void SetDetail(float share) { detail_ = share; }
+  /// Starts a piece: what is added from now to the next piece belongs together (one item of
+  /// scenery), so a split of the mesh keeps it whole.
+  void BeginPiece() { pieces_.push_back(vertices_.size()); }
+  /// Where each piece's vertices begin, in order.
+  const std::vector<std::size_t>& Pieces() const { return pieces_; }
   /// A triangle; its normal is the face's.
   void Triangle(Vec3 a, Vec3 b, Vec3 c, Rgb colour);
   /// A four-cornered face, corners in order round its edge.
@@ -52,8 +60,11 @@ class MeshBuilder {
   bool Empty() const { return vertices_.empty(); }
 
  private:
+  int Sides(int sides, int least) const;
   std::vector<Vertex> vertices_;
+  std::vector<std::size_t> pieces_;
   Mat4 placement_;
+  float detail_ = 1.f;
 };
 
 /// A mesh on the GPU, drawn as triangles.
@@ -71,10 +82,12 @@ class Mesh {
   /// The corners of the box round the mesh's own vertices.
   Vec3 Low() const { return low_; }
   Vec3 High() const { return high_; }
+  /// Corners the mesh draws (three a triangle).
+  int Count() const { return count_; }
 
  private:
   void Release();
-  GLuint vao_ = 0, vbo_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   Vec3 low_, high_;
 };

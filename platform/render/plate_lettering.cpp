@@ -7,7 +7,7 @@ namespace tdk::render {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -22,8 +22,7 @@ void main() {
 )";
 
 // Ink laid over the plate's face by its coverage, fogged as the world is.
-constexpr const char* kFragment = R"(#version 330 core
-precision highp float;
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec3 vWorld;
 out vec4 fragColor;

@@ -6,7 +6,7 @@ namespace tdk::render {
 
 namespace {
 
-constexpr const char* kFullScreen = R"(#version 330 core
+constexpr const char* kFullScreen = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -17,8 +17,7 @@ void main() {
 
 // Occlusion at half size: neighbours on a spiral that lie nearer the camera, within reach,
 // darken the pixel.
-constexpr const char* kOcclusion = R"(#version 330 core
-precision highp float;
+constexpr const char* kOcclusion = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uDepth;
@@ -52,7 +51,6 @@ void main() {
 // One pass for whichever effects are on, each built in only when it is: the software
 // renderer runs both sides of a branch, so a switched-off effect would still cost its reads.
 constexpr const char* kComposite = R"(
-precision highp float;
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uColor;
@@ -98,11 +96,19 @@ void main() {
 }
 )";
 
+// The world drawn smaller than the screen, stretched over it.
+constexpr const char* kStretch = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uColor;
+void main() { fragColor = vec4(textureLod(uColor, vUv, 0.0).rgb, 1.0); }
+)";
+
 // The composite's program for a set of effects, one bit each.
 constexpr int kOcclusionBit = 1, kBlurBit = 2, kVignetteBit = 4;
 
 std::string CompositeSource(int effects) {
-  std::string source = "#version 330 core\n";
+  std::string source;
   if ((effects & kOcclusionBit) != 0) source += "#define OCCLUSION\n";
   if ((effects & kBlurBit) != 0) source += "#define BLUR\n";
   if ((effects & kVignetteBit) != 0) source += "#define VIGNETTE\n";
@@ -111,8 +117,16 @@ std::string CompositeSource(int effects) {
 
 }  // namespace
 
-PostEffects::PostEffects() : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)) {
+PostEffects::PostEffects()
+    : occlusion_(std::make_unique<Shader>(kFullScreen, kOcclusion)),
+      stretch_(std::make_unique<Shader>(kFullScreen, kStretch)) {
   if (!occlusion_->Ok()) error_ = "occlusion pass: " + occlusion_->Error();
+  if (!stretch_->Ok()) error_ += "stretch pass: " + stretch_->Error();
+  glGenSamplers(1, &linear_);
+  glSamplerParameteri(linear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(linear_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   for (int effects = 1; effects < kCombinations; ++effects) {
     composites_[effects] = std::make_unique<Shader>(kFullScreen, CompositeSource(effects));
     if (!composites_[effects]->Ok()) error_ += "composite pass: " + composites_[effects]->Error();
@@ -123,14 +137,15 @@ PostEffects::PostEffects() : occlusion_(std::make_unique<Shader>(kFullScreen, kO
 PostEffects::~PostEffects() {
   ReleaseTargets();
   if (quad_ != 0) glDeleteVertexArrays(1, &quad_);
+  if (linear_ != 0) glDeleteSamplers(1, &linear_);
 }
 
 void PostEffects::ReleaseTargets() {
-  const GLuint textures[] = {colour_, depth_, ao_};
-  glDeleteTextures(3, textures);
-  const GLuint fbos[] = {sceneFbo_, aoFbo_};
-  glDeleteFramebuffers(2, fbos);
-  sceneFbo_ = colour_ = depth_ = aoFbo_ = ao_ = 0;
+  const GLuint textures[] = {colour_, depth_, ao_, final_};
+  glDeleteTextures(4, textures);
+  const GLuint fbos[] = {sceneFbo_, aoFbo_, finalFbo_};
+  glDeleteFramebuffers(3, fbos);
+  sceneFbo_ = colour_ = depth_ = aoFbo_ = ao_ = finalFbo_ = final_ = 0;
 }
 
 void PostEffects::Resize(int width, int height) {
@@ -150,6 +165,10 @@ void PostEffects::Resize(int width, int height) {
   glGenFramebuffers(1, &aoFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_, 0);
+  final_ = MakeTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+  glGenFramebuffers(1, &finalFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, final_, 0);
 }
 
 void PostEffects::BeginWorld(int width, int height) {
@@ -158,7 +177,34 @@ void PostEffects::BeginWorld(int width, int height) {
   glViewport(0, 0, width, height);
 }
 
-void PostEffects::Finish(GLuint target, const PostSettings& settings, const PostCamera& camera) {
+void PostEffects::Finish(GLuint target, int targetWidth, int targetHeight,
+                         const PostSettings& settings, const PostCamera& camera) {
+  const bool stretched = targetWidth != width_ || targetHeight != height_;
+  // Linear filtering over the whole target: one texture read a pixel, the cheapest way up.
+  auto stretch = [&](GLuint from) {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glBindVertexArray(quad_);
+    stretch_->Use();
+    stretch_->Set("uColor", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from);
+    glBindSampler(0, linear_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+  };
+  const int effects = (settings.ambientOcclusion > 0.f ? kOcclusionBit : 0) |
+                      (settings.motionBlur > 0.f ? kBlurBit : 0) |
+                      (settings.vignette > 0.f ? kVignetteBit : 0);
+  if (effects == 0 && stretched) {
+    stretch(colour_);
+    glViewport(0, 0, targetWidth, targetHeight);
+    return;
+  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(quad_);
@@ -177,12 +223,9 @@ void PostEffects::Finish(GLuint target, const PostSettings& settings, const Post
     occlusion_->Set("uTexel", 1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  const int effects = (settings.ambientOcclusion > 0.f ? kOcclusionBit : 0) |
-                      (settings.motionBlur > 0.f ? kBlurBit : 0) |
-                      (settings.vignette > 0.f ? kVignetteBit : 0);
   // With nothing on, the vignette's program at no strength is a plain copy.
   Shader& composite = *composites_[effects != 0 ? effects : kVignetteBit];
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? finalFbo_ : target);
   glViewport(0, 0, width_, height_);
   composite.Use();
   glActiveTexture(GL_TEXTURE0);
@@ -202,6 +245,8 @@ void PostEffects::Finish(GLuint target, const PostSettings& settings, const Post
   composite.Set("uSize", static_cast<float>(width_), static_cast<float>(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  if (stretched) stretch(final_);
+  glViewport(0, 0, targetWidth, targetHeight);
 }
 
 }  // namespace tdk::render

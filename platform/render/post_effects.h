@@ -42,18 +42,22 @@ class PostEffects {
 
   /// Binds the frame the world draws into, sized `width` × `height`.
   void BeginWorld(int width, int height);
-  /// Runs the passes and writes the result into framebuffer `target`.
-  void Finish(GLuint target, const PostSettings& settings, const PostCamera& camera);
+  /// Runs the passes and writes the result into framebuffer `target`, `targetWidth` ×
+  /// `targetHeight` pixels, stretched with linear filtering when that is not the world's size.
+  void Finish(GLuint target, int targetWidth, int targetHeight, const PostSettings& settings,
+              const PostCamera& camera);
 
  private:
   void Resize(int width, int height);
   void ReleaseTargets();
   static constexpr int kCombinations = 8;  // of the three effects, by one bit each
-  std::unique_ptr<Shader> occlusion_;
+  std::unique_ptr<Shader> occlusion_, stretch_;
   std::array<std::unique_ptr<Shader>, kCombinations> composites_;  // [0] unused: nothing on
   std::string error_;
   GLuint sceneFbo_ = 0, colour_ = 0, depth_ = 0;
   GLuint aoFbo_ = 0, ao_ = 0;
+  GLuint finalFbo_ = 0, final_ = 0;  // the passes' result at the world's size, to be stretched
+  GLuint linear_ = 0;                // a sampler that filters what it reads, for the stretch
   GLuint quad_ = 0;  // an empty vertex array: the passes make their triangle from gl_VertexID
   int width_ = 0, height_ = 0;
 };

@@ -51,6 +51,7 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 // than `room` metres from `at`.
 void StyleItem(MeshBuilder& b, const Theme& theme, Dice& dice, Vec3 at, Vec3 facing, float room) {
   const float yaw = std::atan2(facing.x, facing.z) * 57.2957795f;
+  b.BeginPiece();
   b.SetPlacement(Mat4::Pose(at, Quat::AngleAxis(yaw, {0.f, 1.f, 0.f})));
   const Rgb colour = theme.palette.empty() ? theme.prop : dice.Pick(theme.palette);
   const std::string& style = theme.style;
@@ -103,8 +104,10 @@ void StyleItem(MeshBuilder& b, const Theme& theme, Dice& dice, Vec3 at, Vec3 fac
       for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 1.047f;
         const Vec3 tip{std::cos(a) * 3.f, h - 1.2f, std::sin(a) * 3.f};
-        b.Triangle({0.f, h, 0.f}, tip + Vec3{std::sin(a) * 0.6f, 0.f, -std::cos(a) * 0.6f}, tip,
-                   {0.25f, 0.5f, 0.2f});
+        // A leaf is seen from above and below: one face each way.
+        const Vec3 edge = tip + Vec3{std::sin(a) * 0.6f, 0.f, -std::cos(a) * 0.6f};
+        b.Triangle({0.f, h, 0.f}, edge, tip, {0.25f, 0.5f, 0.2f});
+        b.Triangle({0.f, h, 0.f}, tip, edge, {0.25f, 0.5f, 0.2f});
       }
     } else {
       const float r = std::min(dice.Range(14.f, 40.f), room);
@@ -251,9 +254,11 @@ std::vector<Vec3> SmoothRoad(const RoadLine& road, float step) {
   return out;
 }
 
-Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed) {
+Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed,
+                     float detail) {
   Scenery out;
   MeshBuilder& b = out.solid;
+  b.SetDetail(detail);
   Dice dice(seed);
   if (road && road->points.size() >= 2) {
     const std::vector<Vec3> samples = SmoothRoad(*road, 8.f);

@@ -30,7 +30,10 @@ struct Scenery {
 };
 
 /// Builds the scenery of a scene; without a road the theme's style stands in a ring round
-/// the origin. The same `seed` builds the same scenery.
-Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed);
+/// the origin. The same `seed` builds the same scenery, at any `detail` (the share of their
+/// sides round shapes keep: fewer for scenery seen from afar) the same items in the same
+/// places, each item one piece.
+Scenery BuildScenery(const Theme& theme, const std::optional<RoadLine>& road, std::uint32_t seed,
+                     float detail = 1.f);
 
 }  // namespace tdk::render

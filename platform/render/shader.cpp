@@ -6,11 +6,14 @@ namespace tdk::render {
 
 namespace {
 
+// Every program's first lines: the one place that says which language the shaders are in.
+constexpr std::string_view kHeader = "#version 330 core\nprecision highp float;\n";
+
 GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  const char* text = source.data();
-  const GLint length = static_cast<GLint>(source.size());
-  glShaderSource(shader, 1, &text, &length);
+  const char* texts[] = {kHeader.data(), source.data()};
+  const GLint lengths[] = {static_cast<GLint>(kHeader.size()), static_cast<GLint>(source.size())};
+  glShaderSource(shader, 2, texts, lengths);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -12,7 +12,9 @@ namespace tdk::render {
 
 class Shader {
  public:
-  /// Compiles and links; on failure `Ok()` is false and `Error()` says why.
+  /// Compiles and links sources written without a version line (the shader language's
+  /// version and precision come first, the same for every program); on failure `Ok()` is
+  /// false and `Error()` says why.
   Shader(std::string_view vertexSource, std::string_view fragmentSource);
   ~Shader();
   Shader(const Shader&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -66,6 +67,15 @@ struct Clip {
   int x0, y0, x1, y1;
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
   friend bool operator==(const Clip&, const Clip&) = default;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// A rounded box's half size, corner radius and frame, as its vertices carry them.
+struct Rounding {
+  float halfWidth = 0.f, halfHeight = 0.f, corner = 0.f, frame = 0.f;
 };
 
 Clip Intersect(const Clip& a, const Box& b) {
@@ -147,7 +157,7 @@ Box Square(const Box& b) {
 
 Box Inset(const Box& b, float by) { return {b.x0 + by, b.y0 + by, b.x1 - by, b.y1 - by}; }
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -167,7 +177,10 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// The interface's fragment shader, built once for each kind of quad: the software renderer
+// runs every branch of a shader on every pixel, so a flat fill must not pay for a glyph's
+// texture read nor a glyph for a rounded box's distance.
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
@@ -181,51 +194,72 @@ float segment(vec2 p, vec2 a, vec2 b) {
 void main() {
   float cover = 1.0;
   vec3 rgb = vColor.rgb;
-  if (vShape == 1) {
-    cover = texture(uAtlas, vUv).r;
-  } else if (vShape >= 8) {
-    // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
-    vec2 q = abs(vUv) - (vBox.xy - vBox.z);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
-    cover = clamp(0.5 - d, 0.0, 1.0);
-    float light = vShape == 9 ? 0.0 : vUv.y / max(vBox.y, 1.0) * (vBox.w < 0.0 ? -0.16 : 0.16);
-    float edge = clamp(d + abs(vBox.w) + 0.5, 0.0, 1.0);
-    rgb = mix(rgb * (1.0 + light), mix(rgb, vec3(1.0), 0.45), edge);
-  } else if (vShape >= 2) {
-    vec2 p = vUv * 2.0 - 1.0;
-    float d;
-    if (vShape == 2) {
-      d = length(p) - 1.0;
-    } else if (vShape == 3) {
-      d = abs(length(p) - 0.8) - 0.18;
-    } else if (vShape == 4) {
-      d = min(segment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.5)),
-              segment(p, vec2(-0.15, -0.5), vec2(0.65, 0.55))) - 0.16;
-    } else if (vShape == 5) {
-      d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
-    } else if (vShape == 6) {
-      // Five points, one straight up: cos(5 (a - 90°)) is sin 5a, a polynomial in sin a, so
-      // no angle is worked out (the software renderer pays for every branch on every pixel).
-      float r = length(p);
-      float s = p.y / max(r, 1e-6);
-      float k = 0.5 + 0.5 * s * (5.0 - s * s * (20.0 - 16.0 * s * s));
-      d = r - (0.45 + 0.55 * k * k * k);
-    } else {
-      // A steering wheel: the rim, a hub, spokes to either side and one down.
-      d = min(min(abs(length(p) - 0.82) - 0.12, length(p) - 0.26),
-              min(segment(p, vec2(-0.8, 0.0), vec2(0.8, 0.0)),
-                  segment(p, vec2(0.0, 0.0), vec2(0.0, -0.8))) - 0.1);
-    }
-    cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#if defined(GLYPH)
+  cover = texture(uAtlas, vUv).r;
+#elif defined(BOX)
+  // A rounded box with a lighter frame round its edge; a raised one's face is shaded.
+  vec2 q = abs(vUv) - (vBox.xy - vBox.z);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+  cover = clamp(0.5 - d, 0.0, 1.0);
+  float light = vShape == 9 ? 0.0 : vUv.y / max(vBox.y, 1.0) * (vBox.w < 0.0 ? -0.16 : 0.16);
+  float edge = clamp(d + abs(vBox.w) + 0.5, 0.0, 1.0);
+  rgb = mix(rgb * (1.0 + light), mix(rgb, vec3(1.0), 0.45), edge);
+#elif defined(FIGURE)
+  vec2 p = vUv * 2.0 - 1.0;
+  float d;
+  if (vShape == 2) {
+    d = length(p) - 1.0;
+  } else if (vShape == 3) {
+    d = abs(length(p) - 0.8) - 0.18;
+  } else if (vShape == 4) {
+    d = min(segment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.5)),
+            segment(p, vec2(-0.15, -0.5), vec2(0.65, 0.55))) - 0.16;
+  } else if (vShape == 5) {
+    d = max(p.y - 1.0, (2.0 * abs(p.x) - (p.y + 1.0)) * 0.4472);
+  } else if (vShape == 6) {
+    // Five points, one straight up: cos(5 (a - 90°)) is sin 5a, a polynomial in sin a, so
+    // no angle is worked out.
+    float r = length(p);
+    float s = p.y / max(r, 1e-6);
+    float k = 0.5 + 0.5 * s * (5.0 - s * s * (20.0 - 16.0 * s * s));
+    d = r - (0.45 + 0.55 * k * k * k);
+  } else {
+    // A steering wheel: the rim, a hub, spokes to either side and one down.
+    d = min(min(abs(length(p) - 0.82) - 0.12, length(p) - 0.26),
+            min(segment(p, vec2(-0.8, 0.0), vec2(0.8, 0.0)),
+                segment(p, vec2(0.0, 0.0), vec2(0.0, -0.8))) - 0.1);
   }
+  cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#endif
   fragColor = vec4(rgb, vColor.a * cover);
 }
 )";
 
+// The program each shape is drawn with.
+enum Program : int { kFillProgram, kGlyphProgram, kBoxProgram, kFigureProgram, kPictureProgram };
+constexpr int kPrograms = 5;
+
+Program ProgramOf(Shape shape) {
+  switch (shape) {
+    case kSolid: return kFillProgram;
+    case kGlyph: return kGlyphProgram;
+    case kRaised:
+    case kFlat: return kBoxProgram;
+    case kPicture: return kPictureProgram;
+    default: return kFigureProgram;
+  }
+}
+
+std::string FragmentSource(Program program) {
+  static constexpr const char* kDefines[] = {"", "#define GLYPH\n", "#define BOX\n",
+                                             "#define FIGURE\n"};
+  return std::string(kDefines[program]) + kFragmentShader;
+}
+
 // The picture book's cells, tinted. A program of its own: the software renderer pays for a
 // texture read in every branch of a shader on every pixel, so the interface's own shader
 // reads one texture only.
-constexpr const char* kPictureFragmentShader = R"(#version 330 core
+constexpr const char* kPictureFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uPictures;
@@ -278,20 +312,30 @@ GLuint AtlasTexture(const FontAtlas& text, const FontAtlas& title) {
 struct UiPass::Impl {
   FontAtlas font;
   FontAtlas titleFont = TitleFace();
-  Shader shader{kVertexShader, kFragmentShader};
-  Shader pictureShader{kVertexShader, kPictureFragmentShader};
+  // By Program: a kind of quad each, the picture book's cells last.
+  std::array<Shader, kPrograms> programs{Shader{kVertexShader, FragmentSource(kFillProgram)},
+                                         Shader{kVertexShader, FragmentSource(kGlyphProgram)},
+                                         Shader{kVertexShader, FragmentSource(kBoxProgram)},
+                                         Shader{kVertexShader, FragmentSource(kFigureProgram)},
+                                         Shader{kVertexShader, kPictureFragmentShader}};
   GLuint vao = 0, vbo = 0, atlas = 0;
   int atlasVersion = 0;  // the font's version the texture holds
 
   struct Batch {
     Clip clip;
-    bool picture;
+    Program program;
     GLint first;
     GLsizei count;
     friend bool operator==(const Batch&, const Batch&) = default;
   };
   std::vector<Vertex> vertices, uploaded;  // this frame's, and those in the buffer
   std::vector<Batch> batches, drawn;
+  // Each batch's quads while the frame is laid out, and what they cover.
+  struct Pending {
+    std::vector<Vertex> vertices;
+    Box reach;
+  };
+  std::vector<Pending> pending;
   int frameWidth = 0, frameHeight = 0, drawnWidth = 0, drawnHeight = 0;
   bool hasDrawn = false;
   int drawCalls = 0;
@@ -310,9 +354,9 @@ struct UiPass::Impl {
   // Hands the text face's pixels to the texture again once icons were added to them.
   void RefreshIcons();
 
-  // `turn`: degrees clockwise about the box's centre.
+  // `turn`: degrees clockwise about the box's centre; `rounding` for rounded boxes.
   void Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv = {0.f, 0.f, 1.f, 1.f},
-            float turn = 0.f);
+            float turn = 0.f, Rounding rounding = {});
   // A box with rounded corners and a frame of `frame` pixels; `raised` shades its face, lit
   // from above, or from below when the frame is below zero.
   void Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame, bool raised);
@@ -336,12 +380,12 @@ struct UiPass::Impl {
 };
 
 UiPass::Impl::Impl() {
-  if (!shader.Ok()) throw std::runtime_error("Interface shader: " + shader.Error());
-  shader.Use();
-  shader.Set("uAtlas", 0);
-  if (!pictureShader.Ok()) throw std::runtime_error("Picture shader: " + pictureShader.Error());
-  pictureShader.Use();
-  pictureShader.Set("uPictures", 0);
+  for (Shader& program : programs) {
+    if (!program.Ok()) throw std::runtime_error("Interface shader: " + program.Error());
+    program.Use();
+    program.Set("uAtlas", 0);
+    program.Set("uPictures", 0);
+  }
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
@@ -383,7 +427,8 @@ UiPass::Impl::~Impl() {
   glDeleteVertexArrays(1, &vao);
 }
 
-void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv, float turn) {
+void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Box uv, float turn,
+                        Rounding rounding) {
   const float cx = (b.x0 + b.x1) * 0.5f, cy = (b.y0 + b.y1) * 0.5f;
   const float radians = turn * 0.0174532925f;
   const float cosine = turn == 0.f ? 1.f : std::cos(radians);
@@ -396,37 +441,53 @@ void UiPass::Impl::Quad(const Box& b, const Clip& clip, Color c, Shape shape, Bo
       cx - reachX >= static_cast<float>(clip.x1) || cy + reachY <= static_cast<float>(clip.y0) ||
       cy - reachY >= static_cast<float>(clip.y1))
     return;
-  // Quads under one clip share a draw call; a new clip starts the next, as does a change
-  // between pictures and the rest.
-  const bool picture = shape == kPicture;
-  if (batches.empty() || !(batches.back().clip == clip) || batches.back().picture != picture)
-    batches.push_back({clip, picture, static_cast<GLint>(vertices.size()), 0});
+  // Quads under one clip drawn by one program share a draw call. A quad joins the latest
+  // such call that nothing drawn after it overlaps, as the picture is the same drawn that
+  // early, so a row of buttons is one call for their faces and one for their labels.
+  const Program program = ProgramOf(shape);
+  const Box reach{cx - reachX, cy - reachY, cx + reachX, cy + reachY};
+  std::size_t into = batches.size();
+  for (std::size_t i = batches.size(); i-- > 0;) {
+    if (batches[i].clip == clip && batches[i].program == program) {
+      into = i;
+      break;
+    }
+    if (Overlap(pending[i].reach, reach)) break;
+  }
+  if (into == batches.size()) {
+    batches.push_back({clip, program, 0, 0});
+    pending.push_back({{}, reach});
+  }
+  Pending& batch = pending[into];
+  batch.reach = {std::min(batch.reach.x0, reach.x0), std::min(batch.reach.y0, reach.y0),
+                 std::max(batch.reach.x1, reach.x1), std::max(batch.reach.y1, reach.y1)};
   const float s = static_cast<float>(shape);
   // Screen y points up, so clockwise takes the top towards +x.
   const auto corner = [&](float dx, float dy, float u, float v) {
-    return Vertex{cx + dx * cosine + dy * sine, cy - dx * sine + dy * cosine, u, v, c, s};
+    return Vertex{cx + dx * cosine + dy * sine,
+                  cy - dx * sine + dy * cosine,
+                  u,
+                  v,
+                  c,
+                  s,
+                  rounding.halfWidth,
+                  rounding.halfHeight,
+                  rounding.corner,
+                  rounding.frame};
   };
   const Vertex bl = corner(-hw, -hh, uv.x0, uv.y0);
   const Vertex br = corner(hw, -hh, uv.x1, uv.y0);
   const Vertex tl = corner(-hw, hh, uv.x0, uv.y1);
   const Vertex tr = corner(hw, hh, uv.x1, uv.y1);
-  vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
-  batches.back().count += 6;
+  batch.vertices.insert(batch.vertices.end(), {bl, br, tr, bl, tr, tl});
   ++quads;
 }
 
 void UiPass::Impl::Rounded(const Box& b, const Clip& clip, Color c, float corner, float frame,
                            bool raised) {
-  const std::size_t first = vertices.size();
   const float hw = b.Width() * 0.5f, hh = b.Height() * 0.5f;
-  Quad(b, clip, c, raised ? kRaised : kFlat, {-hw, -hh, hw, hh});
   const float round = std::clamp(corner, 0.f, std::min(hw, hh));
-  for (std::size_t i = first; i < vertices.size(); ++i) {
-    vertices[i].halfWidth = hw;
-    vertices[i].halfHeight = hh;
-    vertices[i].corner = round;
-    vertices[i].frame = frame;
-  }
+  Quad(b, clip, c, raised ? kRaised : kFlat, {-hw, -hh, hw, hh}, 0.f, {hw, hh, round, frame});
 }
 
 void UiPass::Impl::Visit(const GameObject& o, const Rect& parent, Clip clip, bool dim) {
@@ -654,10 +715,17 @@ bool UiPass::Prepare(tdk::Engine& engine, int width, int height) {
   Impl& p = *impl_;
   p.vertices.clear();
   p.batches.clear();
+  p.pending.clear();
   p.quads = 0;
   p.frameWidth = width;
   p.frameHeight = height;
   if (width > 0 && height > 0) p.LayOutCanvases(engine);
+  for (std::size_t i = 0; i < p.batches.size(); ++i) {
+    const std::vector<Vertex>& quads = p.pending[i].vertices;
+    p.batches[i].first = static_cast<GLint>(p.vertices.size());
+    p.batches[i].count = static_cast<GLsizei>(quads.size());
+    p.vertices.insert(p.vertices.end(), quads.begin(), quads.end());
+  }
   return !p.hasDrawn || width != p.drawnWidth || height != p.drawnHeight || p.batches != p.drawn ||
          p.vertices != p.uploaded;
 }
@@ -718,12 +786,10 @@ void UiPass::Render() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  const auto viewport = [&](Shader& program) {
+  for (Shader& program : p.programs) {
     program.Use();
     program.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
-  };
-  viewport(p.pictureShader);
-  viewport(p.shader);
+  }
   if (p.atlasVersion != p.font.Version()) p.RefreshIcons();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, p.atlas);
@@ -735,13 +801,15 @@ void UiPass::Render() {
                  p.vertices.data(), GL_STREAM_DRAW);
     p.uploaded = p.vertices;
   }
-  bool pictures = false;
+  std::optional<Program> current;
   for (const Impl::Batch& b : p.batches) {
-    if (b.picture != pictures) {
-      pictures = b.picture;
-      (pictures ? p.pictureShader : p.shader).Use();
-      glBindTexture(GL_TEXTURE_2D,
-                    pictures ? (p.pictures != nullptr ? p.pictures->Texture() : 0) : p.atlas);
+    if (b.program != current) {
+      if (current == kPictureProgram || b.program == kPictureProgram)
+        glBindTexture(GL_TEXTURE_2D, b.program != kPictureProgram ? p.atlas
+                                     : p.pictures != nullptr      ? p.pictures->Texture()
+                                                                  : 0);
+      current = b.program;
+      p.programs[b.program].Use();
     }
     glScissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/post_process_volume.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/visual.h"
 #include "platform/kit/kit.h"
@@ -22,8 +25,9 @@ namespace {
 // Sun and sky light on flat faces, worked out at the corners: a face has one normal, so its
 // light is the same all over it. Faces are lit from the side the camera sees (the camera is
 // on the same side of a flat face from each of its corners), so a shape's winding never
-// darkens it.
-constexpr const char* kWorldVertex = R"(#version 330 core
+// darkens it. The fog too is worked out at the corners, where faces are small beside the
+// fog's reach; faces wider than that (the ground) take it at each pixel (FOG_PER_PIXEL).
+constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
@@ -37,38 +41,58 @@ uniform vec3 uSunColour;
 uniform float uSkyLight;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform vec3 uFog;
+uniform float uFogDensity;
+#ifdef FOG_PER_PIXEL
 out vec3 vWorld;
+#endif
 out vec3 vColour;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(mat3(uModel) * aNormal);
   if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, uSun), 0.0);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-  vColour = aColour * uTint * (ambient * uSkyLight + uSunColour * sun) + uEmissive;
+  vec3 lit = aColour * uTint * (ambient * uSkyLight + uSunColour * sun) + uEmissive;
+#ifdef FOG_PER_PIXEL
+  vWorld = world.xyz;
+  vColour = lit;
+#else
+  float fog = 1.0 - exp(-uFogDensity * length(uCamera - world.xyz));
+  vColour = mix(lit, uFog, clamp(fog, 0.0, 1.0));
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Fog with the distance, which a face's corners cannot give for the pixels between them.
-constexpr const char* kWorldFragment = R"(#version 330 core
-precision highp float;
+constexpr const char* kWorldFragment = R"(
+#ifdef FOG_PER_PIXEL
 in vec3 vWorld;
-in vec3 vColour;
-out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uFog;
 uniform float uFogDensity;
+#endif
+in vec3 vColour;
+out vec4 fragColor;
 uniform float uAlpha;
 void main() {
+#ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uCamera - vWorld));
   fragColor = vec4(mix(vColour, uFog, clamp(fog, 0.0, 1.0)), uAlpha);
+#else
+  fragColor = vec4(vColour, uAlpha);
+#endif
 }
 )";
 
+constexpr const char* kPerPixelFog = "#define FOG_PER_PIXEL\n";
+// Wider than this, in metres, a shape's fog is worked out at each of its pixels.
+constexpr float kFogSpan = 100.f;
+// Where the ground's wide patch comes in the patches' order: last.
+constexpr float kGroundOrder = 1e30f;
+
 // The view ray of each corner, worked out per corner and blended across the screen.
-constexpr const char* kSkyVertex = R"(#version 330 core
+constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
 void main() {
@@ -80,8 +104,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-precision highp float;
+constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 out vec4 fragColor;
 uniform vec3 uSky;
@@ -108,6 +131,10 @@ std::uint32_t Hash(std::string_view s) {
 
 // Scenery is cut into square patches this many metres wide, so what is out of view is skipped.
 constexpr float kChunk = 96.f;
+// Past this many metres a patch is drawn with half the sides on its round shapes: there a
+// dome is a few pixels across, and the software renderer pays for each triangle.
+constexpr float kFarDistance = 250.f;
+constexpr float kFarDetail = 0.5f;
 
 // True when the box from `low` to `high` lies wholly outside one side of the view.
 bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
@@ -130,27 +157,42 @@ bool OutOfView(const Mat4& viewProjection, Vec3 low, Vec3 high) {
   return false;
 }
 
-// Splits the scenery's triangles into patches by where they stand.
-std::vector<MeshBuilder> Patches(const MeshBuilder& built) {
-  std::map<std::pair<int, int>, std::size_t> index;
-  std::vector<MeshBuilder> out;
+// The patch a triangle falls in.
+using Cell = std::pair<int, int>;
+
+// Splits the scenery's triangles into patches by where they stand, each piece whole in the
+// patch of its first triangle, so a piece is never drawn at two levels of detail at once.
+std::map<Cell, MeshBuilder> Patches(const MeshBuilder& built) {
+  std::map<Cell, MeshBuilder> out;
   const auto& v = built.Vertices();
+  const auto& pieces = built.Pieces();
+  std::size_t nextPiece = 0;
+  Cell cell{};
   for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
-    const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
-    const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
-    const float span =
-        std::max({std::fabs(v[i].px - v[i + 1].px), std::fabs(v[i].px - v[i + 2].px),
-                  std::fabs(v[i].pz - v[i + 1].pz), std::fabs(v[i].pz - v[i + 2].pz)});
-    // Triangles wider than a patch (the ground) go in a patch of their own.
-    const std::pair<int, int> cell = span > kChunk
-                                         ? std::pair{INT_MAX, INT_MAX}
-                                         : std::pair{static_cast<int>(std::floor(cx / kChunk)),
-                                                     static_cast<int>(std::floor(cz / kChunk))};
-    auto [it, fresh] = index.emplace(cell, out.size());
-    if (fresh) out.emplace_back();
-    for (std::size_t k = i; k < i + 3; ++k) out[it->second].Append(v[k]);
+    const bool starts = nextPiece < pieces.size() && pieces[nextPiece] <= i;
+    while (nextPiece < pieces.size() && pieces[nextPiece] <= i) ++nextPiece;
+    if (nextPiece == 0 || starts) {
+      const float cx = (v[i].px + v[i + 1].px + v[i + 2].px) / 3.f;
+      const float cz = (v[i].pz + v[i + 1].pz + v[i + 2].pz) / 3.f;
+      const float span =
+          std::max({std::fabs(v[i].px - v[i + 1].px), std::fabs(v[i].px - v[i + 2].px),
+                    std::fabs(v[i].pz - v[i + 1].pz), std::fabs(v[i].pz - v[i + 2].pz)});
+      // Triangles wider than a patch (the ground) go in a patch of their own.
+      cell = span > kChunk ? Cell{INT_MAX, INT_MAX}
+                           : Cell{static_cast<int>(std::floor(cx / kChunk)),
+                                  static_cast<int>(std::floor(cz / kChunk))};
+    }
+    MeshBuilder& patch = out[cell];
+    for (std::size_t k = i; k < i + 3; ++k) patch.Append(v[k]);
   }
   return out;
+}
+
+// How far from the eye, in metres, a patch's nearest point is.
+float Distance(Vec3 eye, Vec3 low, Vec3 high) {
+  const Vec3 nearest{std::clamp(eye.x, low.x, high.x), std::clamp(eye.y, low.y, high.y),
+                     std::clamp(eye.z, low.z, high.z)};
+  return (nearest - eye).Length();
 }
 
 Mat4 FlipZ() {
@@ -168,6 +210,26 @@ Vec3 SunDirection(const Theme& theme) {
 
 Vec3 Rgb3(Rgb c) { return {c.r, c.g, c.b}; }
 
+// The world's shorter side, in pixels, on a screen left to choose for itself: a software
+// renderer shades every pixel on the processor, and a phone's screen has more pixels than its
+// graphics chip can fill with the world each frame; linear filtering hides the difference.
+constexpr float kAutoWorldSide = 432.f;
+constexpr float kLeastScale = 0.25f;
+
+// The share of the screen's width and height the world is drawn at: the setting
+// "renderScale" (0.25 to 1), else as the screen's size asks.
+float WorldScale(const Settings* settings, int width, int height) {
+  const std::optional<std::string> set =
+      settings != nullptr ? settings->Get("renderScale") : std::nullopt;
+  if (set && *set != "auto") {
+    char* end = nullptr;
+    const float asked = std::strtof(set->c_str(), &end);
+    if (end != set->c_str() && std::isfinite(asked)) return std::clamp(asked, kLeastScale, 1.f);
+  }
+  const float shorter = static_cast<float>(std::min(width, height));
+  return std::clamp(kAutoWorldSide / shorter, kLeastScale, 1.f);
+}
+
 // The colour of an object's own material, for a visual painted by another object.
 std::optional<Rgb> MaterialColour(const GameObject& o) {
   if (const auto* body = o.GetComponent<kit::MeshRenderer>())
@@ -182,10 +244,13 @@ WorldRenderer::WorldRenderer(ThemeBook themes, RoadSource roads)
     : themes_(std::move(themes)),
       roads_(std::move(roads)),
       world_(std::make_unique<Shader>(kWorldVertex, kWorldFragment)),
+      wideWorld_(std::make_unique<Shader>(std::string(kPerPixelFog) + kWorldVertex,
+                                          std::string(kPerPixelFog) + kWorldFragment)),
       sky_(std::make_unique<Shader>(kSkyVertex, kSkyFragment)),
       post_(std::make_unique<PostEffects>()),
       car_(std::make_unique<CarModel>()) {
   if (!world_->Ok()) error_ = "world shader: " + world_->Error();
+  if (!wideWorld_->Ok()) error_ += "world shader: " + wideWorld_->Error();
   if (!sky_->Ok()) error_ += "sky shader: " + sky_->Error();
   if (!post_->Ok()) error_ += post_->Error();
   try {
@@ -199,6 +264,10 @@ WorldRenderer::WorldRenderer(ThemeBook themes, RoadSource roads)
 
 WorldRenderer::~WorldRenderer() {
   if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+  if (stillFbo_ != 0) {
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteRenderbuffers(1, &stillColour_);
+  }
 }
 
 const Mesh* WorldRenderer::Shape(VisualShape shape) {
@@ -215,11 +284,20 @@ std::vector<WorldRenderer::Patch> WorldRenderer::BuildPatches(const Theme& theme
                                                               const std::optional<RoadLine>& road,
                                                               std::string_view scene) {
   std::vector<Patch> out;
-  const Scenery built = BuildScenery(theme, road, Hash(scene));
-  for (const auto& [part, layer] :
-       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
-        std::pair{&built.markings, Layer::Decal}})
-    for (const MeshBuilder& patch : Patches(*part)) out.push_back({Mesh(patch), layer});
+  const Scenery near = BuildScenery(theme, road, Hash(scene));
+  const Scenery far = BuildScenery(theme, road, Hash(scene), kFarDetail);
+  for (const auto& [nearPart, farPart, layer] :
+       {std::tuple{&near.solid, &far.solid, Layer::Solid},
+        std::tuple{&near.surface, &far.surface, Layer::Surface},
+        std::tuple{&near.markings, &far.markings, Layer::Decal}}) {
+    std::map<Cell, MeshBuilder> farPatches = Patches(*farPart);
+    for (const auto& [cell, patch] : Patches(*nearPart)) {
+      const MeshBuilder& coarse = farPatches[cell];
+      // Where nothing round is in it, the patch is the same from afar.
+      const bool fewer = coarse.Vertices().size() < patch.Vertices().size();
+      out.push_back({Mesh(patch), fewer ? Mesh(coarse) : Mesh(), layer});
+    }
+  }
   return out;
 }
 
@@ -261,12 +339,7 @@ void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
   theme_ = &themes_.For(scene.Name());
   const std::optional<RoadLine> road =
       roads_ && !theme_->track.empty() ? roads_(theme_->track) : std::nullopt;
-  scenery_.clear();
-  const Scenery built = BuildScenery(*theme_, road, Hash(scene.Name()));
-  for (const auto& [part, layer] :
-       {std::pair{&built.solid, Layer::Solid}, std::pair{&built.surface, Layer::Surface},
-        std::pair{&built.markings, Layer::Decal}})
-    for (const MeshBuilder& patch : Patches(*part)) scenery_.push_back({Mesh(patch), layer});
+  scenery_ = BuildPatches(*theme_, road, scene.Name());
   hasPrevious_ = false;  // a new scene is a cut: nothing to blur against
 }
 
@@ -408,6 +481,9 @@ bool WorldRenderer::Prepare(Engine& engine, int width, int height, unsigned targ
   f.plates.clear();
   f.width = std::max(width, 1);
   f.height = std::max(height, 1);
+  const float scale = WorldScale(engine.services().settings, f.width, f.height);
+  f.worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.width) * scale)));
+  f.worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.height) * scale)));
   f.target = target;
   const Scene* scene = Ok() ? engine.ActiveScene() : nullptr;
   f.scene = scene;
@@ -454,26 +530,36 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
                               Vec3 eye) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
+  // The view flips z, which turns a face's winding on screen round.
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  world_->Use();
-  world_->Set("uViewProj", viewProjection);
-  world_->Set("uCamera", eye);
   const Vec3 sun = SunDirection(theme);
-  world_->Set("uSun", sun);
-  world_->Set("uSunColour", Rgb3(theme.sun));
-  world_->Set("uSkyLight", theme.skyLight);
-  world_->Set("uSky", Rgb3(theme.sky));
-  world_->Set("uGround", Rgb3(theme.ground));
-  world_->Set("uFog", Rgb3(theme.fog));
-  world_->Set("uFogDensity", theme.fogDensity);
-  world_->Set("uAlpha", 1.f);
-  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive) {
-    world_->Set("uModel", model);
-    world_->Set("uTint", Rgb3(tint));
-    world_->Set("uEmissive", Rgb3(emissive));
+  for (Shader* program : {wideWorld_.get(), world_.get()}) {
+    program->Use();
+    program->Set("uViewProj", viewProjection);
+    program->Set("uCamera", eye);
+    program->Set("uSun", sun);
+    program->Set("uSunColour", Rgb3(theme.sun));
+    program->Set("uSkyLight", theme.skyLight);
+    program->Set("uSky", Rgb3(theme.sky));
+    program->Set("uGround", Rgb3(theme.ground));
+    program->Set("uFog", Rgb3(theme.fog));
+    program->Set("uFogDensity", theme.fogDensity);
+    program->Set("uAlpha", 1.f);
+  }
+  Shader* current = world_.get();
+  auto submit = [&](const Mesh& mesh, const Mat4& model, Rgb tint, Rgb emissive, bool wide) {
+    Shader* program = wide ? wideWorld_.get() : world_.get();
+    if (program != current) {
+      current = program;
+      program->Use();
+    }
+    program->Set("uModel", model);
+    program->Set("uTint", Rgb3(tint));
+    program->Set("uEmissive", Rgb3(emissive));
     mesh.Draw();
     ++stats_.drawCalls;
   };
@@ -494,7 +580,8 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
     if (OutOfView(viewProjection, chunk.Low(), chunk.High())) continue;
     const Vec3 centre = (chunk.Low() + chunk.High()) * 0.5f;
     const Vec3 size = chunk.High() - chunk.Low();
-    const float order = std::max(size.x, size.z) > 2.f * kChunk ? 1e30f : (centre - eye).Length();
+    const float order =
+        std::max(size.x, size.z) > 2.f * kChunk ? kGroundOrder : (centre - eye).Length();
     visible_.emplace_back(order, &patch);
   }
   std::sort(visible_.begin(), visible_.end(),
@@ -507,18 +594,34 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha kept
       glDepthMask(GL_FALSE);
-      world_->Set("uAlpha", 0.24f);
+      for (Shader* program : {wideWorld_.get(), world_.get()}) {
+        program->Use();
+        program->Set("uAlpha", 0.24f);
+      }
+      current->Use();
     }
     for (const Item& item : items) {
       if (item.layer != layer) continue;
       if (OutOfView(viewProjection * item.model, item.mesh->Low(), item.mesh->High())) continue;
-      submit(*item.mesh, item.model, item.tint, item.emissive);
+      // A shape is as wide as its box: a ground of its own is, a car is not.
+      const bool wide = (item.model.TransformPoint(item.mesh->High()) -
+                         item.model.TransformPoint(item.mesh->Low()))
+                            .Length() > kFogSpan;
+      submit(*item.mesh, item.model, item.tint, item.emissive, wide);
     }
+    // The scenery's faces are wound outwards (its open ones lie face up or are built from
+    // both sides), so faces turned away need not be set up at all.
+    glEnable(GL_CULL_FACE);
     for (const auto& [order, patch] : visible_) {
       if (patch->layer != layer) continue;
-      submit(patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f});
+      const bool afar = patch->far.Count() > 0 &&
+                        Distance(eye, patch->mesh.Low(), patch->mesh.High()) > kFarDistance;
+      // Only the ground's own patch has faces wider than a patch.
+      submit(afar ? patch->far : patch->mesh, {}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f},
+             order == kGroundOrder);
       ++stats_.sceneryChunks;
     }
+    glDisable(GL_CULL_FACE);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -538,8 +641,44 @@ void WorldRenderer::DrawWorld(const Theme& theme, const std::vector<Patch>& scen
   glDepthMask(GL_TRUE);
 }
 
+void WorldRenderer::KeepPicture(const Frame& f) {
+  if (stillFbo_ == 0) {
+    glGenFramebuffers(1, &stillFbo_);
+    glGenRenderbuffers(1, &stillColour_);
+  }
+  if (f.width != stillWidth_ || f.height != stillHeight_) {
+    stillWidth_ = f.width;
+    stillHeight_ = f.height;
+    glBindRenderbuffer(GL_RENDERBUFFER, stillColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, f.width, f.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, stillColour_);
+  }
+  Copy(f.target, stillFbo_, f.width, f.height);
+  stillKept_ = true;
+}
+
+void WorldRenderer::Copy(unsigned from, unsigned to, int width, int height) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void WorldRenderer::Draw() {
   const Frame& f = next_;
+  // A world that holds still (the menu's backdrop under a changing interface) is drawn once
+  // more and kept; from then on its picture is copied, which costs next to nothing beside
+  // drawing it.
+  const bool still = hasDrawn_ && f.scene != nullptr && f == drawn_;
+  stats_.reused = still && stillKept_;
+  if (stats_.reused) {
+    Copy(stillFbo_, f.target, f.width, f.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+    return;
+  }
+  stillKept_ = false;
   stats_.drawCalls = stats_.sceneryChunks = 0;
   drawn_ = f;
   hasDrawn_ = true;
@@ -553,11 +692,13 @@ void WorldRenderer::Draw() {
   const Theme& theme = *theme_;
   const Mat4& viewProjection = f.viewProjection;
   const PostSettings& settings = f.settings;
-  // With every effect off the world goes straight into the target: no pass to pay for.
-  const bool screenPasses =
-      settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f || settings.vignette > 0.f;
+  // With every effect off and the world at the target's size it goes straight into the
+  // target: no pass to pay for.
+  const bool screenPasses = settings.ambientOcclusion > 0.f || settings.motionBlur > 0.f ||
+                            settings.vignette > 0.f || f.worldWidth != f.width ||
+                            f.worldHeight != f.height;
   if (screenPasses) {
-    post_->BeginWorld(f.width, f.height);
+    post_->BeginWorld(f.worldWidth, f.worldHeight);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.width, f.height);
@@ -572,10 +713,15 @@ void WorldRenderer::Draw() {
   if (screenPasses) {
     const PostCamera camera{viewProjection, f.previousViewProjection, f.nearPlane, f.farPlane,
                             f.fov};
-    post_->Finish(f.target, settings, camera);
+    post_->Finish(f.target, f.width, f.height, settings, camera);
   }
   hasPrevious_ = true;
   glBindVertexArray(0);
+  if (still) {
+    KeepPicture(f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(0, 0, f.width, f.height);
+  }
 }
 
 }  // namespace tdk::render

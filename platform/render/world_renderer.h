@@ -43,6 +43,7 @@ struct FrameStats {
   bool post = false;          ///< a post-processing volume was in force
   int letteredPlates = 0;     ///< plates showing their text
   int platePictures = 0;      ///< plate texts set into pictures (a text shown before costs none)
+  bool reused = false;        ///< the world's picture was copied from the one kept, not drawn
 };
 
 class WorldRenderer {
@@ -85,6 +86,7 @@ class WorldRenderer {
   };
   struct Patch {
     Mesh mesh;
+    Mesh far;  // the same with fewer sides on round shapes; none when it would be the same
     Layer layer;
   };
   struct View {
@@ -98,6 +100,7 @@ class WorldRenderer {
     const Scene* scene = nullptr;
     std::int64_t loads = -1;
     int width = 0, height = 0;
+    int worldWidth = 0, worldHeight = 0;  // what the world is drawn at, stretched to the target
     unsigned target = 0;
     Vec3 eye;
     Mat4 viewProjection, previousViewProjection;
@@ -115,6 +118,9 @@ class WorldRenderer {
   void DrawWorld(const Theme& theme, const std::vector<Patch>& scenery,
                  const std::vector<Item>& items, const Mat4& viewProjection, Vec3 eye);
   View FindView(Engine& engine) const;
+  // Copies the world's picture just drawn into `f`'s target aside, to be shown again.
+  void KeepPicture(const Frame& f);
+  static void Copy(unsigned from, unsigned to, int width, int height);
   void Collect(Engine& engine);
   // A car and its parts; its plate is its child named `plateChild`.
   void AddCar(const GameObject& car, const Visual& visual, std::string_view plateChild);
@@ -124,7 +130,7 @@ class WorldRenderer {
   ThemeBook themes_;
   RoadSource roads_;
   std::string error_;
-  std::unique_ptr<Shader> world_, sky_;
+  std::unique_ptr<Shader> world_, wideWorld_, sky_;  // fog at faces' corners, and per pixel
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<CarModel> car_;
   std::unique_ptr<PlateLettering> letters_;
@@ -138,6 +144,9 @@ class WorldRenderer {
   bool hasPrevious_ = false;
   bool hasDrawn_ = false;
   unsigned skyVao_ = 0;
+  unsigned stillFbo_ = 0, stillColour_ = 0;  // the kept picture of a world holding still
+  int stillWidth_ = 0, stillHeight_ = 0;
+  bool stillKept_ = false;
   FrameStats stats_;
 };
 

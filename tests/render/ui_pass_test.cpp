@@ -255,6 +255,41 @@ TEST_F(InterfacePass, PanelsAndButtonsAreRoundedFramedAndPushIn) {
   EXPECT_LT(shade(Draw()), -20) << "held down, from below";
 }
 
+TEST_F(InterfacePass, QuadsShareCallsByKindYetWhatIsDrawnLaterStaysOnTop) {
+  constexpr Color kCover{40, 200, 60, 255};
+  scenes.Add("UI", [&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.SetLayer(GameObject::kUiLayer);
+    canvas.AddComponent<ui::Canvas>();
+    // A row of two labelled buttons, then a panel over the first one's label.
+    for (const float x : {-180.f, 180.f}) {
+      GameObject& button = UiChild(canvas, "Button", {x, 0}, {320, 200});
+      button.AddComponent<ui::Image>();
+      button.AddComponent<ui::Button>();
+      auto& label = UiChild(button, "Label", {0, 0}, {300, 180}).AddComponent<ui::Text>();
+      label.text = "WWWW";
+      label.fontSize = 120;
+      label.alignment = ui::TextAnchor::MiddleCenter;
+    }
+    UiChild(canvas, "Cover", {-180, 0}, {140, 100}).AddComponent<ui::Image>().color = kCover;
+  });
+  Start("UI");
+  const Picture p = Draw();
+  EXPECT_EQ(p.At(X(-180), Y(0)), kCover);
+  // White letter pixels across [x0, x1) canvas units, over the labels' middle.
+  const auto lit = [&](float x0, float x1) {
+    int n = 0;
+    for (int y = Y(-40); y < Y(40); ++y)
+      for (int x = X(x0); x < X(x1); ++x) n += Brightness(p.At(x, y)) > 600 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(lit(-240.f, -120.f), 0) << "the later panel hides the label under it";
+  EXPECT_GT(lit(40.f, 320.f), 20) << "the other label is drawn over its button";
+  EXPECT_GT(lit(-320.f, -260.f), 0) << "the covered label shows beside the panel";
+  // The faces in one call, the labels in one, the panel in one.
+  EXPECT_EQ(pass->DrawCalls(), 3);
+}
+
 TEST_F(InterfacePass, TextMarksOnlyItsRectangle) {
   BuildCanvas();
   const Picture p = Draw();
@@ -604,7 +639,9 @@ TEST_F(BuiltScenesPass, TheMenuCanvasIsDrawnInFewCalls) {
       colours.insert(std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b);
     }
   EXPECT_GT(colours.size(), 5u) << "panels, buttons and text, not one flat fill";
-  EXPECT_LE(pass->DrawCalls(), 8) << pass->Quads() << " quads";
+  // A call for each kind of quad (fills, glyphs, rounded boxes, figures, pictures) in each
+  // layer of panels that overlap.
+  EXPECT_LE(pass->DrawCalls(), 20) << pass->Quads() << " quads";
 
   constexpr int kRuns = 20;
   const auto start = std::chrono::steady_clock::now();

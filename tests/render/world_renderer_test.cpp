@@ -432,6 +432,34 @@ TEST_F(WorldRendererTest, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   }
 }
 
+TEST_F(WorldRendererTest, AStillWorldUnderAChangingInterfaceIsCopiedNotDrawnAgain) {
+  for (const bool effects : {false, true}) {
+    Effects(false, false, effects);
+    car->GetComponent<Visual>()->color = {220, 20, 20, 255};
+    // Each frame drawn as the interface changes; the world stands still from the second on.
+    auto redrawn = [] {
+      frontend->Redraw();
+      return Draw();
+    };
+    redrawn();
+    const Picture drawn = redrawn();
+    EXPECT_FALSE(frontend->Stats().reused) << "the first still frame is drawn, and kept";
+    const int calls = frontend->Stats().drawCalls;
+    const Picture copied = redrawn();
+    EXPECT_TRUE(frontend->Stats().reused) << effects;
+    EXPECT_EQ(Difference(drawn, copied), 0.0) << effects;
+    EXPECT_EQ(frontend->Stats().drawCalls, calls) << "the stats tell what is on show";
+
+    car->GetComponent<Visual>()->color = {20, 20, 220, 255};
+    const Picture repainted = redrawn();
+    EXPECT_FALSE(frontend->Stats().reused) << "a changed world is drawn anew";
+    EXPECT_GT(Difference(drawn, repainted), 0.5) << effects;
+    EXPECT_EQ(Difference(repainted, redrawn()), 0.0) << "and kept anew";
+    EXPECT_EQ(Difference(repainted, redrawn()), 0.0);
+    EXPECT_TRUE(frontend->Stats().reused);
+  }
+}
+
 TEST_F(WorldRendererTest, APictureIsDrawnOnceWhenFirstAskedForAndKept) {
   int painted = 0;
   PictureBook book(
