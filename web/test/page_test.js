@@ -1,0 +1,128 @@
+// The browser game in headless Chromium as a phone (412 × 915 CSS pixels, touch): it gets to
+// its menu, a tap on Race where the driver says the button is opens the map panel, a race
+// runs to its result through window.torqueduke.driver, and a reload finds the progress kept.
+//   node page_test.js PAGE_FOLDER
+"use strict";
+const assert = require("assert/strict");
+const path = require("path");
+const puppeteer = require(path.join(__dirname, "..", "node_modules", "puppeteer-core"));
+const { serve } = require(path.join(__dirname, "..", "serve.js"));
+
+const phone = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+async function main() {
+  const server = await serve(process.argv[2], 0);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.TDK_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  let passed = 0;
+  const failed = [];
+  const check = async (name, body) => {
+    try {
+      await body();
+      ++passed;
+      console.log(`[ok] ${name}`);
+    } catch (error) {
+      failed.push(name);
+      console.log(`[failed] ${name}: ${error.stack || error}`);
+    }
+  };
+  try {
+    const page = await browser.newPage();
+    page.on("console", (message) => process.env.TDK_PAGE_LOG && console.log(message.text()));
+    await page.emulate({
+      viewport: phone,
+      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Mobile Safari/537.36",
+    });
+    // The game's address with the headless game's options: the player's car drives itself.
+    const address = `http://127.0.0.1:${server.address().port}/?arg=--headless&arg=--seed&arg=7`;
+    const load = async () => {
+      const began = Date.now();
+      await page.goto(address, { waitUntil: "load" });
+      await page.evaluate(() => window.torqueduke.ready);
+      return (Date.now() - began) / 1000;
+    };
+    const ask = async (request) => JSON.parse(await page.evaluate(
+      (line) => window.torqueduke.driver(line), JSON.stringify(request)));
+    const active = async (p) => (await ask({ op: "until", active: { path: p }, seconds: 0 })).ok;
+
+    let readySeconds = 0;
+    await check("the page is ready to play within 5 s", async () => {
+      readySeconds = await load();
+      console.log(`ready ${readySeconds.toFixed(2)} s after the load began`);
+      assert.ok(readySeconds < 5, `ready after ${readySeconds} s`);
+      assert.equal((await ask({ op: "hello" })).protocol, 1);
+      const engine = await ask({ op: "engine" });
+      assert.deepEqual(engine.resolution, [phone.width * 2, phone.height * 2],
+                       "the screen is the phone's at its pixel ratio");
+    });
+
+    await check("a tap on Race at the driver's rect opens the map panel", async () => {
+      const loaded = await ask({ op: "load", scene: "MENU" });
+      assert.ok(loaded.ok, JSON.stringify(loaded));
+      // The menu's greetings first, as a player would close them.
+      for (let look = 0; look < 30; ++look) {
+        let shown = null;
+        for (const popup of ["Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel"])
+          if (await active(popup)) shown = popup;
+        if (shown === null) {
+          const hit = await ask({ op: "hit", x: 1, y: 1 });
+          if (look > 3) break;
+          await ask({ op: "wait", seconds: 0.2 });
+          continue;
+        }
+        assert.ok((await ask({ op: "press", path: `${shown}/Close` })).pressed);
+        await ask({ op: "step", frames: 2 });
+      }
+      const rect = (await ask({ op: "widget", path: "Canvas/Home/Race" })).rect;
+      const screen = (await ask({ op: "engine" })).resolution;
+      const x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
+      const met = (await ask({ op: "hit", x, y })).path;
+      assert.ok(met === "Canvas/Home/Race" || met.startsWith("Canvas/Home/Race/"),
+                `a tap there meets ${met}`);
+      // Screen pixels (origin bottom-left) to the page's CSS pixels.
+      const box = await page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+      await page.touchscreen.tap(box.left + (x / screen[0]) * box.width,
+                                 box.top + (1 - y / screen[1]) * box.height);
+      const shown = await ask({ op: "until", active: { path: "Canvas/MapPanel" }, seconds: 5 });
+      assert.ok(shown.ok, "the map panel did not open: " + JSON.stringify(shown));
+    });
+
+    let before = null;
+    await check("a race plays to its result through the driver", async () => {
+      assert.ok((await ask({ op: "load", scene: "ISTANBUL" })).ok);
+      let result = null;
+      for (let i = 0; i < 60 && result === null; ++i) {
+        await ask({ op: "wait", seconds: 5 });
+        for (const panel of ["Victory", "Lose", "GameOver"])
+          if (await active(`Canvas/${panel}`)) result = panel;
+      }
+      console.log(`the race ended in ${result}`);
+      assert.ok(result !== null, "no result panel");
+      before = (await ask({ op: "store.dump" })).keys;
+      assert.ok(Object.keys(before).length > 0, "the race stored nothing");
+    });
+
+    await check("a reload finds the progress kept", async () => {
+      assert.ok(before !== null, "no race to compare with");
+      await load();
+      const after = (await ask({ op: "store.dump" })).keys;
+      assert.deepEqual(after, before);
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed.length} failed`);
+  process.exit(failed.length === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
