@@ -49,6 +49,13 @@ void SizeScreen() {
   page->game.engine.screen().SetResolution(w, h, page->game.engine.screen().fullScreen);
 }
 
+// One frame of the game with what the page's input gathered since the last.
+void Step() {
+  tdk::Engine& engine = page->game.engine;
+  page->input.Flush(engine.input(), engine.screen().width, engine.screen().height);
+  page->game.Step();
+}
+
 void AnimationFrame() {
   const double now = emscripten_get_now();
   const double elapsed = page->last > 0 ? (now - page->last) / 1000.0 : 0.0;
@@ -59,8 +66,7 @@ void AnimationFrame() {
   page->owed = std::min(page->owed + elapsed, step * kMostFramesAtOnce);
   while (page->owed >= step) {
     page->owed -= step;
-    page->input.Flush(engine.input(), engine.screen().width, engine.screen().height);
-    page->game.Step();
+    Step();
   }
   page->input.FollowTyping(engine.ui().Editing() != nullptr);
 }
@@ -99,6 +105,12 @@ int main(int argc, char** argv) {
   options->dataDir = "/data";
   page = new Page(*options);
   tdk::Engine& engine = page->game.engine;
+  // The driver's frames take the page's touches and keys too, so a test can tap and wait.
+  page->driver.SetPace({[](bool) {
+                          Step();
+                          return true;
+                        },
+                        {}});
   engine.application().SetOpener([](const std::string& url) {
     OpenInNewTab(url.c_str());
     return true;

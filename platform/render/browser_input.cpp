@@ -92,11 +92,24 @@ int BrowserInput::OnTouch(int type, const void* event, void* self) {
   for (int i = 0; i < e.numTouches; ++i) {
     const EmscriptenTouchPoint& t = e.touches[i];
     if (!t.isChanged) continue;
-    // Finger 0 is the mouse's; the page's identifiers count on from 1.
-    in.presses_.push_back({static_cast<int>(t.identifier) + 1, static_cast<float>(t.targetX),
+    in.presses_.push_back({in.Finger(t.identifier, phase), static_cast<float>(t.targetX),
                            static_cast<float>(t.targetY), phase});
   }
   return 1;  // no emulated mouse events after a touch
+}
+
+int BrowserInput::Finger(long identifier, TouchPhase phase) {
+  // As a phone numbers them: the lowest number no finger on the screen has, kept until it
+  // lifts (the interface follows finger 0).
+  auto held = std::find(fingers_.begin(), fingers_.end(), identifier);
+  if (held == fingers_.end()) {
+    held = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+    if (held == fingers_.end()) held = fingers_.insert(fingers_.end(), kNoFinger);
+    *held = identifier;
+  }
+  const int finger = static_cast<int>(held - fingers_.begin());
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) *held = kNoFinger;
+  return finger;
 }
 
 int BrowserInput::OnMouse(int type, const void* event, void* self) {

@@ -19,7 +19,8 @@ std::string BrowserKeyName(const std::string& code);
 
 class BrowserInput {
  public:
-  /// Listens on the canvas found by the CSS selector `canvas` and on the page.
+  /// Listens on the canvas found by the CSS selector `canvas` and on the page. A touch is the
+  /// mouse's finger 0 while it is the only one down.
   explicit BrowserInput(std::string canvas);
   ~BrowserInput();
   BrowserInput(const BrowserInput&) = delete;
@@ -44,9 +45,13 @@ class BrowserInput {
   static int OnKey(int type, const void* event, void* self);
   static int OnOrientation(int type, const void* event, void* self);
   void PollGamepad(Input& input);
+  int Finger(long identifier, TouchPhase phase);  // the engine's finger of a page's touch
+
+  static constexpr long kNoFinger = -1;
 
   std::string canvas_;
   std::vector<Press> presses_;
+  std::vector<long> fingers_;  // the page's touch identifier by the engine's finger number
   std::vector<std::pair<std::string, bool>> keys_;
   std::string text_;
   bool mouseHeld_ = false;

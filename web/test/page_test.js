@@ -62,26 +62,21 @@ async function main() {
     await check("a tap on Race at the driver's rect opens the map panel", async () => {
       const loaded = await ask({ op: "load", scene: "MENU" });
       assert.ok(loaded.ok, JSON.stringify(loaded));
-      // The menu's greetings first, as a player would close them.
-      for (let look = 0; look < 30; ++look) {
-        let shown = null;
-        for (const popup of ["Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel"])
-          if (await active(popup)) shown = popup;
-        if (shown === null) {
-          const hit = await ask({ op: "hit", x: 1, y: 1 });
-          if (look > 3) break;
-          await ask({ op: "wait", seconds: 0.2 });
-          continue;
-        }
-        assert.ok((await ask({ op: "press", path: `${shown}/Close` })).pressed);
-        await ask({ op: "step", frames: 2 });
-      }
+      // The menu's greetings first, one at a time, closed as a player would, until a tap at
+      // the centre of Race meets Race.
       const rect = (await ask({ op: "widget", path: "Canvas/Home/Race" })).rect;
       const screen = (await ask({ op: "engine" })).resolution;
       const x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
-      const met = (await ask({ op: "hit", x, y })).path;
+      let met = null;
+      for (let look = 0; look < 50; ++look) {
+        met = (await ask({ op: "hit", x, y })).path;
+        if (met === "Canvas/Home/Race" || (met || "").startsWith("Canvas/Home/Race/")) break;
+        for (const popup of ["Canvas/FirstLoginPanel", "Canvas/FuelRewardPanel"])
+          if (await active(popup)) await ask({ op: "press", path: `${popup}/Close` });
+        await ask({ op: "wait", seconds: 0.2 });
+      }
       assert.ok(met === "Canvas/Home/Race" || met.startsWith("Canvas/Home/Race/"),
-                `a tap there meets ${met}`);
+                `a tap on Race meets ${met}`);
       // Screen pixels (origin bottom-left) to the page's CSS pixels.
       const box = await page.evaluate(() => {
         const r = document.getElementById("canvas").getBoundingClientRect();
