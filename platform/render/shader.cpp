@@ -1,13 +1,30 @@
 #include "platform/render/shader.h"
 
+#include <string>
 #include <vector>
 
 namespace tdk::render {
 
 namespace {
 
-GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+// The shaders are written as GLSL 3.30 core within what GLSL ES 3.00 also has; their first line
+// is swapped for the version (and the ES precisions) of the context this build draws with.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kVersionLine =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+#else
+constexpr std::string_view kVersionLine = "#version 330 core\n";
+#endif
+
+std::string WithVersion(std::string_view source) {
+  constexpr std::string_view kWritten = "#version 330 core\n";
+  if (source.starts_with(kWritten)) source.remove_prefix(kWritten.size());
+  return std::string(kVersionLine).append(source);
+}
+
+GLuint Compile(GLenum kind, std::string_view written, std::string& error) {
   const GLuint shader = glCreateShader(kind);
+  const std::string source = WithVersion(written);
   const char* text = source.data();
   const GLint length = static_cast<GLint>(source.size());
   glShaderSource(shader, 1, &text, &length);

@@ -86,11 +86,36 @@ async function main() {
                                  box.top + (1 - y / screen[1]) * box.height);
       const shown = await ask({ op: "until", active: { path: "Canvas/MapPanel" }, seconds: 5 });
       assert.ok(shown.ok, "the map panel did not open: " + JSON.stringify(shown));
+      if (process.env.TDK_WEB_SHOTS) {
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        await page.screenshot({ path: path.join(process.env.TDK_WEB_SHOTS, "web-maps.png") });
+      }
     });
 
     let before = null;
     await check("a race plays to its result through the driver", async () => {
+      // Stage 1 of Istanbul, against its rivals.
+      assert.ok((await ask({ op: "store.set", key: "stage", type: "int", value: 1 })).ok);
       assert.ok((await ask({ op: "load", scene: "ISTANBUL" })).ok);
+      // The race as the page plays it on its own for a while: the browser's frames (each runs
+      // the game's and draws it), and a picture.
+      const first = (await ask({ op: "scene" })).frame;
+      const shown = await page.evaluate(() => new Promise((resolve) => {
+        const began = performance.now();
+        let count = 0;
+        const tick = () => {
+          ++count;
+          if (performance.now() - began < 6000) requestAnimationFrame(tick);
+          else resolve({ count, ms: performance.now() - began });
+        };
+        requestAnimationFrame(tick);
+      }));
+      const frames = (await ask({ op: "scene" })).frame - first;
+      console.log(`race: ${shown.count} browser frames in ${(shown.ms / 1000).toFixed(1)} s, ` +
+                  `${(shown.ms / shown.count).toFixed(1)} ms a frame; ${frames} game frames`);
+      if (process.env.TDK_WEB_SHOTS)
+        await page.screenshot({ path: path.join(process.env.TDK_WEB_SHOTS, "web-race.png") });
+      assert.ok(frames > 0, "the race did not run on the page's own frames");
       let result = null;
       for (let i = 0; i < 60 && result === null; ++i) {
         await ask({ op: "wait", seconds: 5 });
