@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "menu/OutOfFuel.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -20,7 +21,6 @@ constexpr int kMaxCatalogueSteps = 40;  // presses of the garage's arrows in one
 constexpr int kDailyCheckFrames = 60;   // frames in the menu before the day's gift is in
 constexpr double kAdvertSeconds = 3.0;  // an advert's length
 constexpr int kAdvertFrames = 300;      // frames an advert may take to pay
-constexpr const char* kResults[] = {"Victory", "Lose", "GameOver"};
 
 // What stopped the bot: the request and the game's answer.
 struct Stuck : std::runtime_error {
@@ -284,21 +284,21 @@ class Autoplayer {
     const std::string scene = bot_.Scene();
     const int stage = bot_.StoreInt("stage");
     const int levelBefore = bot_.StoreInt("currentLevel");
-    if (!bot_.Until({{"active", {{"tag", "PlayerCar"}}}}, 60)) throw Stuck("no race start");
+    if (!bot_.Until({{"active", {{"tag", tags::PlayerCar}}}}, 60)) throw Stuck("no race start");
     const double start = bot_.Time();
-    std::string result;
+    std::string_view result;
     while (result.empty()) {
       if (bot_.Time() - start > kRaceSeconds) throw Stuck(scene + " did not end");
       bot_.Step(3);
-      for (const char* panel : kResults) {
-        if (bot_.Active(std::string("Canvas/") + panel)) result = panel;
+      for (std::string_view panel : paths::kResultPanels) {
+        if (bot_.Active(std::string(panel))) result = panel;
       }
     }
     const double seconds = bot_.Time() - start;
-    const std::string position = result == "GameOver" ? "-" : bot_.Text("PositionLabel");
+    const std::string position = result == paths::gameOver ? "-" : bot_.Text("PositionLabel");
 
     bool next = false;
-    if (result == "Victory") {
+    if (result == paths::victory) {
       bot_.Press("Canvas/Victory/WinGo");
       if (!bot_.Until({{"scene", "Win"}}, 5)) throw Stuck("the reward scene did not open");
       bot_.Step();
@@ -313,7 +313,7 @@ class Autoplayer {
       for (int i = 0; i < 60 && bot_.Scene() == "Win"; ++i) bot_.Step();
       next = bot_.Scene() != "MENU";
     } else {
-      bot_.Press("Canvas/" + result + "/Menu");
+      bot_.Press(std::string(result) + "/Menu");
       bot_.Step();
     }
     const int dollars = bot_.StoreInt("dollar");

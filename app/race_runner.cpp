@@ -9,12 +9,11 @@
 #include "race/NNCar.h"
 #include "state/keys.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
 namespace {
-
-constexpr const char* kResultPanels[] = {"Canvas/Victory", "Canvas/Lose", "Canvas/GameOver"};
 
 bool KnownStage(int stage) { return (stage >= 1 && stage <= 20) || (stage >= 100 && stage <= 102); }
 
@@ -59,13 +58,13 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
   if (loaded) loaded(engine);
 
   // The replay would take the cars over at the player's finish.
-  if (GameObject* canvas = engine.FindByPath("VHK_Canvas")) {
+  if (GameObject* canvas = engine.FindByPath(paths::drivingCanvas)) {
     if (auto* recorder = canvas->GetComponent<kit::ReplayRecorder>()) recorder->SetEnabled(false);
   }
-  const GameObject* container = engine.FindByPath("Waypoints Container");
-  const GameObject* line = engine.FindByPath("Finish");
-  const GameObject* lapLine = engine.FindByPath("LapLine");
-  GameObject* controller = engine.FindByPath("GameController");
+  const GameObject* container = engine.FindByPath(paths::waypoints);
+  const GameObject* line = engine.FindByPath(paths::finishLine);
+  const GameObject* lapLine = engine.FindByPath(paths::lapLine);
+  GameObject* controller = engine.FindByPath(paths::gameController);
   if (container == nullptr || (line == nullptr && lapLine == nullptr) || controller == nullptr) {
     return report;
   }
@@ -73,10 +72,10 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
 
   // The start: the frame the player's car is on the grid.
   const float startLimit = engine.time().time() + 60.f;
-  while (engine.FindWithTag("PlayerCar") == nullptr && engine.time().time() < startLimit) {
+  while (engine.FindWithTag(tags::PlayerCar) == nullptr && engine.time().time() < startLimit) {
     game.Step();
   }
-  GameObject* player = engine.FindWithTag("PlayerCar");
+  GameObject* player = engine.FindWithTag(tags::PlayerCar);
   if (player == nullptr) return report;
   game.Step();  // the racers' components start
   const double start = engine.time().timeExact() - game.FrameTime();
@@ -89,7 +88,7 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
   const Vec3 finishAt = finish.Position(), finishAlong = finish.Forward();
 
   std::vector<const GameObject*> panels;
-  for (const char* path : kResultPanels) {
+  for (std::string_view path : paths::kResultPanels) {
     if (const GameObject* panel = engine.FindByPath(path)) panels.push_back(panel);
   }
   std::vector<Watched> cars;
@@ -100,7 +99,7 @@ RaceReport RunRace(Game& game, int mapIndex, int stage, float cutoff,
   };
   const int selected = game.store->Get(keys::selectCar);
   watch(*player, true, "player car " + std::to_string(selected));
-  if (GameObject* rivals = engine.FindWithTag("AICars")) {
+  if (GameObject* rivals = engine.FindWithTag(tags::AICars)) {
     for (const auto& rival : rivals->Children()) {
       const auto index = kit::WaypointNumber(rival->Name());  // "Car 12(Clone)"
       watch(*rival, false, "pool " + (index ? std::to_string(*index) : rival->Name()));

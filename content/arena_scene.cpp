@@ -11,6 +11,7 @@
 #include "platform/engine/renderer.h"
 #include "platform/kit/kit.h"
 #include "race/firstCamAnim.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -55,12 +56,12 @@ void BuildArenaScene(Scene& scene) {
 
   // The rig sinks toward the start during the countdown, then follows the car.
   GameObject& rig = scene.CreateObject("VHKCam");
-  rig.SetTag("VHKCam");
+  rig.SetTag(tags::VHKCam);
   rig.transform().localPosition = {0.f, 14.f, -32.f};
   rig.AddComponent<Camera>();  // the chase camera opens its lens to the orientation
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
-  scene.CreateObject("Main Camera").SetTag("MainCamera");
+  scene.CreateObject("Main Camera").SetTag(tags::MainCamera);
 
   std::vector<GameObject*> cars;
   GameObject& vhk = BuildDrivingCanvas(scene, start, true, kArenaSize, &cars);

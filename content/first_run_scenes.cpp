@@ -12,12 +12,14 @@
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 #include "services/AnalyticsController.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -103,7 +105,7 @@ void BuildCharacterScene(Scene& scene) {
   ShowDrivers(models);
   Assign(screen, "chr", ObjectList(models));
   GameObject& camera = scene.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
+  camera.SetTag(tags::MainCamera);
   camera.transform().localPosition = {0.f, 1.6f, -5.f};
   camera.AddComponent<Camera>();
 
@@ -211,7 +213,7 @@ void BuildTutorialScene(Scene& scene) {
   if (!track) return;
   GameObject& paved = BuildRoad(scene, *track);
   GameObject& road = practice.CreateChild("Track");
-  GameObject& route = road.CreateChild("Waypoints Container");
+  GameObject& route = road.CreateChild(std::string(paths::waypoints));
   for (std::size_t i = 0; i < track->points.size(); ++i) {
     GameObject& w = route.CreateChild("Waypoint " + std::to_string(i));
     w.transform().localPosition = track->points[i];
@@ -223,7 +225,7 @@ void BuildTutorialScene(Scene& scene) {
     const std::size_t at =
         1 + static_cast<std::size_t>(i) * track->points.size() / tutorialCar::kBoxes;
     GameObject& box = boxes.CreateChild("Box " + std::to_string(i));
-    box.SetTag("ttBox");
+    box.SetTag(tags::ttBox);
     box.transform().localPosition = track->points[at] + Vec3{0.f, 1.f, 0.f};
     auto& volume = box.AddComponent<BoxCollider>();
     volume.size = {track->width, 3.f, 3.f};
@@ -236,7 +238,7 @@ void BuildTutorialScene(Scene& scene) {
   const Vec3 side = Cross({0.f, 1.f, 0.f}, heading);
   GameObject& car =
       PracticeCar(practice, "PlayerCar", track->points[0] - heading * 6.f, facing, 24.f);
-  car.SetTag("PlayerCar");
+  car.SetTag(tags::PlayerCar);
   ShowCar(car, BodyStyle::Small, kFactoryPaint);
   SeatCarsOn(paved, car);
   auto& player = car.AddComponent<kit::PlayerDriver>();
@@ -272,7 +274,7 @@ void BuildTutorialScene(Scene& scene) {
   Assign(tutorial, "ttstart", ObjectList({&Hidden(road), &Hidden(car)}));
 
   GameObject& camera = scene.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
+  camera.SetTag(tags::MainCamera);
   camera.transform().localPosition = {0.f, 12.f, -14.f};
   camera.AddComponent<Camera>();
   camera.AddComponent<kit::ChaseCamera>();

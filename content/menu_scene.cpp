@@ -24,6 +24,7 @@
 #include "menu/profile.h"
 #include "menu/soundManager.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
@@ -32,6 +33,7 @@
 #include "platform/sdk/localized_text.h"
 #include "race/CameraOrbit.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -304,7 +306,7 @@ void BuildMenuScene(Scene& scene) {
   scene.CreateObject("AudioManager").AddComponent<AudioManager>();
   scene.CreateObject("AdsBanner").AddComponent<AdsBanner>();
   GameObject& music = scene.CreateObject("MenuMusic");
-  music.SetTag("MenuMusic");
+  music.SetTag(tags::MenuMusic);
   auto& track = music.AddComponent<AudioSource>();
   track.clip = "menu-music";
   track.loop = true;
@@ -329,7 +331,7 @@ void BuildMenuScene(Scene& scene) {
   auto& carEffect = stand.AddComponent<CarEffectObj>();
   Show(stand, VisualShape::Turntable);
   GameObject& camera = scene.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
+  camera.SetTag(tags::MainCamera);
   camera.AddComponent<Camera>();
   // A drag orbits the car; in between the camera idles on its clip. At rest it looks at the
   // stand's centre, so the car stays in the middle of the screen.

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -48,7 +49,7 @@ std::vector<LevelRewardInfo> LoadMilestones(const GameObject& canvas) {
   return catalogue;
 }
 
-ui::Text& TaggedText(GameObject& button, std::string name, float x, const char* tag) {
+ui::Text& TaggedText(GameObject& button, std::string name, float x, std::string_view tag) {
   ui::Text& text = UiText(button, std::move(name), {x, 0.f}, "");
   text.gameObject().SetTag(tag);
   text.gameObject().GetComponent<ui::RectTransform>()->sizeDelta = {200.f, 60.f};
@@ -87,9 +88,9 @@ LevelRewardsController& BuildMilestonePanel(GameObject& canvas) {
                                  {0.f, 390.f - kRowHeight * static_cast<float>(p)}, {600.f, 110.f});
     button.AddComponent<ui::Image>();
     button.AddComponent<ui::Button>().onClick = {{&controller, "RewardClick", Value()}};
-    TaggedText(button, "Level", -220.f, "LRlevel");
-    TaggedText(button, "Reward", 0.f, "LRreward");
-    TaggedText(button, "Title", 200.f, "LRclassNAME");
+    TaggedText(button, "Level", -220.f, tags::LRlevel);
+    TaggedText(button, "Reward", 0.f, tags::LRreward);
+    TaggedText(button, "Title", 200.f, tags::LRclassNAME);
   }
 
   UiButton(panel, "Close", {200.f, -480.f}, show, "SetActive", Value(false));

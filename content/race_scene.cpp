@@ -12,11 +12,13 @@
 #include "content/track_props.h"
 #include "economy/AdsInterstitial.h"
 #include "menu/OutOfFuel.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/post_process_volume.h"
 #include "platform/kit/kit.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
@@ -37,6 +39,7 @@
 #include "race/gasClick.h"
 #include "race/leaderboardFinishUI.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -241,7 +244,7 @@ const std::vector<RaceMap>& RaceMaps() {
 GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circuit, float roadWidth,
                                std::vector<GameObject*>* playerCars) {
   const Tuning tuning = LoadTuning(scene.GetEngine().log());
-  GameObject& vhk = scene.CreateObject("VHK_Canvas");
+  GameObject& vhk = scene.CreateObject(std::string(paths::drivingCanvas));
   vhk.SetLayer(GameObject::kUiLayer);
   ScreenCanvas(vhk);
   GameObject& garage = vhk.CreateChild("Garage");
@@ -254,7 +257,7 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
     GameObject& car = Car(garage, "Car " + std::to_string(i), top,
                           {top, tuning.autopilotCornerMargin, roadWidth}, false, circuit);
     ShowCar(car, CatalogueBody(catalogue, static_cast<std::size_t>(i)), kFactoryPaint);
-    car.CreateChild("Blip").SetTag("BlipperCar");
+    car.CreateChild("Blip").SetTag(tags::BlipperCar);
     car.AddComponent<AudioSource>().clip = "dollar";
     car.AddComponent<carController>();
     cars.push_back(&car);
@@ -269,12 +272,12 @@ GameObject& BuildDrivingCanvas(Scene& scene, GameObject& spawnPoint, bool circui
   ScreenLayer(controls);
   GameObject& gas =
       Pedal(controls, "Gas", {275.f, -470.f}, {140.f, 230.f}, "keyboard_double_arrow_up");
-  gas.SetTag("gasClick");
+  gas.SetTag(tags::gasClick);
   gas.AddComponent<gasClick>();
   AnchorAt(gas, {1.f, 0.f});  // under the right thumb, on any screen
   GameObject& handbrake =
       Pedal(controls, "Handbrake", {200.f, -270.f}, {110.f, 110.f}, "local_parking");
-  handbrake.SetTag("handbrake");
+  handbrake.SetTag(tags::handbrake);
   AnchorAt(handbrake, {1.f, 0.f});
   BuildDrivingControls(controls);
   BuildDashboard(vhk, controls);
@@ -334,17 +337,18 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
 
   // The road, then the checkpoints in driving order and the finish or the lap line.
   GameObject& road = BuildRoad(scene, *track);
-  GameObject& waypoints = scene.CreateObject("Waypoints Container");
+  GameObject& waypoints = scene.CreateObject(std::string(paths::waypoints));
   for (std::size_t i = 0; i < track->points.size(); ++i) {
     GameObject& w = waypoints.CreateChild("Waypoint " + std::to_string(i));
-    w.SetTag("Checkpoint");
+    w.SetTag(tags::Checkpoint);
     Place(w, track->points[i], Facing(track->Heading(i)));
     TriggerBox(w, {track->width + 6.f, 8.f, 3.f});
   }
   waypoints.AddComponent<Checkpoints>();
   const TrackPose line = track->Finish();
-  GameObject& finish = scene.CreateObject(track->circuit ? "LapLine" : "Finish");
-  finish.SetTag(track->circuit ? "lapFinish" : "Finish");
+  GameObject& finish =
+      scene.CreateObject(std::string(track->circuit ? paths::lapLine : paths::finishLine));
+  finish.SetTag(track->circuit ? tags::lapFinish : tags::Finish);
   Place(finish, line.position, Facing(line.heading));
   TriggerBox(finish, {track->width + 6.f, 8.f, 3.f});
   auto& clock = finish.AddComponent<RaceClock>();
@@ -357,7 +361,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   for (float at = kFirstPickup; at < track->Length() - kPickupSpacing; at += kPickupSpacing) {
     const TrackPose spot = *track->At(at);
     GameObject& dollar = pickups.CreateChild("Dollar " + std::to_string(pickups.Children().size()));
-    dollar.SetTag("fxo_dollar");
+    dollar.SetTag(tags::fxo_dollar);
     Place(dollar, spot.position, Quat{});
     TriggerBox(dollar, {3.f, 3.f, 3.f});
     Visual& coin = Show(dollar, VisualShape::Box, VisualMaterial::Glow, {60, 210, 90, 255});
@@ -365,7 +369,7 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     coin.center = {0.f, 1.2f, 0.f};
   }
   GameObject& plane = scene.CreateObject("Plane");
-  plane.SetTag("PlaneDestroy");
+  plane.SetTag(tags::PlaneDestroy);
   const TrackPose planeSpot = *track->At(kPlaneAt);
   Place(plane, planeSpot.position, Facing(planeSpot.heading));
   TriggerBox(plane, {track->width, 6.f, 2.f});
@@ -401,20 +405,20 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
     poolCars.push_back(&rival);
   }
   pool.SetActive(false);
-  scene.CreateObject("AICars").SetTag("AICars");
+  scene.CreateObject("AICars").SetTag(tags::AICars);
   SeatCarsOn(road, *poolCars.front());
 
   // Standings, finish list and the position label over the player's car.
   GameObject& board = scene.CreateObject("Leaderboard");
-  board.SetTag("leaderboard");
+  board.SetTag(tags::leaderboard);
   board.AddComponent<ui::Text>();
   board.AddComponent<Leaderboard>().SetEnabled(false);
   GameObject& finishList = scene.CreateObject("LbFin");
-  finishList.SetTag("LbFin");
+  finishList.SetTag(tags::LbFin);
   finishList.AddComponent<ui::Text>();
   Assign(finishList.AddComponent<leaderboardFinishUI>(), "lb", Value(&board));
   GameObject& label = scene.CreateObject("PositionLabel");
-  label.SetTag("PlayerCarPosition");
+  label.SetTag(tags::PlayerCarPosition);
   label.AddComponent<ui::Text>();
   GameObject& suffix = label.CreateChild("Suffix");
   suffix.AddComponent<ui::Text>();
@@ -426,21 +430,21 @@ void BuildRaceScene(Scene& scene, const RaceMap& map) {
   GameObject& rig = Place(scene.CreateObject("VHKCam"),
                           playerSlot - startHeading * kRigBehind + Vec3{0.f, kRigHeight, 0.f},
                           startRotation * Quat::AngleAxis(kRigPitch, {1.f, 0.f, 0.f}));
-  rig.SetTag("VHKCam");
+  rig.SetTag(tags::VHKCam);
   rig.AddComponent<Camera>();
   rig.AddComponent<kit::ChaseCamera>().SetEnabled(false);
   rig.AddComponent<kit::RigAnimation>().SetEnabled(false);
   rig.AddComponent<firstCamAnim>().SetEnabled(false);
   Place(scene.CreateObject("Main Camera"), track->points[0] + Vec3{0.f, 14.f, -12.f}, startRotation)
-      .SetTag("MainCamera");
+      .SetTag(tags::MainCamera);
 
   std::vector<GameObject*> playerCars;
   GameObject& vhk =
       BuildDrivingCanvas(scene, playerSpawn, track->circuit, track->width, &playerCars);
 
   // The race's scene object: race flow, stage set-up, interstitial and the trial's sound.
-  GameObject& gcObject = scene.CreateObject("GameController");
-  gcObject.SetTag("GameController");
+  GameObject& gcObject = scene.CreateObject(std::string(paths::gameController));
+  gcObject.SetTag(tags::GameController);
   gcObject.AddComponent<AudioSource>().clip = "timetrial";
   auto& level = gcObject.AddComponent<LevelController>();
   auto& gc = gcObject.AddComponent<GameController>();

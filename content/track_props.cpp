@@ -5,6 +5,7 @@
 
 #include "content/assembly.h"
 #include "content/road.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/particle_system.h"
@@ -19,6 +20,7 @@
 #include "race/fxo_dollar_controller.h"
 #include "race/plaka.h"
 #include "race/wayPanelOffset.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -133,7 +135,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   // Pads span the road, so every car on the racing line runs over them.
   Each(props, "pads", placer, [&](const Json&, const Spot& spot, int k) {
     GameObject& pad = Put(root, "SpeedUp " + std::to_string(k), spot);
-    pad.SetTag("speedup");
+    pad.SetTag(tags::speedup);
     Box(pad, {track.width, 1.f, 8.f}, true);
     Visual& look = Show(pad, VisualShape::Pad);
     look.layer = VisualLayer::Decal;
@@ -178,7 +180,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   const TrackPose line = track.Finish();
   const Quat facing = Facing(line.heading);
   GameObject& flyer = Put(root, "Firewing", {line.position + Vec3{0.f, 6.f, 0.f}, facing});
-  flyer.SetTag("finishObjCar");
+  flyer.SetTag(tags::finishObjCar);
   Box(flyer, {track.width, 14.f, 4.f}, true);
   flyer.AddComponent<firewing>();
   // Seen as a glowing beacon, the way it hovers over the car it took up.
@@ -187,7 +189,7 @@ void BuildTrackProps(Scene& scene, const Track& track, const std::filesystem::pa
   // Past a sprint's finish the road ends in a wall that sends a car back the way it came.
   if (!track.circuit) {
     GameObject& wall = Put(root, "TurnBack", {line.position + line.heading * kTurnBack, facing});
-    wall.SetTag("Player");
+    wall.SetTag(tags::Player);
     Box(wall, {track.width + 6.f, 4.f, 2.f}, false);
     Show(wall, VisualShape::Box, VisualMaterial::Barrier).size = {track.width + 6.f, 4.f, 2.f};
     wall.AddComponent<aiCarFailRotate>();

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/kit/kit.h"
 #include "services/GamesServiceController.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -38,7 +39,7 @@ ui::Button& OneUseButton(GameObject& parent, std::string name, Vec2 at, Componen
 
 void BuildWinScene(Scene& scene) {
   // The podium with the player's driver beside the car spot.
-  Place(scene.CreateObject("Main Camera"), {0.f, 3.f, -9.f}).SetTag("MainCamera");
+  Place(scene.CreateObject("Main Camera"), {0.f, 3.f, -9.f}).SetTag(tags::MainCamera);
   GameObject& podium = scene.CreateObject("Podium");
   Show(Place(podium.CreateChild("Stand"), {0.f, 0.f, 0.f}), VisualShape::Podium);
   Visual& stands = Show(Place(podium.CreateChild("Stands"), {0.f, 4.f, 16.f}), VisualShape::Stands);

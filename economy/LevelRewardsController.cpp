@@ -13,6 +13,7 @@
 #include "platform/engine/number_text.h"
 #include "platform/engine/player_store.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -91,9 +92,9 @@ void LevelRewardsController::AddTexts() {
     for (const auto& child : button->Children()) {
       auto* text = child->GetComponent<ui::Text>();
       if (text == nullptr) continue;
-      if (child->CompareTag("LRlevel")) levelText.emplace_back(text);
-      if (child->CompareTag("LRreward")) rewardText.emplace_back(text);
-      if (child->CompareTag("LRclassNAME")) classNAMEText.emplace_back(text);
+      if (child->CompareTag(tags::LRlevel)) levelText.emplace_back(text);
+      if (child->CompareTag(tags::LRreward)) rewardText.emplace_back(text);
+      if (child->CompareTag(tags::LRclassNAME)) classNAMEText.emplace_back(text);
     }
   }
   rewclick = true;

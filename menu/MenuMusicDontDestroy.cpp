@@ -1,6 +1,7 @@
 #include "menu/MenuMusicDontDestroy.h"
 
 #include "platform/engine/engine.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -10,7 +11,7 @@ void MenuMusicDontDestroy::Bind(Binder<MenuMusicDontDestroy>& b) {
 
 void MenuMusicDontDestroy::Awake() {
   obj.clear();
-  for (GameObject* o : engine().FindGameObjectsWithTag("MenuMusic")) obj.emplace_back(o);
+  for (GameObject* o : engine().FindGameObjectsWithTag(tags::MenuMusic)) obj.emplace_back(o);
   if (obj.size() < 2) {
     engine().DontDestroyOnLoad(gameObject());
   } else {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"

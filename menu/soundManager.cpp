@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu/AudioManager.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
 #include "state/keys.h"

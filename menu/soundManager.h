@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/physics.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 

@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/analytics.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -15,7 +17,7 @@ void tutorialCar::Bind(Binder<tutorialCar>& b) {
 }
 
 void tutorialCar::OnTriggerEnter(GameObject& other) {
-  if (!other.CompareTag("ttBox")) return;
+  if (!other.CompareTag(tags::ttBox)) return;
   other.SetActive(false);
   if (boxint < std::numeric_limits<int>::max()) ++boxint;
   if (AudioSource* sound = aud.get()) sound->Play();

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/engine/physics.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/reflection.h"
 
 namespace tdk {

@@ -5,6 +5,7 @@
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -47,7 +48,7 @@ void ArenaController::Start() {
 Routine ArenaController::StartRace() {
   co_await next_frame();
 
-  GameObject* rig = engine().FindWithTag("VHKCam");
+  GameObject* rig = engine().FindWithTag(tags::VHKCam);
   if (rig == nullptr) engine().log().Warning("ArenaController: no object tagged VHKCam");
   EnableIntroMover(rig, true);
   Show(CountdownPanel, true);
@@ -55,7 +56,7 @@ Routine ArenaController::StartRace() {
 
   Show(CountdownPanel, false);
   // The rig may have gone during the countdown: look again rather than trust the old one.
-  rig = engine().FindWithTag("VHKCam");
+  rig = engine().FindWithTag(tags::VHKCam);
   EnableIntroMover(rig, false);
   if (rig != nullptr) {
     if (auto* chase = rig->GetComponent<kit::ChaseCamera>()) chase->SetEnabled(true);

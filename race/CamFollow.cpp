@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/kit/kit.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -34,10 +35,10 @@ void CamFollow::Approach(Transform& self, const GameObject& target, float movesp
 }
 
 void CamFollow::SelectCar() {
-  moveto = engine().FindWithTag("PlayerCar");
+  moveto = engine().FindWithTag(tags::PlayerCar);
   // The engine has no camera of its own: the scene's main camera carries the usual tag, and
   // a race scene without one looks through the kit's chase camera.
-  GameObject* camera = engine().FindWithTag("MainCamera");
+  GameObject* camera = engine().FindWithTag(tags::MainCamera);
   if (camera == nullptr) {
     if (auto* chase = engine().FindObjectOfType<kit::ChaseCamera>()) camera = &chase->gameObject();
   }

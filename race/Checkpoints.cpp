@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "state/tags.h"
+
 namespace tdk {
 
 void Checkpoints::Bind(Binder<Checkpoints>& b) {
@@ -14,7 +16,7 @@ void Checkpoints::Bind(Binder<Checkpoints>& b) {
 
 void Checkpoints::Start() {
   for (const auto& child : gameObject().Children()) {
-    if (child->CompareTag("Checkpoint")) chk.emplace_back(child.get());
+    if (child->CompareTag(tags::Checkpoint)) chk.emplace_back(child.get());
   }
 }
 

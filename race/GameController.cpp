@@ -4,14 +4,15 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
+#include "platform/engine/post_process_volume.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
 #include "race/CamFollow.h"
 #include "race/NameCanvas.h"
 #include "race/firstCamAnim.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -195,7 +196,7 @@ Routine GameController::IntroStart() {
 }
 
 void GameController::SpawnRivals() {
-  GameObject* container = engine().FindWithTag("AICars");
+  GameObject* container = engine().FindWithTag(tags::AICars);
   Component* setup = gameObject().GetComponentByName("LevelController");
   if (setup == nullptr) {
     engine().log().Warning("GameController: no LevelController, the race has no rivals");
@@ -228,7 +229,7 @@ void GameController::SpawnRivals() {
 }
 
 void GameController::SetIntroCamera(bool on, bool withAnimation) {
-  GameObject* rig = engine().FindWithTag("VHKCam");
+  GameObject* rig = engine().FindWithTag(tags::VHKCam);
   if (rig == nullptr) return;
   Enable<firstCamAnim>(rig, on);
   if (withAnimation) Enable<kit::RigAnimation>(rig, on);
@@ -236,14 +237,14 @@ void GameController::SetIntroCamera(bool on, bool withAnimation) {
 }
 
 void GameController::ReleaseRacers() {
-  if (GameObject* container = engine().FindWithTag("AICars")) {
+  if (GameObject* container = engine().FindWithTag(tags::AICars)) {
     // A copy of the list: a rival's hooks may add objects while it is released.
     std::vector<Ref<GameObject>> rivals;
     for (const auto& child : container->Children()) rivals.emplace_back(child.get());
     for (const Ref<GameObject>& ref : rivals) {
       GameObject* car = ref.get();
       if (car == nullptr) continue;
-      car->SetTag("Car");
+      car->SetTag(tags::Car);
       if (auto* label = car->GetComponentInChildren<NameCanvas>(true)) label->NameCanvasAI();
       if (Component* progress = car->GetComponentByName("NNCar")) progress->SetEnabled(true);
       Enable<kit::AiDriver>(car, true);
@@ -252,7 +253,7 @@ void GameController::ReleaseRacers() {
 
   kit::SpawnPlayerCar(engine(), VHK_Canvas.get(), selectCar);
 
-  if (GameObject* standings = engine().FindWithTag("leaderboard")) {
+  if (GameObject* standings = engine().FindWithTag(tags::leaderboard)) {
     if (Component* c = standings->GetComponentByName("Leaderboard")) c->SetEnabled(true);
   }
 
@@ -322,10 +323,10 @@ void GameController::EndRace(std::string_view event, GameObject* panel) {
   if (panel != nullptr) panel->SetActive(true);
   go = true;
   Call(&gameObject(), "LevelController", "CloseUI");
-  if (GameObject* gas = engine().FindWithTag("gasClick")) {
+  if (GameObject* gas = engine().FindWithTag(tags::gasClick)) {
     if (auto* pedal = gas->GetComponent<kit::TouchButton>()) pedal->pressed = false;
   }
-  if (GameObject* handbrake = engine().FindWithTag("handbrake")) {
+  if (GameObject* handbrake = engine().FindWithTag(tags::handbrake)) {
     if (auto* lever = handbrake->GetComponent<kit::TouchButton>()) lever->pressed = true;
   }
   if (auto* recorder = Recorder()) recorder->TogglePlayback();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/post_process_volume.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 

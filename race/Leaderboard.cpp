@@ -6,6 +6,7 @@
 #include "platform/engine/player_store.h"
 #include "race/NNCar.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -21,20 +22,21 @@ void Leaderboard::Bind(Binder<Leaderboard>& b) {
 
 void Leaderboard::Start() {
   Engine& e = engine();
-  if (GameObject* board = e.FindWithTag("leaderboard")) tmpro = board->GetComponent<ui::Text>();
+  if (GameObject* board = e.FindWithTag(tags::leaderboard)) tmpro = board->GetComponent<ui::Text>();
   if (tmpro) tmpro->text = "Leaderboard";
   NNCar* player = nullptr;
-  if (GameObject* playerCar = e.FindWithTag("PlayerCar")) player = playerCar->GetComponent<NNCar>();
+  if (GameObject* playerCar = e.FindWithTag(tags::PlayerCar))
+    player = playerCar->GetComponent<NNCar>();
   if (player != nullptr) car.emplace_back(player);
   name = e.store().Get(keys::name);
   if (player != nullptr) player->DriverName = name;
   focuscar = name;
-  if (GameObject* rivals = e.FindWithTag("AICars")) {
+  if (GameObject* rivals = e.FindWithTag(tags::AICars)) {
     for (const auto& child : rivals->Children()) {
       if (NNCar* rival = child->GetComponent<NNCar>()) car.emplace_back(rival);
     }
   }
-  if (GameObject* label = e.FindWithTag("PlayerCarPosition"))
+  if (GameObject* label = e.FindWithTag(tags::PlayerCarPosition))
     ptext = label->GetComponent<ui::Text>();
 }
 

@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
 #include "platform/sdk/analytics.h"
 #include "state/keys.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -132,7 +133,7 @@ void LevelController::Start() {
   stage = e.store().Get(keys::stage);
   currentmap = e.store().Get(keys::currentmap);
   currentLevel = e.store().Get(keys::currentLevel);
-  if (GameObject* music = e.FindWithTag("MenuMusic")) e.Destroy(*music);
+  if (GameObject* music = e.FindWithTag(tags::MenuMusic)) e.Destroy(*music);
 
   if (const MapInfo* map = FindMap(currentmap)) {
     if (currentmap == kAlberta) {

@@ -1,6 +1,7 @@
 #include "race/Minimap.h"
 
 #include "platform/engine/engine.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -30,8 +31,8 @@ Vec2 Minimap::MapPoint(Vec3 world) const {
 
 void Minimap::LateUpdate() {
   Engine& e = engine();
-  if (!player_) player_ = e.FindWithTag("PlayerCar");
-  if (!rivals_) rivals_ = e.FindWithTag("AICars");
+  if (!player_) player_ = e.FindWithTag(tags::PlayerCar);
+  if (!rivals_) rivals_ = e.FindWithTag(tags::AICars);
   if (playerDot) Track(&playerDot->gameObject(), player_.get(), *this);
   const GameObject* rivals = rivals_.get();
   for (std::size_t i = 0; i < rivalDots.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "race/Checkpoints.h"
 #include "race/Leaderboard.h"
 #include "state/driver_name.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -29,9 +30,9 @@ void NNCar::Initialize() {
   rb = gameObject().GetComponent<Rigidbody>();
   recall_position = transform().Position();
   recall_rotation = transform().Rotation();
-  if (GameObject* track = engine().Find("Waypoints Container"))
+  if (GameObject* track = engine().Find(paths::waypoints))
     script_checkpoints = track->GetComponent<Checkpoints>();
-  if (GameObject* board = engine().FindWithTag("leaderboard"))
+  if (GameObject* board = engine().FindWithTag(tags::leaderboard))
     script_leaderboard = board->GetComponent<Leaderboard>();
   DriverName = GenerateName();
   if (tmpro) tmpro->text = DriverName;
@@ -46,7 +47,7 @@ void NNCar::OnEpisodeBegin() {
 std::string NNCar::GenerateName() { return GenerateDriverName(engine().random()); }
 
 void NNCar::OnTriggerEnter(GameObject& other) {
-  if (!script_checkpoints || !other.CompareTag("Checkpoint")) return;
+  if (!script_checkpoints || !other.CompareTag(tags::Checkpoint)) return;
   Checkpoints& track = *script_checkpoints;
   if (other.Name() == "Waypoint 0" && !startrace) {
     ++finishLinePass;

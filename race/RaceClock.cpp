@@ -7,6 +7,7 @@
 #include "race/GameController.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -47,7 +48,7 @@ void RaceClock::Update() {
     return;
   }
   if (!running) {
-    running = engine().FindWithTag("PlayerCar") != nullptr;
+    running = engine().FindWithTag(tags::PlayerCar) != nullptr;
     return;
   }
   seconds += engine().time().deltaTime();

@@ -6,6 +6,7 @@
 #include "race/Leaderboard.h"
 #include "race/NNCar.h"
 #include "race/RaceClock.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -32,7 +33,8 @@ void RaceHud::Bind(Binder<RaceHud>& b) {
 
 void RaceHud::LateUpdate() {
   if (!player_) {
-    if (GameObject* car = engine().FindWithTag("PlayerCar")) player_ = car->GetComponent<NNCar>();
+    if (GameObject* car = engine().FindWithTag(tags::PlayerCar))
+      player_ = car->GetComponent<NNCar>();
   }
   // The read-outs show while the race is on; the result panel takes over from them.
   const bool racing = player_ && clock && clock->running;

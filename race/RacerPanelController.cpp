@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -58,7 +59,7 @@ void RacerPanelController::Start() {
 
 void RacerPanelController::PlayerList() {
   // Without the rivals' container the player still has an entry.
-  const GameObject* rivals = engine().FindWithTag("AICars");
+  const GameObject* rivals = engine().FindWithTag(tags::AICars);
   const std::size_t m = rivals != nullptr ? rivals->Children().size() : 0;
   ShowFirst(winplayers, m);
   ShowFirst(loseplayers, m);

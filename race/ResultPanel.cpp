@@ -6,6 +6,7 @@
 #include "race/NNCar.h"
 #include "race/RaceClock.h"
 #include "race/RaceHud.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -33,7 +34,7 @@ void ResultPanel::LateUpdate() {
 void ResultPanel::Write() {
   Engine& e = engine();
   if (ui::Text* text = title.get()) text->text = Translated(e, outcomeKey);
-  const GameObject* playerCar = e.FindWithTag("PlayerCar");
+  const GameObject* playerCar = e.FindWithTag(tags::PlayerCar);
   const NNCar* player = playerCar != nullptr ? playerCar->GetComponent<NNCar>() : nullptr;
   const RacePlace at = standings ? PlayerPlace(*standings, player) : RacePlace{};
   if (ui::Text* text = placeText.get()) text->text = PlaceText(at);

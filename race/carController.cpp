@@ -5,14 +5,15 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
 #include "race/GameController.h"
 #include "state/keys.h"
 #include "state/map_table.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -108,12 +109,12 @@ void carController::Bind(Binder<carController>& b) {
 
 void carController::Start() {
   Engine& e = engine();
-  gc = e.FindWithTag("GameController");
-  lbfin = e.FindWithTag("LbFin");
+  gc = e.FindWithTag(tags::GameController);
+  lbfin = e.FindWithTag(tags::LbFin);
   if (const Scene* scene = e.ActiveScene()) {
     for (const MapInfo& map : kMaps) {
       if (!SameName(scene->Name(), map.scene)) continue;
-      if (GameObject* label = e.FindWithTag("PlayerCarPosition"))
+      if (GameObject* label = e.FindWithTag(tags::PlayerCarPosition))
         carpos = label->GetComponent<ui::Text>();
       break;
     }
@@ -132,14 +133,14 @@ void carController::Start() {
 }
 
 void carController::OnTriggerEnter(GameObject& other) {
-  if (other.CompareTag("Finish")) Finish(FinishKind::PointToPoint);
-  if (other.CompareTag("lapFinish")) {
+  if (other.CompareTag(tags::Finish)) Finish(FinishKind::PointToPoint);
+  if (other.CompareTag(tags::lapFinish)) {
     ++lap;
     Call(gc.get(), "LevelController", "LapUpgrade", {Value(lap)});
     if (stage >= 1 && lap >= CrossingsToFinish(stage)) Finish(FinishKind::LapCircuit);
   }
-  if (other.CompareTag("PlaneDestroy")) other.SetActive(false);
-  if (other.CompareTag("fxo_dollar")) {
+  if (other.CompareTag(tags::PlaneDestroy)) other.SetActive(false);
+  if (other.CompareTag(tags::fxo_dollar)) {
     // A collected pickup is hidden; a late contact with it pays nothing more.
     if (!other.ActiveInHierarchy()) return;
     other.SetActive(false);
@@ -164,9 +165,9 @@ void carController::Finish(FinishKind kind) {
   }
   finishPaid = true;
 
-  SetPressed(e, "gasClick", false);
-  SetPressed(e, "handbrake", true);
-  if (GameObject* standings = e.FindWithTag("leaderboard")) {
+  SetPressed(e, tags::gasClick, false);
+  SetPressed(e, tags::handbrake, true);
+  if (GameObject* standings = e.FindWithTag(tags::leaderboard)) {
     if (auto* text = standings->GetComponent<ui::Text>()) text->SetEnabled(true);
   }
   const std::string place = carpos ? carpos->text : std::string();

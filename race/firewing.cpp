@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "race/CamFollow.h"
+#include "state/tags.h"
 
 namespace tdk {
 
@@ -10,7 +11,7 @@ void firewing::Bind(Binder<firewing>& b) {
 }
 
 void firewing::OnTriggerEnter(GameObject& other) {
-  if (gameObject().CompareTag("finishObjCar")) moveto = &other;
+  if (gameObject().CompareTag(tags::finishObjCar)) moveto = &other;
 }
 
 void firewing::Update() {

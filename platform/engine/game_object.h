@@ -81,7 +81,7 @@ class GameObject {
   /// Tag ("Untagged" by default).
   const std::string& Tag() const { return tag_; }
   /// Sets the tag.
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string_view tag) { tag_ = tag; }
   /// True when the tag equals `tag`.
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Layer number (5 = interface).

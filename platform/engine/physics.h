@@ -1,9 +1,8 @@
 #pragma once
 // The physics world of the race, on Bullet: bodies with solid boxes are Bullet rigid bodies,
 // solid boxes without a body are static Bullet objects, and box trigger volumes report their
-// contacts, plus the sound sources and post effects that the scenes carry. Contacts are found
-// after each step's FixedUpdate and simulation, de-duplicated per pair of objects, and
-// dispatched after the step.
+// contacts. Contacts are found after each step's FixedUpdate and simulation, de-duplicated per
+// pair of objects, and dispatched after the step.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/playback.h"
 #include "platform/engine/reflection.h"
 
 class btActionInterface;
@@ -306,60 +304,6 @@ class Physics {
   mutable std::uint64_t stamps_ = 0;         // the last pose stamp given
   std::uint64_t passes_ = 0;
   std::uint64_t pass_ = 0;  // the pass under way; 0 outside one
-};
-
-/// A sound the scene plays. Headless has no sound device: playing is tracked (and counted)
-/// so the game logic and the driver see it; the front end turns it into sound.
-class AudioSource : public Behaviour<AudioSource> {
- public:
-  static constexpr std::string_view kTypeName = "AudioSource";
-  static void Bind(Binder<AudioSource>& b);
-
-  std::string clip;          ///< sound id
-  float volume = 1.f;        ///< 0 to 1
-  bool loop = false;         ///< plays until stopped
-  bool playOnAwake = false;  ///< plays each time it is enabled
-  float length = 1.f;        ///< seconds a one-shot plays (the front end sets the real length)
-  int playCount = 0;         ///< times Play was called
-
-  /// Starts the clip from its beginning.
-  void Play();
-  /// Stops the clip.
-  void Stop();
-  /// True from Play until Stop, or until a one-shot's length has passed (real time).
-  bool IsPlaying() const;
-
-  /// Plays when playOnAwake is set.
-  void OnEnable() override;
-  /// A disabled source falls silent.
-  void OnDisable() override;
-
- private:
-  Playback playback_{Playback::Clock::Real};  // a pause does not hold a sound
-};
-
-/// One effect of a post-processing volume, switched by the game's effect settings.
-struct EffectSetting {
-  bool active = true;     ///< the effect is applied
-  float intensity = 1.f;  ///< strength, 0 to 1
-  static void Bind(RecordBinder<EffectSetting>& b);
-};
-
-/// The screen effects of a scene (the front end draws them as screen passes).
-class PostProcessVolume : public Behaviour<PostProcessVolume> {
- public:
-  static constexpr std::string_view kTypeName = "PostProcessVolume";
-  static void Bind(Binder<PostProcessVolume>& b);
-
-  bool isGlobal = true;            ///< applies everywhere, not only inside the volume
-  float weight = 1.f;              ///< blend of the whole profile, 0 to 1
-  EffectSetting ambientOcclusion;  ///< contact shadows
-  EffectSetting motionBlur;        ///< blur along motion
-  EffectSetting vignette;          ///< darkened screen edges
-
-  /// The setting by its field name ("ambientOcclusion", "motionBlur", "vignette"), nullptr
-  /// for any other name.
-  EffectSetting* Setting(std::string_view name);
 };
 
 }  // namespace tdk

@@ -1,4 +1,4 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/ai_driver.h"
 
 namespace tdk::kit {
 

@@ -1,6 +1,11 @@
+#include "platform/kit/car_spawner.h"
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/ai_driver.h"
+#include "platform/kit/kit_settings.h"
+#include "platform/kit/player_driver.h"
+#include "platform/kit/vehicle.h"
 
 namespace tdk::kit {
 

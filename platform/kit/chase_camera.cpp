@@ -1,3 +1,5 @@
+#include "platform/kit/chase_camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -5,7 +7,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 
@@ -103,9 +104,5 @@ void ChaseCamera::LateUpdate() {
   const Quat tilt = Quat::AngleAxis(slot == 0 ? pitchAngle : 0.f, {1.f, 0.f, 0.f});
   self.SetRotation(Quat::LookRotation(look - position, {0.f, 1.f, 0.f}) * tilt);
 }
-
-void RigAnimation::Bind(Binder<RigAnimation>& b) { b.Field("velocity", &RigAnimation::velocity); }
-
-void RigAnimation::Update() { transform().Translate(velocity * engine().time().deltaTime()); }
 
 }  // namespace tdk::kit

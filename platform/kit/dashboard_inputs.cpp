@@ -1,5 +1,6 @@
+#include "platform/kit/dashboard_inputs.h"
+
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 

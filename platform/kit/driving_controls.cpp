@@ -1,7 +1,8 @@
+#include "platform/kit/driving_controls.h"
+
 #include <algorithm>
 
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 

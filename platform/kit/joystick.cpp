@@ -1,7 +1,8 @@
+#include "platform/kit/joystick.h"
+
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 

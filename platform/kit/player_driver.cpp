@@ -1,8 +1,8 @@
+#include "platform/kit/player_driver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 

@@ -1,8 +1,10 @@
+#include "platform/kit/replay_recorder.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/vehicle.h"
 
 namespace tdk::kit {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/vehicle.h"
 
 namespace tdk::kit {
 

@@ -1,8 +1,9 @@
+#include "platform/kit/steering_wheel.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 

@@ -1,3 +1,5 @@
+#include "platform/kit/vehicle.h"
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -5,7 +7,6 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/kit/kit.h"
 
 namespace tdk::kit {
 
@@ -46,15 +47,6 @@ constexpr float kDragShare = 0.25f;
 // Stability control steps in when the yaw rate strays this far from the wheel's (rad/s), and
 // brakes one wheel this hard per rad/s of the error (share of full brake).
 constexpr float kYawSlack = 0.2f, kYawBrake = 0.5f;
-
-// Tyres, brakes and aids per preset, in preset order. Arcade and semi-arcade hold the road,
-// stop harder, roll less and keep the wheel near the grip; realistic leaves the wheel free.
-constexpr HandlingTuning kTunings[] = {
-    // grip, lateral, brake, handbrake, coast, roll, steer over grip, bleed, ceiling
-    {1.0f, 12.f, 14.f, 22.f, 1.5f, 0.3f, 0.f, 0.8f, 1.6f},     // Realistic
-    {1.3f, 17.f, 20.f, 30.f, 1.5f, 0.1f, 1.15f, 0.8f, 1.6f},   // SemiArcade
-    {1.6f, 24.f, 24.f, 36.f, 1.5f, 0.05f, 1.15f, 0.8f, 1.6f},  // Arcade
-};
 
 // Wheel rays that skip the car's own body and stand on any solid, static or not. The solids
 // under the car are searched for once a substep, not once a wheel.
@@ -125,49 +117,10 @@ void CarInput::Bind(RecordBinder<CarInput>& b) {
       .Field("handbrake", &CarInput::handbrake);
 }
 
-const HandlingTuning& TuningFor(HandlingPreset preset) {
-  const auto i = static_cast<std::size_t>(preset);
-  return i < std::size(kTunings) ? kTunings[i] : kTunings[0];
-}
-
-std::string HandlingPresetName(HandlingPreset preset) {
-  switch (preset) {
-    case HandlingPreset::Realistic: return "Realistic";
-    case HandlingPreset::SemiArcade: return "SemiArcade";
-    case HandlingPreset::Arcade: return "Arcade";
-  }
-  return "Realistic";  // what TuningFor falls back to
-}
-
-void DashboardValues::Bind(RecordBinder<DashboardValues>& b) {
-  b.Field("speedKmh", &DashboardValues::speedKmh)
-      .Field("rpm", &DashboardValues::rpm)
-      .Field("maxRpm", &DashboardValues::maxRpm)
-      .Field("gear", &DashboardValues::gear)
-      .Field("neutral", &DashboardValues::neutral)
-      .Field("changingGear", &DashboardValues::changingGear)
-      .Field("direction", &DashboardValues::direction)
-      .Field("abs", &DashboardValues::abs)
-      .Field("esp", &DashboardValues::esp)
-      .Field("parkingBrake", &DashboardValues::parkingBrake)
-      .Field("headlights", &DashboardValues::headlights)
-      .Field("indicators", &DashboardValues::indicators)
-      .Field("engineHeat", &DashboardValues::engineHeat)
-      .Field("fuel", &DashboardValues::fuel);
-}
-
 void WheelState::Bind(RecordBinder<WheelState>& b) {
   b.Field("steer", &WheelState::steer)
       .Field("spin", &WheelState::spin)
       .Field("compression", &WheelState::compression);
-}
-
-void KitSettings::Bind(RecordBinder<KitSettings>& b) { b.Field("units", &KitSettings::units); }
-
-const KitSettings& SettingsOf(const Engine& engine) {
-  static const KitSettings defaults;
-  const KitSettings* registered = engine.Service<KitSettings>();
-  return registered != nullptr ? *registered : defaults;
 }
 
 void Vehicle::Bind(Binder<Vehicle>& b) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 #include "platform/render/sound_synth.h"
 

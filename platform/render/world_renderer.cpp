@@ -7,7 +7,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/post_process_volume.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/visual.h"

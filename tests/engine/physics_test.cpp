@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/engine/audio_source.h"
+#include "platform/engine/post_process_volume.h"
 #include "tests/engine/world_fixture.h"
 
 namespace tdk::test {

@@ -11,6 +11,7 @@
 #include "menu/loading.h"
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 

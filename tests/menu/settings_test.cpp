@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/engine/audio_source.h"
 #include "tests/menu/settings_world.h"
 
 namespace tdk::test::settings {

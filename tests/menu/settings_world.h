@@ -19,7 +19,7 @@
 #include "menu/ResolutionSet.h"
 #include "menu/jet_landscape_mode.h"
 #include "menu/soundManager.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/audio_source.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/localization.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/audio_source.h"
 #include "tests/menu/first_run_world.h"
 
 namespace tdk::test::firstrun {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/audio_source.h"
 #include "state/map_table.h"
 #include "tests/race/flow_world.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/engine/post_process_volume.h"
 #include "tests/race/flow_world.h"
 
 namespace tdk::test::flow {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/headless_world.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/reflection.h"
 #include "race/Checkpoints.h"

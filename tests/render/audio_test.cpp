@@ -15,6 +15,7 @@
 
 #include "content/build_scenes.h"
 #include "menu/soundManager.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 #include "platform/render/audio_output.h"

@@ -1,17 +1,10 @@
+#include "platform/kit/control_panel.h"
+
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/player_driver.h"
 
 namespace tdk::kit {
-
-void TouchButton::Bind(Binder<TouchButton>& b) { b.Field("pressed", &TouchButton::pressed); }
-
-void TouchButton::Update() {
-  // Only a finger going down or lifting changes it: the race flow may press it meanwhile.
-  const bool held = finger_.Follow(engine(), gameObject()) != nullptr;
-  if (held != held_) pressed = held;
-  held_ = held;
-}
 
 void ControlPanel::Bind(Binder<ControlPanel>& b) {
   b.Field("chaseCamera", &ControlPanel::chaseCamera)
