@@ -3,7 +3,8 @@
 // (several at once), the mouse as finger 0, keys by the engine's key names, text typed into
 // the page's hidden text box (so a phone shows its keyboard), the first gamepad, and the
 // device's tilt as the "Tilt" axis where the browser grants orientation events. Events are
-// gathered as they come and handed to the engine once a frame.
+// gathered as they come and handed to the engine once a frame. The page provides
+// torqueduke.showKeyboard(on) and hands its box's text to Typed.
 
 #include <string>
 #include <utility>

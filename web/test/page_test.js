@@ -59,6 +59,42 @@ async function main() {
                        "the screen is the phone's at its pixel ratio");
     });
 
+    // A tap at the centre of the widget at `path`, as the page's CSS pixels place it.
+    const tap = async (widgetPath) => {
+      const rect = (await ask({ op: "widget", path: widgetPath })).rect;
+      const screen = (await ask({ op: "engine" })).resolution;
+      const box = await page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+      const x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
+      await page.touchscreen.tap(box.left + (x / screen[0]) * box.width,
+                                 box.top + (1 - y / screen[1]) * box.height);
+    };
+
+    await check("a tap on the name box brings up the keyboard, and what it types is the name",
+                async () => {
+      assert.ok((await ask({ op: "load", scene: "Boot" })).ok);
+      assert.ok((await ask({ op: "until", scene: "character", seconds: 20 })).ok);
+      await ask({ op: "step", frames: 2 });
+      await tap("Canvas/Name");
+      const editing = await ask({ op: "until", active: { path: "Canvas/Name" }, seconds: 1 });
+      assert.ok(editing.ok);
+      await ask({ op: "step", frames: 2 });
+      assert.equal((await ask({ op: "widget", path: "Canvas/Name" })).editing, true);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "typing",
+                   "the hidden text box has the focus, so a phone shows its keyboard");
+      await page.keyboard.type("Duke");
+      await page.keyboard.press("Backspace");
+      await page.keyboard.type("e");
+      await page.keyboard.press("Enter");
+      await ask({ op: "step", frames: 3 });
+      const name = await ask({ op: "widget", path: "Canvas/Name" });
+      assert.equal(name.text, "Duke");
+      assert.equal(name.editing, false);
+      assert.notEqual(await page.evaluate(() => document.activeElement.id), "typing");
+    });
+
     await check("a tap on Race at the driver's rect opens the map panel", async () => {
       const loaded = await ask({ op: "load", scene: "MENU" });
       assert.ok(loaded.ok, JSON.stringify(loaded));
