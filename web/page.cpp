@@ -88,6 +88,9 @@ void Step() {
   FitScreen();
   page->input.Flush(engine.input(), page->width, page->height);
   page->game.Step();
+  // The phone's keyboard from the frame a box takes the typing (Android shows it for a focus
+  // soon after the tap that asked).
+  page->input.FollowTyping(engine.ui().Editing() != nullptr);
 }
 
 void AnimationFrame() {
@@ -104,7 +107,6 @@ void AnimationFrame() {
     Step();
   }
   page->drawing = true;
-  page->input.FollowTyping(page->game.engine.ui().Editing() != nullptr);
 }
 
 int OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
