@@ -2,14 +2,12 @@
 // The driver protocol: one JSON request a line in, exactly one JSON answer a line out.
 // Version 1; the commands are documented in the README.
 
-#include <filesystem>
-#include <functional>
 #include <istream>
-#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "app/driver/session.h"
 #include "app/game.h"
 #include "platform/engine/json.h"
 
@@ -35,37 +33,25 @@ class Driver {
 
   /// How the session's frames run: headless, one fixed frame at once; in the window, at the
   /// window's pace.
-  struct Pace {
-    /// Runs one frame (`drawn`: one that is drawn); false once no more can run (the window
-    /// closed).
-    std::function<bool(bool drawn)> frame;
-    /// Writes the next drawn frame to a PNG file; an error text, or "" when written. Empty:
-    /// no window to draw with.
-    std::function<std::string(const std::filesystem::path&)> screenshot;
-  };
+  using Pace = driver::Pace;
   /// Makes the session's frames run at `pace`.
-  void SetPace(Pace pace) { pace_ = std::move(pace); }
+  void SetPace(Pace pace) { session_.pace = std::move(pace); }
   /// True once "quit" was answered.
-  bool Finished() const { return finished_; }
+  bool Finished() const { return session_.finished; }
 
   /// Configures a local SDK provider by name ("sdk" command); returns an error text or "".
-  using SdkConfigurator = std::function<std::string(const Json& config)>;
+  using SdkConfigurator = driver::SdkConfigurator;
   /// Registers how the "sdk" command configures the provider called `name`.
   void AddSdk(std::string name, SdkConfigurator configure);
   /// What a provider reports of itself.
-  using SdkReporter = std::function<Json()>;
+  using SdkReporter = driver::SdkReporter;
   /// Makes the "sdk" command of `name` answer its report as `state`, after configuring it.
   void ReportSdk(std::string name, SdkReporter report);
 
  private:
   Json Dispatch(const Json& request);
   void Answer(std::string line, std::ostream& out);
-  void Frame(bool drawn);
-  Game& game_;
-  Pace pace_;
-  bool finished_ = false;
-  std::map<std::string, SdkConfigurator, std::less<>> sdks_;
-  std::map<std::string, SdkReporter, std::less<>> reports_;
+  driver::Session session_;
 };
 
 }  // namespace tdk

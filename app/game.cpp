@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "content/game_names.h"
 #include "economy/DailyReward.h"
 #include "menu/menu.h"
 #include "services/SocialManager.h"
@@ -94,6 +95,7 @@ Game::Game(const GameOptions& options, SceneRegistry scenes)
   engine.SetService<kit::DriveSettings>(&drive);
   if (settings.GetOr("speedUnit", "kmh") == "mph") kitSettings.units = kit::SpeedUnit::Mph;
   engine.SetService<kit::KitSettings>(&kitSettings);
+  RegisterGameNames(engine);
   if (options.headless && options.shot.sized)
     engine.screen().SetResolution(options.shot.width, options.shot.height, false);
   if (!options.headless && options.mode == GameOptions::Mode::Play)

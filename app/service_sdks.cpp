@@ -6,6 +6,57 @@ namespace tdk {
 
 namespace {
 
+std::string ConfigureAnalytics(LocalAnalytics& analytics, const Json& config) {
+  if (!config.is_object()) return "config must be an object";
+  for (auto& [key, value] : config.items()) {
+    if (key == "enabled" && value.is_boolean()) {
+      analytics.SetEnabled(value.get<bool>());
+    } else {
+      return "analytics takes {\"enabled\": true|false}";
+    }
+  }
+  return "";
+}
+
+std::string ConfigureAdverts(LocalAdverts& adverts, const Json& config) {
+  if (!config.is_object()) return "config must be an object";
+  for (auto& [key, value] : config.items()) {
+    if (key == "loadDelay" && value.is_number() && value.get<double>() >= 0) {
+      adverts.SetLoadDelay(value.get<double>());
+    } else if (key == "failLoads" && value.is_boolean()) {
+      adverts.SetFailLoads(value.get<bool>());
+    } else if (key == "fillRate" && value.is_number() && value.get<double>() >= 0 &&
+               value.get<double>() <= 1) {
+      adverts.SetFillRate(value.get<double>());
+    } else if (key == "showSeconds" && value.is_number() && value.get<double>() >= 0) {
+      adverts.SetShowSeconds(value.get<double>());
+    } else if (key == "close" && value == true) {
+      if (!adverts.CloseAd()) return "no advert is on screen";
+    } else {
+      return "adverts takes {\"loadDelay\": seconds, \"failLoads\": true|false, "
+             "\"fillRate\": 0 to 1, \"showSeconds\": seconds, \"close\": true}";
+    }
+  }
+  return "";
+}
+
+std::string ConfigureGamesService(LocalGamesService& gamesService, const Json& config) {
+  if (!config.is_object()) return "config must be an object";
+  for (auto& [key, value] : config.items()) {
+    const auto status =
+        value.is_string() ? SignInStatusFromName(value.get<std::string>()) : std::nullopt;
+    if (key == "signIn" && status) {
+      gamesService.SetSignInResult(*status);
+    } else if (key == "signedIn" && value.is_boolean()) {
+      gamesService.SetSignedIn(value.get<bool>());
+    } else {
+      return "gamesService takes {\"signIn\": \"Success\"|\"InternalError\"|\"Canceled\", "
+             "\"signedIn\": true|false}";
+    }
+  }
+  return "";
+}
+
 bool AnswerFromName(const Json& value, LocalSocial::Answer& out) {
   if (!value.is_string()) return false;
   const std::string name = value.get<std::string>();
@@ -132,6 +183,13 @@ std::string ConfigureReview(LocalReview& review, const Json& config) {
 }  // namespace
 
 void AddServiceSdks(Driver& driver, Game& game) {
+  driver.AddSdk("analytics",
+                [&game](const Json& config) { return ConfigureAnalytics(game.analytics, config); });
+  driver.AddSdk("adverts",
+                [&game](const Json& config) { return ConfigureAdverts(game.adverts, config); });
+  driver.AddSdk("gamesService", [&game](const Json& config) {
+    return ConfigureGamesService(game.gamesService, config);
+  });
   driver.ReportSdk("analytics", [&game] {
     return Json{{"initialized", game.analytics.Initialized()}};
   });

@@ -1,12 +1,13 @@
 #pragma once
-// The driver's "sdk" entries of the online-service providers: social, push and review.
+// The driver's "sdk" entries of the local providers: analytics, adverts, the games service,
+// social, push and review.
 
 namespace tdk {
 
 class Driver;
 class Game;
 
-/// Registers how the "sdk" command configures and reports those providers of `game`.
+/// Registers how the "sdk" command configures and reports the providers of `game`.
 void AddServiceSdks(Driver& driver, Game& game);
 
 }  // namespace tdk

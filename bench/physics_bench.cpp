@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/game_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -100,6 +101,7 @@ struct Race {
     });
     engine = std::make_unique<tdk::Engine>(log, std::move(scenes));
     engine->SetService<tdk::kit::Handling>(&handling);
+    tdk::RegisterGameNames(*engine);
     engine->LoadScene("Race");
     engine->Frame(kStep);
     engine->Frame(kStep);

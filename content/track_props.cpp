@@ -95,7 +95,7 @@ void EquipCar(GameObject& car, bool player) {
     effect.AddComponent<ParticleSystem>().duration = 0.5f;
     Assign(push, "speedefc", Value(&effect));
   }
-  GameObject& plate = car.CreateChild("Plate");
+  GameObject& plate = car.CreateChild(std::string(paths::plate));
   plate.transform().localPosition = {0.f, 0.4f, -2.25f};
   plate.AddComponent<ui::Text>();
   plate.AddComponent<plaka>();

@@ -64,6 +64,8 @@ inline constexpr std::string_view waypoints{"Waypoints Container"};
 inline constexpr std::string_view finishLine{"Finish"};  ///< a sprint's
 inline constexpr std::string_view lapLine{"LapLine"};    ///< a circuit's
 inline constexpr std::string_view gameController{"GameController"};
+/// A car's child that carries its number plate's text.
+inline constexpr std::string_view plate{"Plate"};
 
 // The race's pause button and the pause menu's way back.
 inline constexpr std::string_view pause{"Canvas/Pause"};

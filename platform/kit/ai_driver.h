@@ -14,8 +14,7 @@ class AiDriver : public Behaviour<AiDriver> {
  public:
   static constexpr std::string_view kTypeName = "AiDriver";
   static void Bind(Binder<AiDriver>& b);
-  Ref<GameObject>
-      waypoints;  ///< route container; found by the name "Waypoints Container" when unset
+  Ref<GameObject> waypoints;   ///< route container; found by its name when unset
   float cruiseSpeed = 20.f;    ///< m/s it aims for on straights (tuning: rises with pool index)
   float cornerMargin = 0.85f;  ///< share of the grip it uses in turns (tuning: its skill)
   float roadWidth = 10.f;      ///< metres of road it may use to pass a slower car

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/kit/ai_driver.h"
+#include "platform/kit/game_names.h"
 #include "platform/kit/kit_settings.h"
 #include "platform/kit/player_driver.h"
 #include "platform/kit/vehicle.h"
@@ -34,7 +35,7 @@ GameObject* CarSpawner::Spawn() {
     car.transform().SetPosition(at->transform().Position());
     car.transform().SetRotation(at->transform().Rotation());
   }
-  car.SetTag("PlayerCar");
+  car.SetTag(NamesOf(engine()).playerCarTag);
   PlayerDriver* driver = car.GetComponent<PlayerDriver>();
   if (driver == nullptr) driver = &car.AddComponent<PlayerDriver>();
   if (const DriveSettings* drive = engine().Service<DriveSettings>()) {
@@ -59,11 +60,12 @@ GameObject* SpawnPlayerCar(Engine& engine, GameObject* canvas, int vehicle) {
       spawner->Spawn();
     }
   }
-  GameObject* player = engine.FindWithTag("PlayerCar");
+  const GameNames& names = NamesOf(engine);
+  GameObject* player = engine.FindWithTag(names.playerCarTag);
   if (player == nullptr) return nullptr;
   if (auto* ai = player->GetComponent<AiDriver>()) engine.Destroy(*ai);
   for (const auto& child : player->Children()) {
-    if (child->CompareTag("BlipperCar")) child->SetActive(false);
+    if (child->CompareTag(names.markerTag)) child->SetActive(false);
   }
   return player;
 }

@@ -16,7 +16,7 @@ class CarSpawner : public Behaviour<CarSpawner> {
   std::vector<Ref<GameObject>> vehicles;  ///< car templates by catalogue index
   int selectedVehicle = 0;                ///< index to spawn
   Ref<GameObject> spawnPoint;             ///< where the player's car starts
-  /// Copies vehicles[selectedVehicle] at the spawn point as a root, tags it "PlayerCar" and
+  /// Copies vehicles[selectedVehicle] at the spawn point as a root, tags it as the player's car and
   /// gives it a PlayerDriver; returns it (nullptr for an index outside the list).
   GameObject* Spawn();
 
@@ -25,8 +25,8 @@ class CarSpawner : public Behaviour<CarSpawner> {
 };
 
 /// Shows the driving canvas and has its CarSpawner spawn car `vehicle` (the first car when
-/// the list has no such index). The car tagged "PlayerCar" then drives for the player alone:
-/// its AiDriver goes and its own navigation markers (children tagged "BlipperCar") hide.
+/// the list has no such index). The player's car (found by its tag) then drives for the player
+/// alone: its AiDriver goes and its own navigation markers (children with their tag) hide.
 /// Returns that car, or nullptr when there is none.
 GameObject* SpawnPlayerCar(Engine& engine, GameObject* canvas, int vehicle);
 

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
+#include "platform/kit/game_names.h"
 
 namespace tdk::kit {
 
@@ -42,11 +43,12 @@ void ChaseCamera::LandScapeModeOn() {
 void ChaseCamera::PortraidModeOn() { engine().screen().orientation = ScreenOrientation::Portrait; }
 
 void ChaseCamera::Awake() {
-  // A narrow test world has no store: the authored view stands.
+  // A narrow test world has no store, or no key for it: the authored view stands.
   const PlayerStore* store = engine().services().store;
-  if (store == nullptr) return;
+  const std::string& key = NamesOf(engine()).landscapeKey;
+  if (store == nullptr || key.empty()) return;
   stored_ = true;
-  landscapemode = store->GetInt(kLandscapeKey);
+  landscapemode = store->GetInt(key);
   if (landscapemode != 0) {
     LandScapeModeOn();
   } else {
@@ -74,7 +76,7 @@ void ChaseCamera::NextMode() {
 void ChaseCamera::LateUpdate() {
   if (!target && search_-- <= 0) {
     search_ = kSearchFrames;
-    target = engine().FindWithTag("PlayerCar");
+    target = engine().FindWithTag(NamesOf(engine()).playerCarTag);
   }
   const GameObject* car = target.get();
   if (car == nullptr || offsets.empty()) return;

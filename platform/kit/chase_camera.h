@@ -8,14 +8,14 @@
 
 namespace tdk::kit {
 
-/// The driving camera: follows the car tagged "PlayerCar" in one of several modes.
+/// The driving camera: follows the player's car in one of several modes.
 class ChaseCamera : public Behaviour<ChaseCamera> {
  public:
   static constexpr std::string_view kTypeName = "ChaseCamera";
   static void Bind(Binder<ChaseCamera>& b);
   int mode = 0;            ///< current camera mode
   int modeCount = 4;       ///< modes it cycles through
-  Ref<GameObject> target;  ///< the car followed; found by the tag "PlayerCar" when unset
+  Ref<GameObject> target;  ///< the car followed; found by the player's car tag when unset
   /// Camera place per mode, in the car's axes (x right, y up, z forward); mode 0 takes its
   /// place from `distance` and `height` instead.
   std::vector<Vec3> offsets{
@@ -32,8 +32,6 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   float chaseLookAhead = 4.f;
   int landscapemode = 0;  ///< the stored orientation read when created: not 0 is landscape
 
-  /// Store key of the orientation the race runs in (the game's own setting).
-  static constexpr std::string_view kLandscapeKey = "landscapemode";
   /// Mode-0 distance, height and pitch of each orientation.
   static constexpr float kLandscapeDistance = 6.f, kLandscapeHeight = 2.3f, kLandscapePitch = 17.f;
   static constexpr float kPortraitDistance = 3.f, kPortraitHeight = 10.f, kPortraitPitch = 5.f;
@@ -48,7 +46,8 @@ class ChaseCamera : public Behaviour<ChaseCamera> {
   void LandScapeModeOn();
   /// Turns the screen to portrait now; stores nothing.
   void PortraidModeOn();
-  /// Reads the stored orientation (when the engine has a store) and turns the screen to it.
+  /// Reads the stored orientation (GameNames::landscapeKey, when the engine has a store) and
+  /// turns the screen to it.
   void Awake() override;
   /// Takes the mode-0 values and the field of view of that orientation and logs "LandScape" or
   /// "Portraid".

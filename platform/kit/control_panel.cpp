@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
+#include "platform/kit/game_names.h"
 #include "platform/kit/player_driver.h"
 
 namespace tdk::kit {
@@ -20,8 +21,10 @@ void ControlPanel::Bind(Binder<ControlPanel>& b) {
 }
 
 void ControlPanel::Start() {
-  // A narrow test world has no store: the authored scheme stands.
-  if (const PlayerStore* store = engine().services().store) Apply(store->GetInt(kSchemeKey));
+  // A narrow test world has no store, or no key for it: the authored scheme stands.
+  const std::string& key = NamesOf(engine()).schemeKey;
+  if (const PlayerStore* store = engine().services().store; store != nullptr && !key.empty())
+    Apply(store->GetInt(key));
 }
 
 void ControlPanel::Update() {
@@ -36,9 +39,10 @@ void ControlPanel::Update() {
     return button.get();
   };
   // One press, one step: out of the pause menu when it is open, into it otherwise.
-  ui::Button* resume = find(resumeButton, "Canvas/PauseMenu/Continue");
+  const GameNames& names = NamesOf(engine());
+  ui::Button* resume = find(resumeButton, names.resumeButton);
   if (resume != nullptr && resume->Press()) return;
-  if (ui::Button* pause = find(pauseButton, "Canvas/Pause")) pause->Press();
+  if (ui::Button* pause = find(pauseButton, names.pauseButton)) pause->Press();
 }
 
 void ControlPanel::Apply(int code) {
@@ -46,20 +50,22 @@ void ControlPanel::Apply(int code) {
 }
 
 void ControlPanel::Choose(int code) {
-  if (PlayerStore* store = engine().services().store) store->SetInt(kSchemeKey, code);
+  const std::string& key = NamesOf(engine()).schemeKey;
+  if (PlayerStore* store = engine().services().store; store != nullptr && !key.empty())
+    store->SetInt(key, code);
   Apply(code);
 }
 
 void ControlPanel::SwitchCamera() {
   if (!chaseCamera) {
-    if (GameObject* rig = engine().FindWithTag("VHKCam"))
+    if (GameObject* rig = engine().FindWithTag(NamesOf(engine()).cameraRigTag))
       chaseCamera = rig->GetComponent<ChaseCamera>();
   }
   if (ChaseCamera* camera = chaseCamera.get()) camera->NextMode();
 }
 
 void ControlPanel::PutCarBack() {
-  if (GameObject* car = engine().FindWithTag("PlayerCar")) {
+  if (GameObject* car = engine().FindWithTag(NamesOf(engine()).playerCarTag)) {
     if (auto* driver = car->GetComponent<PlayerDriver>()) driver->PutBack();
   }
 }

@@ -13,22 +13,19 @@ class ControlPanel : public Behaviour<ControlPanel> {
  public:
   static constexpr std::string_view kTypeName = "ControlPanel";
   static void Bind(Binder<ControlPanel>& b);
-  Ref<ChaseCamera> chaseCamera;  ///< found on the object tagged "VHKCam" when unset
+  Ref<ChaseCamera> chaseCamera;  ///< found on the camera rig by its tag when unset
   int controlScheme = 0;  ///< mobile controller setting: 0 touch, 1 tilt, 2 wheel, 3 joystick
-  /// The back key presses it; found at "Canvas/Pause" when unset.
+  /// The back key presses it; found at the pause button's path when unset.
   Ref<ui::Button> pauseButton;
   /// The back key presses it instead while it is usable (the pause menu is open); found at
-  /// "Canvas/PauseMenu/Continue" when unset.
+  /// the resume button's path when unset.
   Ref<ui::Button> resumeButton;
-
-  /// Store key of the in-race scheme (the game's own setting, apart from the menu's).
-  static constexpr std::string_view kSchemeKey = "chosecontrol";
 
   /// Advances the chase camera to its next mode.
   void SwitchCamera();
-  /// Has the car tagged "PlayerCar" put back on the road (PlayerDriver::PutBack).
+  /// Has the player's car put back on the road (PlayerDriver::PutBack).
   void PutCarBack();
-  /// Applies the stored scheme when the engine has a store.
+  /// Applies the stored scheme (GameNames::schemeKey) when the engine has a store.
   void Start() override;
   /// C or a gamepad's Y switches the camera; R or a gamepad's Back puts the car back on the
   /// road; the back key (Escape) or a gamepad's Start resumes from the pause menu when it is

@@ -1,6 +1,7 @@
 #include "platform/kit/dashboard_inputs.h"
 
 #include "platform/engine/engine.h"
+#include "platform/kit/game_names.h"
 
 namespace tdk::kit {
 
@@ -18,7 +19,7 @@ void DashboardInputs::Bind(Binder<DashboardInputs>& b) {
 void DashboardInputs::Update() {
   if ((!vehicle || !recorder) && search_-- <= 0) {
     search_ = kSearchFrames;
-    if (GameObject* car = vehicle ? nullptr : engine().FindWithTag("PlayerCar"))
+    if (GameObject* car = vehicle ? nullptr : engine().FindWithTag(NamesOf(engine()).playerCarTag))
       vehicle = car->GetComponent<Vehicle>();
     if (!recorder) recorder = gameObject().GetComponent<ReplayRecorder>();
     if (!recorder) recorder = engine().FindObjectOfType<ReplayRecorder>(true);

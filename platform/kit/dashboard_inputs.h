@@ -10,7 +10,7 @@
 namespace tdk::kit {
 
 /// The dashboard inputs of a driving canvas: each frame, the values of the active player
-/// vehicle (the Vehicle of the car tagged "PlayerCar") and the replay mode, for the
+/// vehicle (the Vehicle of the player's car, found by its tag) and the replay mode, for the
 /// dashboard on the same object to show. Without a player vehicle the values stay as they
 /// were last read.
 class DashboardInputs : public Behaviour<DashboardInputs> {

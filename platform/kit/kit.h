@@ -10,6 +10,7 @@
 #include "platform/kit/dashboard_inputs.h"
 #include "platform/kit/dashboard_values.h"
 #include "platform/kit/driving_controls.h"
+#include "platform/kit/game_names.h"
 #include "platform/kit/handling.h"
 #include "platform/kit/joystick.h"
 #include "platform/kit/kit_settings.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/kit/game_names.h"
+
 namespace tdk::kit {
 
 namespace {
@@ -40,8 +42,9 @@ void PlayerDriver::FixedUpdate() {
   if (car == nullptr) return;
   // Pedals appear with the race controls; a missing one is looked for now and then, not on
   // every step. A pedal hidden with its canvas still counts: the race end presses it.
-  TouchButton* gas = Pedal(gas_, "gasClick");
-  TouchButton* handbrake = Pedal(handbrake_, "handbrake");
+  const GameNames& names = NamesOf(engine());
+  TouchButton* gas = Pedal(gas_, names.gasPedalTag);
+  TouchButton* handbrake = Pedal(handbrake_, names.handbrakeTag);
   if (!controls_ && pedalSearch_ <= 0) controls_ = engine().FindObjectOfType<DrivingControls>(true);
   if (gas == nullptr || handbrake == nullptr || !controls_) {
     if (pedalSearch_-- <= 0) pedalSearch_ = kPedalSearchSteps;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/kit/game_names.h"
 #include "platform/kit/vehicle.h"
 
 namespace tdk::kit {
@@ -176,6 +177,164 @@ CarInput PullOver(const Route& route, RouteProgress& progress, const Vehicle& ca
   return out;
 }
 
+// One step of a driver on its route: what its steering and its pace both read.
+struct DriveStep {
+  const Route& route;
+  const RouteProgress& progress;
+  const Vehicle& car;
+  const Pace& pace;
+  bool loop;
+  Vec3 position;  // the car's
+  float v;        // its forward speed, never negative
+};
+
+// The cars in the way: the nearest slower one ahead in the car's path, and whether one runs
+// alongside on either hand (then the car keeps its lane).
+struct CarsAround {
+  float gap = std::numeric_limits<float>::infinity();  // m along the road to the one ahead
+  float speed = 0.f;                                   // its speed along the car's heading
+  float side = 0.f;                                    // m it lies right of the car
+  float lane = 0.f;                                    // m right of the centre line it drives
+  bool alongside = false;  // a car beside, or one ahead just clear of the car's lane
+  bool Blocked() const { return gap < std::numeric_limits<float>::infinity(); }
+};
+
+// Cars are compared by their places along the road and across it, so that one ahead in a turn
+// is still seen in the car's lane.
+CarsAround WatchTraffic(const DriveStep& s, const RoadPlace& mine,
+                        const std::vector<Traffic>& traffic) {
+  const Vec3 forward = Flat(s.car.transform().Forward());
+  const float watch = kPursuit.watchBase + kPursuit.watchPerSpeed * s.v;
+  CarsAround cars;
+  for (const Traffic& other : traffic) {
+    const Vec3 apart = Flat(other.position - s.position);
+    if (Dot(apart, apart) > (watch + kPursuit.carLength) * (watch + kPursuit.carLength)) continue;
+    const RoadPlace theirs = PlaceOnRoad(s.route, s.progress.next, other.position, s.loop);
+    if (!theirs.near) continue;
+    const float ahead = theirs.along - mine.along, side = theirs.across - mine.across;
+    const float hold = kPursuit.clearance + kPursuit.passMargin * 2.f;
+    if (ahead > -kPursuit.carLength && ahead < watch && std::fabs(side) < hold)
+      cars.alongside = true;
+    if (ahead <= 0.f || ahead > watch || std::fabs(side) > kPursuit.clearance) continue;
+    const float speedAhead = Dot(other.velocity, forward);
+    if (speedAhead > s.v + kPursuit.closing || ahead >= cars.gap) continue;  // pulling away
+    cars.gap = ahead;
+    cars.speed = speedAhead;
+    cars.side = side;
+    cars.lane = theirs.across;
+  }
+  return cars;
+}
+
+// The lane a car heads for, and whether the road has room to pass the car in its way.
+struct LaneChoice {
+  float goal = 0.f;  // m right of the centre line
+  bool roomToPass = true;
+};
+
+// Keeps the car's lane while one runs alongside, else heads for the centre; behind a slower
+// car, for the side of it nearer the car's own line that the road has room for. Moves
+// `progress.lane` toward that goal no faster than a lane change goes, within `limit` of the
+// centre.
+LaneChoice ChangeLane(RouteProgress& progress, const CarsAround& cars, float limit, float dt) {
+  LaneChoice choice{cars.alongside ? progress.lane : 0.f, true};
+  if (cars.Blocked()) {
+    const float left = cars.lane - kPursuit.clearance - kPursuit.passMargin;
+    const float right = cars.lane + kPursuit.clearance + kPursuit.passMargin;
+    const bool leftFits = left >= -limit, rightFits = right <= limit;
+    choice.roomToPass = leftFits || rightFits;
+    if (leftFits && rightFits) {
+      choice.goal = cars.side > 0.f ? left : right;
+    } else if (choice.roomToPass) {
+      choice.goal = leftFits ? left : right;
+    } else {
+      choice.goal = progress.lane;
+    }
+  }
+  const float laneStep = kPursuit.laneRate * dt;
+  progress.lane = std::clamp(
+      std::clamp(choice.goal, progress.lane - laneStep, progress.lane + laneStep), -limit, limit);
+  return choice;
+}
+
+// The point to steer for: a speed-dependent distance along the route from the car's place on
+// it, moved across to its lane.
+Vec3 PursuitPoint(const DriveStep& s) {
+  const Route& route = s.route;
+  const int next = s.progress.next, n = route.Size();
+  const float lookAhead =
+      std::min(kPursuit.lookAheadMax, kPursuit.lookAheadBase + kPursuit.lookAheadPerSpeed * s.v);
+  Vec3 from = route.Point(next - 1);
+  {
+    const float t = std::clamp(Along(route, next, s.position), 0.f, 1.f);
+    from = from + (route.Point(next) - from) * t;
+  }
+  Vec3 aim = route.Point(next);
+  Vec3 along = Flat(aim - from);
+  float left = lookAhead;
+  for (int k = 0; k < n; ++k) {
+    const Vec3 to = route.Point(next + k);
+    const float length = FlatLength(to - from);
+    if (length > 0.f) along = Flat(to - from) * (1.f / length);
+    if (length >= left) {
+      aim = from + (to - from) * (left / length);
+      break;
+    }
+    left -= length;
+    from = to;
+    aim = to;
+    if (!s.loop && next + k >= n - 1) break;
+  }
+  return aim + Vec3{along.z, 0.f, -along.x} * s.progress.lane;
+}
+
+// The speed plan: the pace's cruise speed, no faster than each turn ahead allows given the
+// braking room to it, and a crawl while the aim lies far off the car's nose.
+float SpeedPlan(const DriveStep& s, Vec3 aim) {
+  const Route& route = s.route;
+  const int next = s.progress.next, n = route.Size();
+  const HandlingTuning& tuning = s.car.Tuning();
+  float target = s.pace.cruiseSpeed;
+  const float grip = tuning.lateralGrip * s.pace.cornerMargin;
+  const float decel = tuning.brakeDecel * kPursuit.brakeShare;
+  auto radius = [&](int i) {
+    // An open route does not turn at its ends.
+    const bool end = !s.loop && (i <= 0 || i >= n - 1);
+    return end ? std::numeric_limits<float>::infinity() : route.TurnRadius(i);
+  };
+  // The turn at the waypoint just passed still holds the car until the next one.
+  target = std::min(target, std::sqrt(grip * radius(next - 1)));
+  float ahead = FlatLength(route.Point(next) - s.position);
+  for (int k = 0; k < n && ahead < kPursuit.planHorizon; ++k) {
+    const int i = next + k;
+    if (!s.loop && i >= n) break;
+    const float corner = std::sqrt(grip * radius(i));
+    target = std::min(target, std::sqrt(corner * corner + 2.f * decel * ahead));
+    ahead += FlatLength(route.Point(i + 1) - route.Point(i));
+  }
+  const Vec3 local = s.car.transform().Rotation().Inverse() * (aim - s.position);
+  const float off = std::fabs(std::atan2(local.x, local.z)) / kRadiansPerDegree;
+  if (off > kPursuit.lostAngle) target = std::min(target, kPursuit.lostSpeed);
+  return target;
+}
+
+// Behind a car with no room to pass, or still moving over (the car's lane `lane` short of the
+// goal): closes up to it no faster than the gap allows.
+float BehindCar(float target, const CarsAround& cars, const LaneChoice& choice, float lane) {
+  const bool following = !choice.roomToPass || std::fabs(lane - choice.goal) > kPursuit.passMargin;
+  if (!cars.Blocked() || !following) return target;
+  const float closing = kPursuit.followGain * std::max(cars.gap - kPursuit.followGap, 0.f);
+  return std::min(target, std::max(cars.speed, 0.f) + closing);
+}
+
+// Gas while short of the planned speed (`error` m/s under it), brake once past it by more than
+// a dead band.
+void Pedals(CarInput& out, float error) {
+  out.throttle = std::clamp(error * kPursuit.throttleGain, 0.f, 1.f);
+  if (error < -kPursuit.brakeDeadBand)
+    out.brake = std::clamp(-error * kPursuit.brakeGain, 0.f, 1.f);
+}
+
 }  // namespace
 
 std::optional<int> WaypointNumber(std::string_view name) {
@@ -210,7 +369,7 @@ bool Route::Refresh(Engine& engine, GameObject* container) {
     if (container_) return true;
     if (search_-- > 0) return false;
     search_ = kSearchSteps;
-    container = engine.Find(kContainerName);
+    container = engine.Find(NamesOf(engine).routeContainer);
     if (container == nullptr) return false;
   }
   if (container_.get() != container) Build(*container);
@@ -277,126 +436,22 @@ CarInput Drive(const Route& route, RouteProgress& progress, const Vehicle& car, 
   const bool placing = progress.next < 0 || progress.next >= n;
   if (Follow(route, progress, car, pace.roadWidth, loop))
     return n > 1 ? PullOver(route, progress, car, pace) : CarInput{0.f, 0.f, 0.f, true};
-  const Transform& transform = car.transform();
-  const Vec3 position = transform.Position();
-  const float speed = car.Speed();
-  const float v = std::max(speed, 0.f);
-  const HandlingTuning& tuning = car.Tuning();
-
-  // The cars in the way: the nearest slower one ahead in the car's path, and whether one
-  // runs alongside on either hand (then the car keeps its lane).
-  // Cars are compared by their places along the road and across it, so that one ahead in a
-  // turn is still seen in the car's lane.
-  const Vec3 forward = Flat(transform.Forward());
-  const RoadPlace mine = PlaceOnRoad(route, progress.next, position, loop);
+  const DriveStep step{
+      route, progress, car, pace, loop, car.transform().Position(), std::max(car.Speed(), 0.f)};
+  const RoadPlace mine = PlaceOnRoad(route, progress.next, step.position, loop);
   const float limit = std::max(0.f, pace.roadWidth * 0.5f - kPursuit.edgeMargin);
   // A car starts in the lane it stands in (its place on the grid).
   if (placing) progress.lane = std::clamp(mine.across, -limit, limit);
-  const float watch = kPursuit.watchBase + kPursuit.watchPerSpeed * v;
-  float gap = std::numeric_limits<float>::infinity();
-  float blockerSpeed = 0.f, blockerSide = 0.f, blockerLane = 0.f;
-  bool alongside = false;  // a car beside, or one ahead just clear of the car's lane
-  for (const Traffic& other : traffic) {
-    const Vec3 apart = Flat(other.position - position);
-    if (Dot(apart, apart) > (watch + kPursuit.carLength) * (watch + kPursuit.carLength)) continue;
-    const RoadPlace theirs = PlaceOnRoad(route, progress.next, other.position, loop);
-    if (!theirs.near) continue;
-    const float ahead = theirs.along - mine.along, side = theirs.across - mine.across;
-    const float hold = kPursuit.clearance + kPursuit.passMargin * 2.f;
-    if (ahead > -kPursuit.carLength && ahead < watch && std::fabs(side) < hold) alongside = true;
-    if (ahead <= 0.f || ahead > watch || std::fabs(side) > kPursuit.clearance) continue;
-    const float speedAhead = Dot(other.velocity, forward);
-    if (speedAhead > v + kPursuit.closing || ahead >= gap) continue;  // pulling away
-    gap = ahead;
-    blockerSpeed = speedAhead;
-    blockerSide = side;
-    blockerLane = theirs.across;
-  }
-  const bool blocked = gap < std::numeric_limits<float>::infinity();
-  // Pass on the side nearer the car's own line that the road has room for.
-  float laneGoal = alongside ? progress.lane : 0.f;
-  bool roomToPass = true;
-  if (blocked) {
-    const float theirLane = blockerLane;
-    const float left = theirLane - kPursuit.clearance - kPursuit.passMargin;
-    const float rightLane = theirLane + kPursuit.clearance + kPursuit.passMargin;
-    const bool leftFits = left >= -limit, rightFits = rightLane <= limit;
-    roomToPass = leftFits || rightFits;
-    if (leftFits && rightFits) {
-      laneGoal = blockerSide > 0.f ? left : rightLane;
-    } else if (roomToPass) {
-      laneGoal = leftFits ? left : rightLane;
-    } else {
-      laneGoal = progress.lane;
-    }
-  }
-  const float laneStep = kPursuit.laneRate * dt;
-  progress.lane = std::clamp(
-      std::clamp(laneGoal, progress.lane - laneStep, progress.lane + laneStep), -limit, limit);
 
-  // The pursuit point: `lookAhead` metres along the route from the car's place on it, moved
-  // across to the lane.
-  const float lookAhead =
-      std::min(kPursuit.lookAheadMax, kPursuit.lookAheadBase + kPursuit.lookAheadPerSpeed * v);
-  Vec3 from = route.Point(progress.next - 1);
-  {
-    const float t = std::clamp(Along(route, progress.next, position), 0.f, 1.f);
-    from = from + (route.Point(progress.next) - from) * t;
-  }
-  Vec3 aim = route.Point(progress.next);
-  Vec3 along = Flat(aim - from);
-  float left = lookAhead;
-  for (int k = 0; k < n; ++k) {
-    const Vec3 to = route.Point(progress.next + k);
-    const float length = FlatLength(to - from);
-    if (length > 0.f) along = Flat(to - from) * (1.f / length);
-    if (length >= left) {
-      aim = from + (to - from) * (left / length);
-      break;
-    }
-    left -= length;
-    from = to;
-    aim = to;
-    if (!loop && progress.next + k >= n - 1) break;
-  }
-  aim = aim + Vec3{along.z, 0.f, -along.x} * progress.lane;
-
+  // Steering: a lane past the traffic, and the point ahead in it.
+  const CarsAround cars = WatchTraffic(step, mine, traffic);
+  const LaneChoice lane = ChangeLane(progress, cars, limit, dt);
+  const Vec3 aim = PursuitPoint(step);
   CarInput out;
-  out.steer = SteerTo(car, aim, v);
-
-  // The speed plan: no faster than each turn ahead allows, given the braking room to it.
-  float target = pace.cruiseSpeed;
-  const float grip = tuning.lateralGrip * pace.cornerMargin;
-  const float decel = tuning.brakeDecel * kPursuit.brakeShare;
-  auto radius = [&](int i) {
-    // An open route does not turn at its ends.
-    const bool end = !loop && (i <= 0 || i >= n - 1);
-    return end ? std::numeric_limits<float>::infinity() : route.TurnRadius(i);
-  };
-  // The turn at the waypoint just passed still holds the car until the next one.
-  target = std::min(target, std::sqrt(grip * radius(progress.next - 1)));
-  float ahead = FlatLength(route.Point(progress.next) - position);
-  for (int k = 0; k < n && ahead < kPursuit.planHorizon; ++k) {
-    const int i = progress.next + k;
-    if (!loop && i >= n) break;
-    const float corner = std::sqrt(grip * radius(i));
-    target = std::min(target, std::sqrt(corner * corner + 2.f * decel * ahead));
-    ahead += FlatLength(route.Point(i + 1) - route.Point(i));
-  }
-  const Vec3 local = transform.Rotation().Inverse() * (aim - position);
-  const float off = std::fabs(std::atan2(local.x, local.z)) / kRadiansPerDegree;
-  if (off > kPursuit.lostAngle) target = std::min(target, kPursuit.lostSpeed);
-  // Behind a car with no room to pass, or still moving over: close up to it no faster than
-  // the gap allows.
-  if (blocked && (!roomToPass || std::fabs(progress.lane - laneGoal) > kPursuit.passMargin)) {
-    const float closing = kPursuit.followGain * std::max(gap - kPursuit.followGap, 0.f);
-    target = std::min(target, std::max(blockerSpeed, 0.f) + closing);
-  }
-
-  const float error = target - speed;
-  out.throttle = std::clamp(error * kPursuit.throttleGain, 0.f, 1.f);
-  if (error < -kPursuit.brakeDeadBand)
-    out.brake = std::clamp(-error * kPursuit.brakeGain, 0.f, 1.f);
+  out.steer = SteerTo(car, aim, step.v);
+  // Pace: the turns ahead, and the car in the way.
+  const float target = BehindCar(SpeedPlan(step, aim), cars, lane, progress.lane);
+  Pedals(out, target - car.Speed());
   return out;
 }
 

@@ -21,13 +21,10 @@ std::optional<int> WaypointNumber(std::string_view name);
 /// track does not move.
 class Route {
  public:
-  /// The object a driver with no route container of its own follows.
-  static constexpr std::string_view kContainerName = "Waypoints Container";
-
   /// Reads the children of `container`; children whose names carry no number are skipped.
   void Build(const GameObject& container);
-  /// Keeps the route built from `container`, or when that is null from the active object
-  /// named "Waypoints Container" (looked for at most once a second); false while none.
+  /// Keeps the route built from `container`, or when that is null from the active object by
+  /// the name of the route container (looked for at most once a second); false while none.
   bool Refresh(Engine& engine, GameObject* container);
   /// Number of waypoints.
   int Size() const { return static_cast<int>(points_.size()); }

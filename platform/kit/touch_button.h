@@ -7,7 +7,7 @@
 
 namespace tdk::kit {
 
-/// An on-screen driving button (gas pedal tagged "gasClick", handbrake tagged "handbrake").
+/// An on-screen driving button (the gas and handbrake pedals carry the game's tags for them).
 class TouchButton : public Behaviour<TouchButton> {
  public:
   static constexpr std::string_view kTypeName = "TouchButton";

@@ -25,9 +25,6 @@ namespace tdk::render {
 
 namespace {
 
-// The two levels the sound settings drive.
-constexpr std::string_view kMusicLevel = "MusicVolume";
-constexpr std::string_view kEffectsLevel = "SFXVolume";
 constexpr float kSilentDb = -80.f;
 
 enum class Group { Music, Effects };
@@ -311,7 +308,7 @@ void AudioOutput::Impl::Follow(AudioSource& source, float music, float effects) 
 }
 
 void AudioOutput::Impl::FollowCar(float effects) {
-  const GameObject* car = engine.FindWithTag("PlayerCar");
+  const GameObject* car = engine.FindWithTag(kit::NamesOf(engine).playerCarTag);
   const auto* vehicle = car != nullptr ? car->GetComponent<kit::Vehicle>() : nullptr;
   if (vehicle == nullptr || !vehicle->IsActiveAndEnabled()) {
     if (device) Mix_HaltChannel(kEngineChannel), Mix_HaltChannel(kSquealChannel);
@@ -372,8 +369,9 @@ bool AudioOutput::HasDevice() const { return impl_->device; }
 
 void AudioOutput::Update() {
   Impl& p = *impl_;
-  const float music = LevelGain(p.engine.mixer(), kMusicLevel);
-  const float effects = LevelGain(p.engine.mixer(), kEffectsLevel);
+  const kit::GameNames& names = kit::NamesOf(p.engine);
+  const float music = LevelGain(p.engine.mixer(), names.musicLevel);
+  const float effects = LevelGain(p.engine.mixer(), names.effectsLevel);
   for (Impl::Tracked& t : p.tracked) t.seen = false;
   p.engine.ForEachObject(false, [&](GameObject& o) {
     for (AudioSource* source : o.GetComponents<AudioSource>())

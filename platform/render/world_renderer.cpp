@@ -273,7 +273,8 @@ void WorldRenderer::LoadScenery(const Scene& scene, std::int64_t loads) {
 WorldRenderer::View WorldRenderer::FindView(Engine& engine) const {
   View view;
   const Camera* lens = Camera::Main(engine);
-  GameObject* eye = engine.FindWithTag("VHKCam");  // the race and arena rig moves the view
+  // The race's and the arena's camera rig moves the view.
+  GameObject* eye = engine.FindWithTag(kit::NamesOf(engine).cameraRigTag);
   if (eye == nullptr) eye = engine.FindWithTag("MainCamera");
   if (eye == nullptr) {
     view.position = {0.f, 3.f, -12.f};
@@ -292,7 +293,8 @@ WorldRenderer::View WorldRenderer::FindView(Engine& engine) const {
   return view;
 }
 
-void WorldRenderer::AddCar(const GameObject& car, const Visual& visual) {
+void WorldRenderer::AddCar(const GameObject& car, const Visual& visual,
+                           std::string_view plateChild) {
   const WorldPose pose = car.transform().World();
   const Mat4 body = Mat4::Pose(pose.position, pose.rotation, pose.scale);
   const Rgb white{1.f, 1.f, 1.f}, none{0.f, 0.f, 0.f};
@@ -325,7 +327,9 @@ void WorldRenderer::AddCar(const GameObject& car, const Visual& visual) {
   items.push_back(
       {&car_->shadow, Mat4::Pose(pose.position, heading, pose.scale), none, none, Layer::Shadow});
   ++stats_.shadows;
-  if (const GameObject* plate = car.FindChild("Plate")) {
+  // An empty path would find the car itself.
+  const GameObject* plate = plateChild.empty() ? nullptr : car.FindChild(plateChild);
+  if (plate != nullptr) {
     const WorldPose at = plate->transform().World();
     const Mat4 rear = Mat4::Pose(at.position, at.rotation, at.scale);
     items.push_back({&car_->plate, rear, white});
@@ -377,12 +381,13 @@ void WorldRenderer::AddShape(const GameObject& o, const Visual& visual) {
 
 void WorldRenderer::Collect(Engine& engine) {
   // Only what carries a visual is seen; a car draws its own parts, so its children are its.
+  const std::string& plateChild = kit::NamesOf(engine).plateChild;
   auto visit = [&](const GameObject& o) {
     if (!o.ActiveSelf() || o.Layer() == GameObject::kUiLayer) return false;
     const Visual* visual = o.GetComponent<Visual>();
     if (visual == nullptr || !visual->Enabled()) return true;
     if (visual->shape == VisualShape::Car) {
-      AddCar(o, *visual);
+      AddCar(o, *visual, plateChild);
       return false;
     }
     AddShape(o, *visual);

@@ -116,7 +116,8 @@ class WorldRenderer {
                  const std::vector<Item>& items, const Mat4& viewProjection, Vec3 eye);
   View FindView(Engine& engine) const;
   void Collect(Engine& engine);
-  void AddCar(const GameObject& car, const Visual& visual);
+  // A car and its parts; its plate is its child named `plateChild`.
+  void AddCar(const GameObject& car, const Visual& visual, std::string_view plateChild);
   void AddShape(const GameObject& o, const Visual& visual);
   const Mesh* Shape(VisualShape shape);
 

@@ -308,6 +308,25 @@ TEST_F(DriverSession, EachCommandFamilyAnswersAsDocumented) {
   EXPECT_TRUE(driver_.Finished());
 }
 
+// Every op of the protocol reaches its handler (an argument error at most); any other is
+// named back as unknown.
+TEST_F(DriverSession, EveryOpOfTheProtocolHasAHandler) {
+  for (const char* op :
+       {"hello",  "scene",   "load",   "step",       "wait",      "until",     "tree",
+        "find",   "get",     "set",    "call",       "press",     "type",      "slide",
+        "toggle", "buttons", "widget", "hit",        "trigger",   "collision", "key",
+        "axis",   "touch",   "text",   "screenshot", "store.get", "store.set", "store.dump",
+        "events", "log",     "file",   "file.write", "net",       "sdk",       "engine",
+        "seed",   "quit"}) {
+    const Json answer = Send(CompactJson(Json{{"op", op}}));
+    const std::string error = answer.value("error", "");
+    EXPECT_FALSE(error.starts_with("unknown op") || error.starts_with("internal error"))
+        << op << ": " << error;
+  }
+  EXPECT_TRUE(Contains(Send(R"({"op":"Hello"})"),
+                       Json::parse(R"({"ok":false,"error":"unknown op \"Hello\""})")));
+}
+
 TEST_F(DriverSession, WidgetsTellWhereTheyLieAndHitTellsWhatATapThereMeets) {
   const Exchange session[] = {
       {R"({"op":"load","scene":"MENU"})", R"({"ok":true})"},

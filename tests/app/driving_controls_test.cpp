@@ -9,6 +9,7 @@
 
 #include "content/race_scene.h"
 #include "platform/kit/kit.h"
+#include "state/keys.h"
 #include "tests/support/headless_world.h"
 
 namespace tdk::test {
@@ -51,7 +52,7 @@ class Controls : public HeadlessWorld {
 
   // The race scene with the player's car spawned and driven by hand, in `scheme`.
   void Drive(int scheme, bool autopilot = false) {
-    store->SetInt(kit::ControlPanel::kSchemeKey, scheme);
+    store->Set(keys::chosecontrol, scheme);
     CreateEngine();
     drive.autopilot = autopilot;
     engine->SetService<kit::DriveSettings>(&drive);
@@ -235,7 +236,7 @@ TEST_F(Controls, ChoosingASchemeInTheRaceSwapsTheWidgetsAtOnce) {
   auto& panel = *Object("VHK_Canvas").GetComponent<kit::ControlPanel>();
   ASSERT_TRUE(CallMethod(panel, "CheckJoystick", {}).ok);
   Frames(1);
-  EXPECT_EQ(store->GetInt(kit::ControlPanel::kSchemeKey), 3);
+  EXPECT_EQ(store->Get(keys::chosecontrol), 3);
   EXPECT_FALSE(Object("VHK_Canvas/Controls/TouchSteering").ActiveSelf());
   EXPECT_TRUE(Object("VHK_Canvas/Controls/JoystickSteering").ActiveSelf());
   Touch({{"JoystickSteering/Stick", {{0, 0}, {100, 0}}}});

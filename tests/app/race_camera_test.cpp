@@ -25,7 +25,7 @@ class RaceCamera : public GameWorld {
     s.Set(keys::currentmap, 0);
     s.Set(keys::stage, 1);
     s.Set(keys::currentLevel, 1);
-    s.SetInt(kit::ChaseCamera::kLandscapeKey, landscape ? 1 : 0);
+    s.Set(keys::landscapemode, landscape ? 1 : 0);
     aspect_ = landscape ? 1280.f / 720.f : 720.f / 1280.f;
     game_.engine.LoadScene("ISTANBUL");
     game_.Step();

@@ -31,7 +31,7 @@ class RaceControls : public GameWorld {
     s.Set(keys::stage, stage);
     s.Set(keys::currentLevel, 1);
     s.Set(keys::fuel, 5);
-    s.SetInt(kit::ControlPanel::kSchemeKey, scheme);
+    s.Set(keys::chosecontrol, scheme);
     game_.engine.LoadScene(std::string(kMaps[static_cast<std::size_t>(map)].scene));
     game_.Step();
     for (int i = 0; i < 30 * 15 && game_.engine.FindWithTag("PlayerCar") == nullptr; ++i)

@@ -23,7 +23,7 @@ class Pointer : public World {
  protected:
   // The camera 10 m behind the origin looking along +z; boxes on that line at `near` and `far`.
   void Build(bool overlay) {
-    AddScene("World", [this, overlay](Scene& s) {
+    AddScene("World", [overlay](Scene& s) {
       GameObject& camera = s.CreateObject("Main Camera");
       camera.SetTag("MainCamera");
       camera.transform().localPosition = {0.f, 0.f, -10.f};

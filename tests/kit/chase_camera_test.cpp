@@ -15,10 +15,10 @@ class ChaseModes : public KitWorld {
  protected:
   void Build() {
     AddScene("Track", [&](Scene& s) {
-      rig = &s.CreateObject("VHKCam");
+      rig = &s.CreateObject("Rig");
       camera = &rig->AddComponent<kit::ChaseCamera>();
       car = &MakeCar(s, "Car", {0.f, 0.f, 0.f});
-      car->SetTag("PlayerCar");
+      car->SetTag(names.playerCarTag);
     });
     Start("Track");
   }

@@ -16,7 +16,7 @@ class DashboardValues : public KitWorld {
   void Build(bool player) {
     AddScene("Plain", [this, player](Scene& s) {
       GameObject& car = MakeCar(s);
-      if (player) car.SetTag("PlayerCar");
+      if (player) car.SetTag(names.playerCarTag);
       vehicle = car.GetComponent<kit::Vehicle>();
       GameObject& canvas = s.CreateObject("VHK_Canvas");
       inputs = &canvas.AddComponent<kit::DashboardInputs>();
@@ -100,7 +100,7 @@ TEST_F(DashboardValues, InputsReadTheReplayModeAndWaitForAPlayerCar) {
   EXPECT_FALSE(inputs->vehicle);  // no car is the player's yet
   EXPECT_EQ(inputs->values.speedKmh, 0.f);
   EXPECT_EQ(inputs->replayMode, kit::ReplayMode::Neutral);
-  vehicle->gameObject().SetTag("PlayerCar");
+  vehicle->gameObject().SetTag(names.playerCarTag);
   recorder->ToggleRecording();
   Frames(16, kStep);  // the next search, at most 15 frames on
   EXPECT_EQ(inputs->vehicle.get(), vehicle);

@@ -517,10 +517,10 @@ TEST_F(Driving, PlayerDriverReadsKeysAxesAndPedals) {
     AddScene("Track", [&](Scene& s) {
       GameObject& canvas = s.CreateObject("VHK_Canvas");
       GameObject& gas = canvas.CreateChild("Gas");
-      gas.SetTag("gasClick");
+      gas.SetTag(names.gasPedalTag);
       gas.AddComponent<kit::TouchButton>().pressed = c.gasPedal;
       GameObject& handbrake = canvas.CreateChild("Handbrake");
-      handbrake.SetTag("handbrake");
+      handbrake.SetTag(names.handbrakeTag);
       handbrake.AddComponent<kit::TouchButton>().pressed = c.handbrakePedal;
       GameObject& o = MakeCar(s, "Car", {});
       o.AddComponent<kit::PlayerDriver>().autopilot = c.autopilot;
@@ -564,7 +564,7 @@ TEST_F(Driving, ThePlayersCarIsPutBackOnTheRoadWhenAskedOrWhenLost) {
     AddScene("Track", [&](Scene& s) {
       MakeTrack(s);
       GameObject& pedal = s.CreateObject("Handbrake");
-      pedal.SetTag("handbrake");
+      pedal.SetTag(names.handbrakeTag);
       handbrake = &pedal.AddComponent<kit::TouchButton>();
       handbrake->pressed = c.trouble == Trouble::WallWithHandbrake;
       const bool backwards = c.trouble == Trouble::WrongWay;

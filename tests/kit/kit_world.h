@@ -29,6 +29,13 @@ class GateLog : public Behaviour<GateLog> {
 
 class KitWorld : public World {
  protected:
+  /// Creates the engine with this world's names and loads `first` (one frame runs the load).
+  Engine& Start(const std::string& first) {
+    World::Start(first);
+    engine->SetService<kit::GameNames>(&names);
+    return *engine;
+  }
+
   static constexpr float kStep = Time::kFixedDeltaTime;  // one fixed step a frame
   static constexpr float kStraight = 120.f;              // m of each straight
   static constexpr float kRadius = 35.f;                 // m of each end turn
@@ -36,7 +43,7 @@ class KitWorld : public World {
   // A stadium loop of 28 gates, run from the left end of the lower straight toward +x:
   // numbered gates 10 m wide, added out of order, and a child with no number.
   GameObject& MakeTrack(Scene& s) {
-    GameObject& container = s.CreateObject("Waypoints Container");
+    GameObject& container = s.CreateObject(names.routeContainer);
     std::vector<Vec3> points;
     const float half = kStraight * 0.5f;
     for (float x = -half; x < half; x += 20.f) points.push_back({x, 0.f, -kRadius});
@@ -107,6 +114,20 @@ class KitWorld : public World {
 
   int waypointCount = 0;
   kit::Handling handling;
+  // The kit names nothing itself: this world's names are its own, none of the game's.
+  kit::GameNames names{.playerCarTag = "Hero",
+                       .gasPedalTag = "Gas",
+                       .handbrakeTag = "Brake lever",
+                       .markerTag = "Marker",
+                       .cameraRigTag = "Rig",
+                       .routeContainer = "Route",
+                       .pauseButton = "Hud/Pause",
+                       .resumeButton = "Hud/Menu/Resume",
+                       .schemeKey = "scheme",
+                       .landscapeKey = "landscape",
+                       .plateChild = "Number",
+                       .musicLevel = "Music",
+                       .effectsLevel = "Effects"};
 };
 
 }  // namespace tdk::test

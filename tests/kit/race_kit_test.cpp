@@ -60,10 +60,10 @@ TEST_F(RaceKit, SpawnerPutsTheSelectedCarOnTheSpawnPointAsThePlayerCar) {
     GameObject* car = spawner->Spawn();
     ASSERT_EQ(car != nullptr, c.spawns);
     if (!c.spawns) {
-      EXPECT_EQ(engine->FindWithTag("PlayerCar"), nullptr);
+      EXPECT_EQ(engine->FindWithTag(names.playerCarTag), nullptr);
       continue;
     }
-    EXPECT_EQ(engine->FindWithTag("PlayerCar"), car);
+    EXPECT_EQ(engine->FindWithTag(names.playerCarTag), car);
     EXPECT_EQ(car->Name(), c.selected == 1 ? "Pickup(Clone)" : "Coupe(Clone)");
     EXPECT_EQ(car->Parent(), nullptr);
     EXPECT_TRUE(car->ActiveInHierarchy());
@@ -79,8 +79,8 @@ TEST_F(RaceKit, SwitchCameraAdvancesTheChaseCameraFoundByItsTag) {
   kit::ChaseCamera* camera = nullptr;
   kit::ControlPanel* panel = nullptr;
   AddScene("Track", [&](Scene& s) {
-    GameObject& rig = s.CreateObject("VHKCam");
-    rig.SetTag("VHKCam");
+    GameObject& rig = s.CreateObject("Rig");
+    rig.SetTag(names.cameraRigTag);
     camera = &rig.AddComponent<kit::ChaseCamera>();
     camera->SetEnabled(false);  // as before the race start
     panel = &s.CreateObject("VHK_Canvas").AddComponent<kit::ControlPanel>();
@@ -99,10 +99,10 @@ TEST_F(RaceKit, ChaseCameraSitsBehindThePlayerCarAndLooksAtIt) {
   GameObject* rig = nullptr;
   GameObject* car = nullptr;
   AddScene("Track", [&](Scene& s) {
-    rig = &s.CreateObject("VHKCam");
+    rig = &s.CreateObject("Rig");
     rig->AddComponent<kit::ChaseCamera>();
     car = &MakeCar(s, "Car", {});
-    car->SetTag("PlayerCar");
+    car->SetTag(names.playerCarTag);
     car->GetComponent<kit::Vehicle>()->input.throttle = 1.f;
   });
   Start("Track");
@@ -180,7 +180,7 @@ TEST_F(RaceKit, RigAnimationMovesTheRigInItsOwnAxesWhileEnabled) {
   GameObject* rig = nullptr;
   kit::RigAnimation* animation = nullptr;
   AddScene("Track", [&](Scene& s) {
-    rig = &s.CreateObject("VHKCam");
+    rig = &s.CreateObject("Rig");
     rig->transform().localRotation = Quat::AngleAxis(90.f, {0.f, 1.f, 0.f});
     animation = &rig->AddComponent<kit::RigAnimation>();
     animation->velocity = {0.f, 0.f, 3.f};

@@ -311,8 +311,6 @@ TEST_F(Orientation, TheCameraTurnsTheScreenAtOnceAndStoresNothing) {
 }
 
 TEST_F(RaceControls, ARaceStartsWithTheStoredSchemeAndItsButtonsStoreTheirOwn) {
-  static_assert(kit::ControlPanel::kSchemeKey == keys::chosecontrol.name);
-  static_assert(kit::ChaseCamera::kLandscapeKey == keys::landscapemode.name);
   struct Case {
     std::optional<int> stored;  // nullopt: never chosen
     int scheme;                 // the scene authors 2

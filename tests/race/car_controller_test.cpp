@@ -221,7 +221,7 @@ TEST_F(PlayerCarRace, LapLineFinishesOnlyOnTheLastLap) {
       Enter("LapLine");
       laps.push_back(i);
     }
-    EXPECT_EQ(Setup().laps, laps);
+    EXPECT_EQ(StageSetup().laps, laps);
     EXPECT_EQ(store->Get(keys::dollar), kStartDollars);
     EXPECT_FALSE(Flow().go);
     Enter("LapLine");
@@ -233,7 +233,7 @@ TEST_F(PlayerCarRace, LapCircuitWithStageZeroNeverFinishes) {
   Run({"ALBERTA", 2, 0, 0});
   SetPlace("1");
   for (int i = 0; i < 6; ++i) Enter("LapLine");
-  EXPECT_EQ(Setup().laps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(StageSetup().laps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(store->Get(keys::dollar), kStartDollars);
   EXPECT_FALSE(Flow().go);
   EXPECT_EQ(Generated(), 0);

@@ -118,7 +118,7 @@ class FlowWorld : public HeadlessWorld {
   }
 
   GameController& Flow() const { return *Object("GameController").GetComponent<GameController>(); }
-  StandInLevelController& Setup() const {
+  StandInLevelController& StageSetup() const {
     return *Object("GameController").GetComponent<StandInLevelController>();
   }
   /// Delivers the player car's entry into the volume at `path`.

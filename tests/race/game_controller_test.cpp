@@ -193,7 +193,7 @@ TEST_F(RaceFlow, RaceEndShowsOnlyTheFirstResult) {
     for (const char* panel : {"Canvas/Victory", "Canvas/Lose", "Canvas/GameOver"})
       EXPECT_EQ(Object(panel).ActiveSelf(), std::string_view(panel) == c.panel) << panel;
     EXPECT_TRUE(flow.go);
-    EXPECT_EQ(Setup().closed, 1);
+    EXPECT_EQ(StageSetup().closed, 1);
     EXPECT_FALSE(Object("VHK_Canvas/Gas").GetComponent<kit::TouchButton>()->pressed);
     EXPECT_TRUE(Object("VHK_Canvas/Handbrake").GetComponent<kit::TouchButton>()->pressed);
     EXPECT_TRUE(Object("VHK_Canvas").GetComponent<kit::ReplayRecorder>()->IsPlaying());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "content/game_names.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -62,6 +63,7 @@ class WorldRendererTest : public ::testing::Test {
     SceneRegistry scenes;
     scenes.Add("Stage", [](Scene& s) { Build(s); });
     engine = new Engine(*log, std::move(scenes));
+    RegisterGameNames(*engine);
     std::string error;
     auto window = Window::Open({"test", kW, kH, true}, error);
     if (!window) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the scene tests share: a player store and the data folder in a temporary folder that
 // goes with the test, a quiet log, settings, the local analytics provider, an engine made on
-// demand over the registered scenes, and the ways a test looks into a scene and presses its
-// controls.
+// demand over the registered scenes with the game's names, and the ways a test looks into a
+// scene and presses its controls.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/game_names.h"
 #include "platform/engine/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -53,6 +54,7 @@ class HeadlessWorld : public ::testing::Test {
     engine = std::make_unique<Engine>(log, scenes,
                                       EngineServices{store.get(), nullptr, &files, &settings});
     engine->SetService<Analytics>(&analytics);
+    RegisterGameNames(*engine);
     return *engine;
   }
   /// Creates the engine, loads `scene` and runs `frames` frames (the first runs the load).

@@ -6,7 +6,16 @@
 
 namespace tdk::test {
 
+// GCC names the sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TDK_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TDK_TEST_SANITIZED 1
+#endif
+#endif
+
+#ifdef TDK_TEST_SANITIZED
 inline constexpr int kSanitizedSlowdown = 4;
 #else
 inline constexpr int kSanitizedSlowdown = 1;
