@@ -11,6 +11,7 @@
 #include "platform/engine/settings.h"
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
+#include "services/GamesServiceController.h"
 #include "state/keys.h"
 #include "state/leaderboard.h"
 #include "state/map_table.h"
@@ -102,13 +103,11 @@ void WinController::Start() {
   currentLevel = store.Get(keys::currentLevel);
 
   // The leaderboard gets the level the race was won at, before this visit's level-up.
-  if (Component* service = gamesSvc.get()) {
+  if (GamesServiceController* service = gamesSvc.get()) {
     const Settings* settings = engine().services().settings;
-    const std::string board =
-        settings != nullptr ? settings->GetOr(kLevelLeaderboardSetting, "") : std::string();
-    const CallResult report =
-        CallMethod(*service, "AddScoreToLeaderBoard", {Value(board), Value(currentLevel)});
-    if (!report.ok) engine().log().Error("WinController: gamesSvc: " + report.error);
+    service->AddScoreToLeaderBoard(
+        settings != nullptr ? settings->GetOr(kLevelLeaderboardSetting, "") : std::string(),
+        currentLevel);
   }
 
   if (ExpSystem::LevelUpStep(currentExp, maxExp, currentLevel)) {

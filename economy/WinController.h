@@ -12,6 +12,8 @@
 
 namespace tdk {
 
+class GamesServiceController;
+
 class WinController : public Behaviour<WinController> {
  public:
   static constexpr std::string_view kTypeName = "WinController";
@@ -36,7 +38,7 @@ class WinController : public Behaviour<WinController> {
   int fuel = 0;                          ///< copy of the stored `fuel`
   float currentExp = 0.f;                ///< copy of the stored `currentExp`
   float maxExp = 0.f;                    ///< copy of the stored `maxExp`
-  Ref<Component> gamesSvc;               ///< the games-service component the level goes to
+  Ref<GamesServiceController> gamesSvc;  ///< the games service the level goes to
   std::vector<Ref<GameObject>> plights;  ///< podium light set-ups, authored off
 
   /// Seconds from the start to the continue button.

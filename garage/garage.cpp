@@ -13,15 +13,7 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
-void Put(const Ref<ui::Text>& text, std::string value) {
-  if (ui::Text* t = text.get()) t->text = std::move(value);
-}
-
-void Put(const Ref<ui::Slider>& slider, int value) {
+void SetSlider(const Ref<ui::Slider>& slider, int value) {
   if (ui::Slider* s = slider.get()) s->SetValue(static_cast<float>(value));
 }
 
@@ -73,7 +65,7 @@ void garage::Start() {
   const PlayerStore& store = engine().store();
   charint = store.Get(keys::charint);
   if (charint >= 0 && charint < static_cast<int>(chr.size()))
-    Show(chr[static_cast<std::size_t>(charint)], true);
+    SetActive(chr[static_cast<std::size_t>(charint)], true);
   icar = store.Get(keys::icar);
   // A damaged store may hold any index; the showroom then starts on the first car too.
   if (icar < 0 || icar >= static_cast<int>(gi.size())) icar = 0;
@@ -96,33 +88,33 @@ void garage::Left() {
 void garage::InfoUpgrade() {
   const garageInfo* car = OnShow();
   if (car == nullptr) return;
-  Put(maxSpeed, std::to_string(car->maxSpeed));
-  Put(torque, std::to_string(car->torque));
-  Put(brake, std::to_string(car->brake));
-  Put(weight, std::to_string(car->weight));
-  Put(speedSlider, car->maxSpeed);
-  Put(torkSlider, car->torque);
-  Put(brakeSlider, car->brake);
-  Put(kgSlider, car->weight);
+  ui::SetText(maxSpeed, std::to_string(car->maxSpeed));
+  ui::SetText(torque, std::to_string(car->torque));
+  ui::SetText(brake, std::to_string(car->brake));
+  ui::SetText(weight, std::to_string(car->weight));
+  SetSlider(speedSlider, car->maxSpeed);
+  SetSlider(torkSlider, car->torque);
+  SetSlider(brakeSlider, car->brake);
+  SetSlider(kgSlider, car->weight);
   star = car->star;
-  Put(carNumber, "#" + std::to_string(car->carNumber));
-  Put(carName, car->carName);
-  Put(priceTexts, "$" + ThousandsText(car->price));
-  Put(lockPrice, ThousandsText(car->price));
-  Put(tdpointText, std::to_string(car->tdpoint));
-  Put(classABCText, car->classABC);
-  for (const Ref<GameObject>& image : starImg) Show(image, false);
+  ui::SetText(carNumber, "#" + std::to_string(car->carNumber));
+  ui::SetText(carName, car->carName);
+  ui::SetText(priceTexts, "$" + ThousandsText(car->price));
+  ui::SetText(lockPrice, ThousandsText(car->price));
+  ui::SetText(tdpointText, std::to_string(car->tdpoint));
+  ui::SetText(classABCText, car->classABC);
+  for (const Ref<GameObject>& image : starImg) SetActive(image, false);
   for (std::size_t i = 0; i < starImg.size() && static_cast<int>(i) < star; ++i)
-    Show(starImg[i], true);
+    SetActive(starImg[i], true);
 }
 
 void garage::BuyUpdate() {
   const garageInfo* car = OnShow();
   if (car == nullptr) return;
   const bool owned = car->buyCar != 0;
-  Show(buyBtn, !owned);
-  Show(slcBtn, owned);
-  Show(editBtn, owned);
+  SetActive(buyBtn, !owned);
+  SetActive(slcBtn, owned);
+  SetActive(editBtn, owned);
 }
 
 void garage::BuyCar() {
@@ -133,14 +125,14 @@ void garage::BuyCar() {
   // not take the price again.
   if (car == nullptr || car->buyCar != 0) return;
   if (dollar < car->price) {
-    Show(shopPanel, true);
+    SetActive(shopPanel, true);
   } else {
     // The dollars and the car are saved as one: a save that fails leaves the player with
     // the dollars and the car still for sale, and no crash leaves one without the other.
     car->buyCar = 1;
     if (Save(PlayerStore::Change().Set(keys::dollar, dollar - car->price))) {
       BuyUpdate();
-      Show(BuyPanel, true);
+      SetActive(BuyPanel, true);
       SendEvent("BuyCar : ");
     } else {
       car->buyCar = 0;

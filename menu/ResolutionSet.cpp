@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "menu/EffectSwitches.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
@@ -87,9 +88,17 @@ void ResolutionSet::Apply(int code) {
   Paint(vgabtn, code == 1);
   Paint(fhdbtn, code == 2);
   Paint(fhd2btn, code == 3);
-  if (Component* menu = mn.get()) {
-    CallMethod(*menu, preset.ambient ? "ppAmbienton" : "ppAmbientoff", {});
-    CallMethod(*menu, preset.blur ? "ppBlurOn" : "ppBlurOff", {});
+  if (auto* effects = dynamic_cast<EffectSwitches*>(mn.get())) {
+    if (preset.ambient) {
+      effects->ppAmbienton();
+    } else {
+      effects->ppAmbientoff();
+    }
+    if (preset.blur) {
+      effects->ppBlurOn();
+    } else {
+      effects->ppBlurOff();
+    }
   }
 }
 

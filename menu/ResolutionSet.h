@@ -15,7 +15,7 @@ class ResolutionSet : public Behaviour<ResolutionSet> {
   static constexpr std::string_view kTypeName = "ResolutionSet";
   static void Bind(Binder<ResolutionSet>& b);
 
-  Ref<Component> mn;        ///< the menu component, whose effect switches a preset sets
+  Ref<Component> mn;        ///< the menu component: the effect switches a preset sets
   int SetRes = 0;           ///< copy of the stored `SetRes`
   Ref<ui::Button> vgabtn;   ///< preset buttons
   Ref<ui::Button> hdbtn;    ///< ...

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
@@ -13,17 +14,13 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 void ShowAt(const std::vector<Ref<GameObject>>& list, std::size_t i, bool shown) {
-  if (i < list.size()) Show(list[i], shown);
+  if (i < list.size()) SetActive(list[i], shown);
 }
 
-// The scene's clip player on a dialogue line, reached by its designer-facing name.
+// The scene's clip player on a dialogue line.
 void Animate(GameObject& line, bool on) {
-  if (Component* animation = line.GetComponentByName("Animation")) animation->SetEnabled(on);
+  if (auto* animation = line.GetComponent<Animation>()) animation->SetEnabled(on);
 }
 
 template <class T>
@@ -97,15 +94,15 @@ void TutorialController::NextDialog() {
   const int d = dialogint;
   // Presses past the end repeat the last step; the count must not run over.
   if (dialogint < std::numeric_limits<int>::max()) ++dialogint;
-  if (d == 0) Show(dwell, true);
-  if (dialogint >= 2) Show(dwell, false);
+  if (d == 0) SetActive(dwell, true);
+  if (dialogint >= 2) SetActive(dwell, false);
   if (dialogint >= 4) {
     ShowAt(character, 0, false);
     ShowAt(character, 1, true);
   }
   if (dialogint >= kLines) {
-    Show(talkPanel, false);
-    Show(infoPanel, true);
+    SetActive(talkPanel, false);
+    SetActive(infoPanel, true);
     Enable<ui::Canvas>(rCanvas, true);
     for (std::size_t i = 0; i < 3; ++i) ShowAt(character, i, false);
     return;
@@ -133,10 +130,10 @@ void TutorialController::DriveOn(bool on) {
 }
 
 void TutorialController::StartTutorial() {
-  for (const Ref<GameObject>& object : ttstart) Show(object, true);
+  for (const Ref<GameObject>& object : ttstart) SetActive(object, true);
   for (const Ref<GameObject>& car : aicars) Enable<kit::AiDriver>(car, true);
   DriveOn(true);
-  Show(infoButton, true);
+  SetActive(infoButton, true);
   Invoke("touchInfo", kTouchInfoDelay);
   if (auto* analytics = engine().Service<Analytics>())
     analytics->DesignEvent("StartTutorial", static_cast<float>(checkint));
@@ -144,22 +141,22 @@ void TutorialController::StartTutorial() {
 
 void TutorialController::touchInfo() {
   DriveOn(false);
-  Show(touchInfoCanvas, true);
+  SetActive(touchInfoCanvas, true);
 }
 
 void TutorialController::touchInfoClose() {
   DriveOn(true);
-  Show(touchInfoCanvas, false);
+  SetActive(touchInfoCanvas, false);
 }
 
 void TutorialController::infoPanelGameOpen() {
   engine().time().SetTimeScale(0.f);
-  Show(infoPanelGame, true);
+  SetActive(infoPanelGame, true);
 }
 
 void TutorialController::infoPanelGameClose() {
   engine().time().SetTimeScale(1.f);
-  Show(infoPanelGame, false);
+  SetActive(infoPanelGame, false);
 }
 
 void TutorialController::GoToMenu() {

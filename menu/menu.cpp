@@ -43,10 +43,6 @@ constexpr Color kIdleAfterChange{0, 0, 40, 255};
 constexpr float kListTop = 1048.5f;
 constexpr float kRowPitch = 120.f;
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 // A list position that may come from the store or the scene: nullptr when outside.
 template <class List>
 auto At(List& list, std::int64_t i) -> decltype(&list[0]) {
@@ -218,7 +214,7 @@ void menu::Start() {
 }
 
 void menu::Update() {
-  if (engine().input().GetKey(kBackKey)) Show(QuitPanel, true);
+  if (engine().input().GetKey(kBackKey)) SetActive(QuitPanel, true);
 }
 
 void menu::nextButton() {
@@ -232,14 +228,14 @@ void menu::previousButton() {
 void menu::Girdi(int giramk) { currentmap = giramk; }
 
 void menu::ContinueStage() {
-  for (const Ref<GameObject>& panel : Stages) Show(panel, false);
-  Show(mapPanel, false);
+  for (const Ref<GameObject>& panel : Stages) SetActive(panel, false);
+  SetActive(mapPanel, false);
   const int m = currentmap;
   const MenuMap* entry = At(kMenuMaps, m);
   if (entry == nullptr || currentLevel < entry->level) {
     SendEvent("LevelNotEnough", static_cast<float>(m));
-    Show(level_not_enough, true);
-    Show(mapPanel, true);
+    SetActive(level_not_enough, true);
+    SetActive(mapPanel, true);
     return;
   }
   const int c = this->*(entry->counter);
@@ -262,7 +258,7 @@ void menu::ContinueStage() {
   currentmap = std::abs(m - 5);
   engine().store().Set(keys::currentmap, currentmap);
   if (GameObject* panel = ObjectAt(Stages, currentmap)) panel->SetActive(true);
-  Show(mapPanel, false);
+  SetActive(mapPanel, false);
   SendEvent(kMaps[static_cast<std::size_t>(currentmap)].menu_event, static_cast<float>(currentmap));
 }
 
@@ -289,13 +285,13 @@ void menu::MapRewardInfo() {
 
 void menu::FuelControl() {
   fuel = engine().store().Get(keys::fuel);
-  if (fuel <= 0) Show(fuelPanel, true);
+  if (fuel <= 0) SetActive(fuelPanel, true);
 }
 
 void menu::FuelControlVS() {
   fuel = engine().store().Get(keys::fuel);
   if (fuel <= 0) {
-    Show(fuelPanel, true);
+    SetActive(fuelPanel, true);
     return;
   }
   if (GameObject* entry = ObjectAt(vspanel, 0)) entry->SetActive(false);
@@ -310,7 +306,7 @@ void menu::FuelUse() {
 
 void menu::OpenMapScene() {
   if (fuel <= 0) {
-    Show(fuelPanel, true);
+    SetActive(fuelPanel, true);
     return;
   }
   if (starting_) return;
@@ -386,7 +382,7 @@ void menu::RateApp() {
   rateint = 1;
   engine().store().Set(keys::rateint, rateint);
   SendEvent("Rate", 1.f);
-  Show(ratePanel, false);
+  SetActive(ratePanel, false);
   OpenPage(kStorePage);
 }
 

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/EffectSwitches.h"
 #include "platform/engine/player_store.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
 
 namespace tdk {
 
-class menu : public Behaviour<menu> {
+class menu : public Behaviour<menu>, public EffectSwitches {
  public:
   static constexpr std::string_view kTypeName = "menu";
   static void Bind(Binder<menu>& b);
@@ -106,10 +107,10 @@ class menu : public Behaviour<menu> {
   void CheckGyro();
   void CheckSteeringWheel();
   void CheckJoystick();
-  void ppAmbientoff();
-  void ppAmbienton();
-  void ppBlurOff();
-  void ppBlurOn();
+  void ppAmbientoff() override;
+  void ppAmbienton() override;
+  void ppBlurOff() override;
+  void ppBlurOn() override;
   void LandScapeChange(int pm);
 
  private:

@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
+#include "race/firstCamAnim.h"
 #include "state/keys.h"
 #include "state/tags.h"
 
@@ -11,14 +12,10 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
-// The intro mover belongs to the race cameras; the rig carries it under its designer name.
+// The intro mover belongs to the race cameras.
 void EnableIntroMover(GameObject* rig, bool on) {
   if (rig == nullptr) return;
-  if (Component* mover = rig->GetComponentByName("firstCamAnim")) mover->SetEnabled(on);
+  if (auto* mover = rig->GetComponent<firstCamAnim>()) mover->SetEnabled(on);
 }
 
 }  // namespace
@@ -51,10 +48,10 @@ Routine ArenaController::StartRace() {
   GameObject* rig = engine().FindWithTag(tags::VHKCam);
   if (rig == nullptr) engine().log().Warning("ArenaController: no object tagged VHKCam");
   EnableIntroMover(rig, true);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   // The rig may have gone during the countdown: look again rather than trust the old one.
   rig = engine().FindWithTag(tags::VHKCam);
   EnableIntroMover(rig, false);

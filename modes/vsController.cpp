@@ -24,14 +24,6 @@ constexpr int kRivalLevelsAbove = 8;
 constexpr int kBalanceMin = 1000;
 constexpr int kBalanceEnd = 2000000;
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
-void Write(const Ref<ui::Text>& label, std::string text) {
-  if (ui::Text* t = label.get()) t->text = std::move(text);
-}
-
 std::string LevelText(std::int64_t level) { return std::to_string(level) + " Level"; }
 
 // A picture drawn from a pool; an empty pool leaves the image as it is.
@@ -84,17 +76,17 @@ void vsController::Start() {
   const PlayerStore& store = engine().store();
   currentLevel = store.Get(keys::currentLevel);
   fuel = store.Get(keys::fuel);
-  Write(p1name, store.Get(keys::name));
-  Write(p1lvl, LevelText(currentLevel));
-  Write(p1dlr, ThousandsText(store.Get(keys::dollar)));
-  if (currentLevel < kVersusLevel) Show(vslockobj, true);
-  if (currentLevel < kArenaLevel) Show(arenalockobj, true);
+  ui::SetText(p1name, store.Get(keys::name));
+  ui::SetText(p1lvl, LevelText(currentLevel));
+  ui::SetText(p1dlr, ThousandsText(store.Get(keys::dollar)));
+  if (currentLevel < kVersusLevel) SetActive(vslockobj, true);
+  if (currentLevel < kArenaLevel) SetActive(arenalockobj, true);
 }
 
 void vsController::Update() {
   if (!cntbool) return;
   // The default rounding mode sends halves to the even neighbour.
-  Write(cntText, std::to_string(static_cast<int>(std::nearbyint(cntint))));
+  ui::SetText(cntText, std::to_string(static_cast<int>(std::nearbyint(cntint))));
   cntint -= engine().time().deltaTime();
   if (cntint > 0.f) return;
   cntint = 0.f;
@@ -116,7 +108,7 @@ void vsController::ConnectVS() {
   if (fuelGate->fuel <= 0) return;
   // A failed probe earlier hid this object, and a hidden object runs no search.
   gameObject().SetActive(true);
-  Show(vspanel, true);
+  SetActive(vspanel, true);
   daily->Connected();
   // One match at a time: a press during a match ends it (its countdown too) and starts afresh.
   CloseVs();
@@ -128,15 +120,15 @@ void vsController::ConnectARENA() {
 }
 
 void vsController::ResetPanel() {
-  Write(p2name, "");
-  Write(p2lvl, "");
-  Write(p2dlr, "");
-  Show(p2loading, true);
+  ui::SetText(p2name, "");
+  ui::SetText(p2lvl, "");
+  ui::SetText(p2dlr, "");
+  SetActive(p2loading, true);
   cntbool = false;
-  Show(cntObj, false);
+  SetActive(cntObj, false);
   if (ui::Image* car = cimage.get()) car->sprite.clear();
   cntint = kCountdownSeconds;
-  Show(loadingMap, true);
+  SetActive(loadingMap, true);
 }
 
 void vsController::CloseVs() {
@@ -147,25 +139,25 @@ void vsController::CloseVs() {
 Routine vsController::StartVsRace() {
   co_await wait_seconds(0.f);
   ResetPanel();
-  for (std::size_t i = 0; i < kMaps.size() && i < maps.size(); ++i) Show(maps[i], false);
+  for (std::size_t i = 0; i < kMaps.size() && i < maps.size(); ++i) SetActive(maps[i], false);
   Random& random = engine().random();
   co_await wait_seconds(random.Range(kSearchMin, kSearchMax));
 
-  Write(p2name, GenerateName());
+  ui::SetText(p2name, GenerateName());
   // Summed wide: the level is stored data and may sit near the integer limit.
-  Write(p2lvl, LevelText(std::int64_t{currentLevel} + random.Range(0, kRivalLevelsAbove)));
-  Write(p2dlr, ThousandsText(random.Range(kBalanceMin, kBalanceEnd)));
+  ui::SetText(p2lvl, LevelText(std::int64_t{currentLevel} + random.Range(0, kRivalLevelsAbove)));
+  ui::SetText(p2dlr, ThousandsText(random.Range(kBalanceMin, kBalanceEnd)));
   DrawPicture(random, p2image, p2Sprite);
   DrawPicture(random, cimage, cSprite);
-  Show(p2loading, false);
-  Show(loadingMap, false);
+  SetActive(p2loading, false);
+  SetActive(loadingMap, false);
   mapsi = random.Range(0, kMapCount);
   if (static_cast<std::size_t>(mapsi) < maps.size())
-    Show(maps[static_cast<std::size_t>(mapsi)], true);
+    SetActive(maps[static_cast<std::size_t>(mapsi)], true);
   co_await wait_seconds(kRevealSeconds);
 
   cntbool = true;
-  Show(cntObj, true);
+  SetActive(cntObj, true);
 }
 
 std::string vsController::GenerateName() {

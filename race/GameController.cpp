@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/AdsInterstitial.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
@@ -9,7 +10,10 @@
 #include "platform/kit/kit.h"
 #include "platform/sdk/analytics.h"
 #include "race/CamFollow.h"
+#include "race/Leaderboard.h"
+#include "race/NNCar.h"
 #include "race/NameCanvas.h"
+#include "race/StageSetup.h"
 #include "race/firstCamAnim.h"
 #include "state/keys.h"
 #include "state/tags.h"
@@ -18,36 +22,10 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 template <class T>
 void Enable(GameObject* object, bool on) {
   if (object == nullptr) return;
   if (T* c = object->GetComponent<T>()) c->SetEnabled(on);
-}
-
-// The stage set-up and the standings are other components of the scene: reached by their
-// designer-facing names, as the scene wires them.
-void Call(GameObject* object, std::string_view type, std::string_view method) {
-  if (object == nullptr) return;
-  if (Component* c = object->GetComponentByName(type)) CallMethod(*c, method, {});
-}
-
-// Objects of a list field; a component stands for its object.
-std::vector<GameObject*> Objects(const std::optional<Value>& field) {
-  std::vector<GameObject*> out;
-  const auto* list = field ? field->As<Value::List>() : nullptr;
-  if (list == nullptr) return out;
-  for (const Value& item : *list) {
-    GameObject* o = nullptr;
-    if (auto* const* obj = item.As<GameObject*>()) o = *obj;
-    if (auto* const* comp = item.As<Component*>(); comp != nullptr && *comp != nullptr)
-      o = &(*comp)->gameObject();
-    out.push_back(o);
-  }
-  return out;
 }
 
 }  // namespace
@@ -110,12 +88,12 @@ void GameController::Bind(Binder<GameController>& b) {
 
 void GameController::Awake() {
   if (animscene) {
-    Show(VHK_Canvas, false);
-    Show(racerspanel, false);
+    SetActive(VHK_Canvas, false);
+    SetActive(racerspanel, false);
   }
   if (normscene) {
-    Show(VHK_Canvas, false);
-    Show(racerspanel, true);
+    SetActive(VHK_Canvas, false);
+    SetActive(racerspanel, true);
   }
 }
 
@@ -153,12 +131,12 @@ Routine GameController::NormalStart() {
   SpawnRivals();
   co_await wait_seconds(engine().random().Range(kRacersPanelMin, kRacersPanelMax));
 
-  Show(racerspanel, false);
+  SetActive(racerspanel, false);
   SetIntroCamera(true, true);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   SetIntroCamera(false, true);
   ReleaseRacers();
   if (auto* recorder = Recorder()) recorder->ToggleRecording();
@@ -167,7 +145,7 @@ Routine GameController::NormalStart() {
 
 Routine GameController::IntroStart() {
   auto shot = [this](std::size_t i, bool shown) {
-    if (i < animObj.size()) Show(animObj[i], shown);
+    if (i < animObj.size()) SetActive(animObj[i], shown);
   };
   co_await next_frame();
   SpawnRivals();
@@ -179,13 +157,13 @@ Routine GameController::IntroStart() {
   shot(0, true);
   shot(1, true);
   shot(2, false);
-  Show(VHK_Canvas, false);
+  SetActive(VHK_Canvas, false);
   SetIntroCamera(true, false);
-  Show(CountdownPanel, true);
+  SetActive(CountdownPanel, true);
   co_await wait_seconds(kCountdown);
 
   SetIntroCamera(false, false);
-  Show(CountdownPanel, false);
+  SetActive(CountdownPanel, false);
   ReleaseRacers();
   engine().application().Vibrate(kStartVibrationMs);
   co_await wait_seconds(kIntroRecordDelay);
@@ -197,7 +175,7 @@ Routine GameController::IntroStart() {
 
 void GameController::SpawnRivals() {
   GameObject* container = engine().FindWithTag(tags::AICars);
-  Component* setup = gameObject().GetComponentByName("LevelController");
+  const StageSetup* setup = gameObject().GetComponent<StageSetup>();
   if (setup == nullptr) {
     engine().log().Warning("GameController: no LevelController, the race has no rivals");
     return;
@@ -206,15 +184,16 @@ void GameController::SpawnRivals() {
     engine().log().Warning("GameController: no object tagged AICars, the race has no rivals");
     return;
   }
-  const std::vector<GameObject*> roster = Objects(GetField(*setup, "AiCars"));
-  const std::vector<GameObject*> spawns = Objects(GetField(*setup, "spawnPoints"));
+  // Copies: a copy's hooks may change the set-up's lists while the rivals are placed.
+  const std::vector<Ref<GameObject>> roster = setup->Roster();
+  const std::vector<Ref<GameObject>> spawns = setup->Grid();
   for (std::size_t i = 0; i < roster.size(); ++i) {
-    GameObject* pool = roster[i];
+    GameObject* pool = roster[i].get();
     if (pool == nullptr) continue;
     GameObject& copy = engine().Instantiate(*pool, container);
-    if (i < spawns.size() && spawns[i] != nullptr) {
-      copy.transform().SetPosition(spawns[i]->transform().Position());
-      copy.transform().SetRotation(spawns[i]->transform().Rotation());
+    if (const GameObject* spawn = i < spawns.size() ? spawns[i].get() : nullptr) {
+      copy.transform().SetPosition(spawn->transform().Position());
+      copy.transform().SetRotation(spawn->transform().Rotation());
     } else {
       engine().log().Warning("GameController: no spawn point " + std::to_string(i) +
                              ", the rival starts where its template stands");
@@ -246,16 +225,14 @@ void GameController::ReleaseRacers() {
       if (car == nullptr) continue;
       car->SetTag(tags::Car);
       if (auto* label = car->GetComponentInChildren<NameCanvas>(true)) label->NameCanvasAI();
-      if (Component* progress = car->GetComponentByName("NNCar")) progress->SetEnabled(true);
+      Enable<NNCar>(car, true);
       Enable<kit::AiDriver>(car, true);
     }
   }
 
   kit::SpawnPlayerCar(engine(), VHK_Canvas.get(), selectCar);
 
-  if (GameObject* standings = engine().FindWithTag(tags::leaderboard)) {
-    if (Component* c = standings->GetComponentByName("Leaderboard")) c->SetEnabled(true);
-  }
+  Enable<Leaderboard>(engine().FindWithTag(tags::leaderboard), true);
 
   if (GameObject* label = postext.get()) {
     if (auto* follow = label->GetComponent<CamFollow>()) follow->SelectCar();
@@ -322,7 +299,7 @@ void GameController::EndRace(std::string_view event, GameObject* panel) {
   if (ui::Text* t = timerText.get()) t->SetEnabled(false);
   if (panel != nullptr) panel->SetActive(true);
   go = true;
-  Call(&gameObject(), "LevelController", "CloseUI");
+  if (StageSetup* setup = gameObject().GetComponent<StageSetup>()) setup->CloseUI();
   if (GameObject* gas = engine().FindWithTag(tags::gasClick)) {
     if (auto* pedal = gas->GetComponent<kit::TouchButton>()) pedal->pressed = false;
   }
@@ -330,7 +307,7 @@ void GameController::EndRace(std::string_view event, GameObject* panel) {
     if (auto* lever = handbrake->GetComponent<kit::TouchButton>()) lever->pressed = true;
   }
   if (auto* recorder = Recorder()) recorder->TogglePlayback();
-  Show(finobj, false);
+  SetActive(finobj, false);
   if (GameObject* canvas = VHK_Canvas.get()) {
     if (auto* panelControls = canvas->GetComponent<kit::ControlPanel>()) {
       panelControls->SwitchCamera();
@@ -339,7 +316,7 @@ void GameController::EndRace(std::string_view event, GameObject* panel) {
   }
   DisableCanvas();
   if (engine().store().Get(keys::currentLevel) >= kInterstitialLevel)
-    Call(&gameObject(), "AdsInterstitial", "ShowAd");
+    if (auto* advert = gameObject().GetComponent<AdsInterstitial>()) advert->ShowAd();
 }
 
 void GameController::WatchReplay() {
@@ -348,7 +325,7 @@ void GameController::WatchReplay() {
     recorder->TogglePlayback();
     recorder->TogglePlayback();
   }
-  Show(finobj, false);
+  SetActive(finobj, false);
   DisableCanvas();
 }
 
@@ -358,7 +335,7 @@ void GameController::RestartGame() {
   engine().time().SetTimeScale(1.f);
   Event("RestratGame");
   if (fuel <= 0) {
-    Show(fuelPanel, true);
+    SetActive(fuelPanel, true);
     return;
   }
   fuel -= 1;

@@ -10,6 +10,7 @@
 #include "platform/engine/post_process_volume.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "race/RaceFlow.h"
 
 namespace tdk {
 
@@ -34,7 +35,7 @@ struct Codec<EffectLink> {
   static bool FromValue(const Value& v, EffectLink& out);
 };
 
-class GameController : public Behaviour<GameController> {
+class GameController : public Behaviour<GameController>, public RaceFlow {
  public:
   static constexpr std::string_view kTypeName = "GameController";
   static void Bind(Binder<GameController>& b);
@@ -98,7 +99,7 @@ class GameController : public Behaviour<GameController> {
   void LoseDollarTextUpgrade(int ld);
   void Victory();
   void Lose();
-  void GameOver();
+  void GameOver() override;
   /// Replays the race from its first recorded frame.
   void WatchReplay();
   /// Runs the race again for one fuel unit, or offers fuel.

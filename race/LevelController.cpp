@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/player_store.h"
 #include "platform/sdk/analytics.h"
+#include "race/RaceFlow.h"
 #include "state/keys.h"
 #include "state/map_table.h"
 #include "state/tags.h"
@@ -129,7 +130,7 @@ void LevelController::Bind(Binder<LevelController>& b) {
 
 void LevelController::Start() {
   Engine& e = engine();
-  gc = gameObject().GetComponentByName("GameController");
+  gc = dynamic_cast<Component*>(gameObject().GetComponent<RaceFlow>());
   stage = e.store().Get(keys::stage);
   currentmap = e.store().Get(keys::currentmap);
   currentLevel = e.store().Get(keys::currentLevel);
@@ -196,10 +197,7 @@ void LevelController::Update() {
   if (engine().time().frameCount() % 3 != 0) return;
   if (rtimeText) rtimeText->text = WholeSeconds(rtime);
   if (rtime > 0.f) return;
-  if (gc) {
-    const CallResult over = CallMethod(*gc, "GameOver", {});
-    if (!over.ok) engine().log().Error("LevelController: GameOver failed: " + over.error);
-  }
+  if (auto* flow = dynamic_cast<RaceFlow*>(gc.get())) flow->GameOver();
   if (lapObj) lapObj->SetActive(false);
   if (rtimeObj) rtimeObj->SetActive(false);
   rtimeBool = false;

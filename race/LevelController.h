@@ -8,10 +8,11 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/ui.h"
+#include "race/StageSetup.h"
 
 namespace tdk {
 
-class LevelController : public Behaviour<LevelController> {
+class LevelController : public Behaviour<LevelController>, public StageSetup {
  public:
   static constexpr std::string_view kTypeName = "LevelController";
   static void Bind(Binder<LevelController>& b);
@@ -29,7 +30,7 @@ class LevelController : public Behaviour<LevelController> {
   Ref<ui::Text> lapText;                     ///< the lap counter
   Ref<GameObject> lapObj;                    ///< the lap counter display, may be absent
   int maxlap = 0;                            ///< laps of the circuit
-  Ref<Component> gc;                         ///< the GameController on this object
+  Ref<Component> gc;                         ///< the race flow on this object
   Ref<GameObject> police;                    ///< the police, may be absent
 
   void Start() override;
@@ -37,10 +38,10 @@ class LevelController : public Behaviour<LevelController> {
 
   /// Starts the time limit (the set-up's delayed call).
   void StageTime();
-  /// Shows lap `i` of `maxlap`.
-  void LapUpgrade(int i);
-  /// Hides the lap counter and the time limit and stops the count (the race has ended).
-  void CloseUI();
+  const std::vector<Ref<GameObject>>& Roster() const override { return AiCars; }
+  const std::vector<Ref<GameObject>>& Grid() const override { return spawnPoints; }
+  void LapUpgrade(int i) override;
+  void CloseUI() override;
   /// Places each roster entry's car on its spawn point.
   void CarGenerator();
 

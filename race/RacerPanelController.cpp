@@ -11,14 +11,10 @@ namespace tdk {
 
 namespace {
 
-void Show(const Ref<GameObject>& o) {
-  if (o) o->SetActive(true);
-}
-
 // Entries 0..last, as far as the list reaches.
 void ShowFirst(const std::vector<Ref<GameObject>>& list, std::size_t last) {
   const std::size_t end = std::min(list.size(), last + 1);
-  for (std::size_t i = 0; i < end; ++i) Show(list[i]);
+  for (std::size_t i = 0; i < end; ++i) SetActive(list[i], true);
 }
 
 }  // namespace
@@ -41,7 +37,7 @@ void RacerPanelController::Bind(Binder<RacerPanelController>& b) {
 void RacerPanelController::Start() {
   Engine& e = engine();
   stage = e.store().Get(keys::stage);
-  Show(stage == 5 || stage == 10 || stage == 15 ? timObj : firstObj);
+  SetActive(stage == 5 || stage == 10 || stage == 15 ? timObj : firstObj, true);
   auto paint = [&](const std::vector<Ref<ui::Image>>& images) {
     if (flagSprite.empty()) return;
     for (const auto& image : images) {
@@ -52,7 +48,9 @@ void RacerPanelController::Start() {
   paint(flagImage);
   paint(flagImage2);
   if (!titles.empty()) {
-    Show(titles[static_cast<std::size_t>(e.random().Range(0, static_cast<int>(titles.size())))]);
+    SetActive(
+        titles[static_cast<std::size_t>(e.random().Range(0, static_cast<int>(titles.size())))],
+        true);
   }
   Invoke("PlayerList", 1.f);
 }

@@ -40,15 +40,6 @@ void Tint(const Ref<ui::Image>& image, bool lit, Color on, Color off) {
   if (ui::Image* i = image.get()) i->color = lit ? on : off;
 }
 
-void Say(const Ref<ui::Text>& label, std::string text) {
-  if (ui::Text* t = label.get()) t->text = std::move(text);
-}
-
-// Switches a group only when it is set and its state differs.
-void Show(const Ref<GameObject>& group, bool shown) {
-  if (GameObject* g = group.get(); g != nullptr && g->ActiveSelf() != shown) g->SetActive(shown);
-}
-
 }  // namespace
 
 void VHK_UIDashboardDisplay::Bind(Binder<VHK_UIDashboardDisplay>& b) {
@@ -97,10 +88,10 @@ void VHK_UIDashboardDisplay::Update() {
       !(topButtons && controllerButtons && gauges && customizationMenu))
     return;
   const Groups& shown = kGroups[type];
-  Show(topButtons, shown.topButtons);
-  Show(controllerButtons, shown.controllerButtons);
-  Show(gauges, shown.gauges);
-  Show(customizationMenu, shown.customizationMenu);
+  SetActive(topButtons, shown.topButtons);
+  SetActive(controllerButtons, shown.controllerButtons);
+  SetActive(gauges, shown.gauges);
+  SetActive(customizationMenu, shown.customizationMenu);
 }
 
 Routine VHK_UIDashboardDisplay::Wow() {
@@ -123,16 +114,16 @@ void VHK_UIDashboardDisplay::LateUpdate() {
 }
 
 void VHK_UIDashboardDisplay::ShowReadouts(const kit::DashboardValues& in, const kit::Vehicle& car) {
-  Say(RPMLabel, Whole(in.rpm));
+  ui::SetText(RPMLabel, Whole(in.rpm));
   if (VHKSettings().units == kit::SpeedUnit::Mph) {
-    Say(KMHLabel, Whole(in.speedKmh * kMphPerKmh) + "\nMPH");
+    ui::SetText(KMHLabel, Whole(in.speedKmh * kMphPerKmh) + "\nMPH");
   } else {
-    Say(KMHLabel, Whole(in.speedKmh) + "\nKMH");
+    ui::SetText(KMHLabel, Whole(in.speedKmh) + "\nKMH");
   }
   if (in.neutral || in.changingGear) {
-    Say(GearLabel, "N");
+    ui::SetText(GearLabel, "N");
   } else {
-    Say(GearLabel, in.direction == 1 ? Whole(in.gear + 1.f) : "R");
+    ui::SetText(GearLabel, in.direction == 1 ? Whole(in.gear + 1.f) : "R");
   }
 
   if (ui::Text* label = recordingLabel.get()) {

@@ -10,7 +10,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_store.h"
 #include "platform/kit/kit.h"
+#include "race/FinishList.h"
 #include "race/GameController.h"
+#include "race/StageSetup.h"
 #include "state/keys.h"
 #include "state/map_table.h"
 #include "state/tags.h"
@@ -75,12 +77,6 @@ constexpr std::array<int carController::*, kMapCount> kCounters{
     &carController::_istanbul, &carController::_newyork, &carController::_alberta,
     &carController::_nuuk,     &carController::_sahara,  &carController::_salvador};
 
-void Call(GameObject* object, std::string_view type, std::string_view method,
-          std::vector<Value> args = {}) {
-  if (object == nullptr) return;
-  if (Component* c = object->GetComponentByName(type)) CallMethod(*c, method, args);
-}
-
 void SetPressed(Engine& engine, std::string_view tag, bool pressed) {
   if (GameObject* o = engine.FindWithTag(tag)) {
     if (auto* button = o->GetComponent<kit::TouchButton>()) button->pressed = pressed;
@@ -136,7 +132,7 @@ void carController::OnTriggerEnter(GameObject& other) {
   if (other.CompareTag(tags::Finish)) Finish(FinishKind::PointToPoint);
   if (other.CompareTag(tags::lapFinish)) {
     ++lap;
-    Call(gc.get(), "LevelController", "LapUpgrade", {Value(lap)});
+    if (StageSetup* setup = gc ? gc->GetComponent<StageSetup>() : nullptr) setup->LapUpgrade(lap);
     if (stage >= 1 && lap >= CrossingsToFinish(stage)) Finish(FinishKind::LapCircuit);
   }
   if (other.CompareTag(tags::PlaneDestroy)) other.SetActive(false);
@@ -191,7 +187,7 @@ void carController::Finish(FinishKind kind) {
     store.Set(keys::dollar, dollar);
     if (flow != nullptr) flow->Lose();
   }
-  Call(lbfin.get(), "leaderboardFinishUI", "GenerateLB");
+  if (FinishList* list = lbfin ? lbfin->GetComponent<FinishList>() : nullptr) list->GenerateLB();
 }
 
 void carController::AdvanceStageCounter() {

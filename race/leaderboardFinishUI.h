@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "platform/engine/reflection.h"
+#include "race/FinishList.h"
 
 namespace tdk {
 
-class leaderboardFinishUI : public Behaviour<leaderboardFinishUI> {
+class leaderboardFinishUI : public Behaviour<leaderboardFinishUI>, public FinishList {
  public:
   static constexpr std::string_view kTypeName = "leaderboardFinishUI";
   static void Bind(Binder<leaderboardFinishUI>& b);
@@ -15,7 +16,7 @@ class leaderboardFinishUI : public Behaviour<leaderboardFinishUI> {
   Ref<GameObject> lb;  ///< the live standings object
 
   /// Copies the standings text into this object's text and hides the live standings.
-  void GenerateLB();
+  void GenerateLB() override;
 };
 
 }  // namespace tdk

@@ -78,6 +78,11 @@ inline constexpr std::string_view gameOver{"Canvas/GameOver"};
 /// The result panels in the order a race reports them.
 inline constexpr std::array kResultPanels{victory, lose, gameOver};
 
+/// Every path above; a new path goes here too.
+inline constexpr std::array kCatalogue{drivingCanvas,  waypoints, finishLine,    lapLine,
+                                       gameController, pause,     pauseContinue, victory,
+                                       lose,           gameOver};
+
 }  // namespace paths
 
 }  // namespace tdk

@@ -219,4 +219,9 @@ class GameObject {
   std::shared_ptr<LifeToken> token_;
 };
 
+/// Shows or hides the object a handle names; nothing when it is gone or was never set.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->SetActive(active);
+}
+
 }  // namespace tdk

@@ -4,7 +4,7 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/device.h"
@@ -129,6 +129,11 @@ class Text : public Behaviour<Text, Graphic> {
   int resizeTextMaxSize = 40;  ///< best fit's largest size, canvas units
   Text() { raycastTarget = false; }
 };
+
+/// Sets the text a handle names; nothing when it is gone or was never set.
+inline void SetText(const Ref<Text>& label, std::string text) {
+  if (Text* t = label.get()) t->text = std::move(text);
+}
 
 /// A picture.
 class Image : public Behaviour<Image, Graphic> {

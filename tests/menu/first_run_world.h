@@ -11,18 +11,12 @@
 #include "menu/loading.h"
 #include "menu/selectChar.h"
 #include "menu/tutorialCar.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/physics.h"
 #include "platform/kit/kit.h"
 
 namespace tdk::test::firstrun {
-
-// The clip player a scene puts on each dialogue line.
-class StandInAnimation : public Behaviour<StandInAnimation> {
- public:
-  static constexpr std::string_view kTypeName = "Animation";
-  static void Bind(Binder<StandInAnimation>& b) { (void)b; }
-};
 
 class FirstRunWorld : public HeadlessWorld {
  protected:
@@ -106,7 +100,7 @@ class FirstRunWorld : public HeadlessWorld {
       GameObject& line = Panel(talk, "Line " + std::to_string(i), true);
       auto& text = line.AddComponent<ui::Text>();
       text.text = "line " + std::to_string(i);
-      line.AddComponent<StandInAnimation>();
+      line.AddComponent<Animation>();
       line.AddComponent<AudioSource>().clip = "voice " + std::to_string(i);
       tutorial.dialog.emplace_back(&text);
     }

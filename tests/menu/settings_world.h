@@ -14,6 +14,7 @@
 #include "../support/headless_world.h"
 #include "menu/AudioManager.h"
 #include "menu/CarEffectObj.h"
+#include "menu/EffectSwitches.h"
 #include "menu/LocaleSelector.h"
 #include "menu/MenuMusicDontDestroy.h"
 #include "menu/ResolutionSet.h"
@@ -27,7 +28,7 @@ namespace tdk::test::settings {
 
 // The settings operations of the main menu that these components call, as the menu keeps
 // them: each switch stores its key.
-class StandInMenu : public Behaviour<StandInMenu> {
+class StandInMenu : public Behaviour<StandInMenu>, public EffectSwitches {
  public:
   static constexpr std::string_view kTypeName = "menu";
   static void Bind(Binder<StandInMenu>& b) {
@@ -37,10 +38,10 @@ class StandInMenu : public Behaviour<StandInMenu> {
         .Method("ppBlurOn", &StandInMenu::ppBlurOn)
         .Method("LandScapeChange", &StandInMenu::LandScapeChange);
   }
-  void ppAmbientoff() { engine().store().Set(keys::ppeffectAmbient, 0); }
-  void ppAmbienton() { engine().store().Set(keys::ppeffectAmbient, 1); }
-  void ppBlurOff() { engine().store().Set(keys::ppeffectBlur, 0); }
-  void ppBlurOn() { engine().store().Set(keys::ppeffectBlur, 1); }
+  void ppAmbientoff() override { engine().store().Set(keys::ppeffectAmbient, 0); }
+  void ppAmbienton() override { engine().store().Set(keys::ppeffectAmbient, 1); }
+  void ppBlurOff() override { engine().store().Set(keys::ppeffectBlur, 0); }
+  void ppBlurOn() override { engine().store().Set(keys::ppeffectBlur, 1); }
   void LandScapeChange(int pm) { engine().store().Set(keys::landscapemode, pm); }
 };
 

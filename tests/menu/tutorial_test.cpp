@@ -37,7 +37,7 @@ class TutorialScene : public FirstRunWorld {
     }
     return shown;
   }
-  bool Animated(int i) const { return Object(Line(i)).GetComponentByName("Animation")->Enabled(); }
+  bool Animated(int i) const { return Object(Line(i)).GetComponent<Animation>()->Enabled(); }
   int Voiced(int i) const { return Object(Line(i)).GetComponent<AudioSource>()->playCount; }
   const AnalyticsEvent* LastEvent(std::string_view name) const {
     const AnalyticsEvent* found = nullptr;

@@ -2,7 +2,7 @@
 // A headless race scene as docs/race-scene.md lays it out, for the race flow and the player
 // car: run frame by frame over a player store in a temporary folder, with the local
 // analytics and advert providers and the kit's handling service. By default stand-ins take
-// the place of the stage set-up and the standings, so a test sets the roster and the
+// the place of the stage set-up and the finish list, so a test sets the roster and the
 // player's place itself; `RaceSetup::real` builds the scene with the real ones instead.
 
 #include <string>
@@ -17,11 +17,13 @@
 #include "platform/sdk/adverts.h"
 #include "race/CamFollow.h"
 #include "race/Checkpoints.h"
+#include "race/FinishList.h"
 #include "race/GameController.h"
 #include "race/Leaderboard.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
 #include "race/NameCanvas.h"
+#include "race/StageSetup.h"
 #include "race/carController.h"
 #include "race/firstCamAnim.h"
 #include "race/gasClick.h"
@@ -30,43 +32,29 @@
 namespace tdk::test::flow {
 
 // The stage set-up as the race flow and the player car meet it.
-class StandInLevelController : public Behaviour<StandInLevelController> {
+class StandInLevelController : public Behaviour<StandInLevelController>, public StageSetup {
  public:
   static constexpr std::string_view kTypeName = "LevelController";
   static void Bind(Binder<StandInLevelController>& b) {
     b.Field("AiCars", &StandInLevelController::AiCars)
-        .Field("spawnPoints", &StandInLevelController::spawnPoints)
-        .Method("CloseUI", &StandInLevelController::CloseUI)
-        .Method("LapUpgrade", &StandInLevelController::LapUpgrade);
+        .Field("spawnPoints", &StandInLevelController::spawnPoints);
   }
   std::vector<Ref<GameObject>> AiCars;
   std::vector<Ref<GameObject>> spawnPoints;
   int closed = 0;
   std::vector<int> laps;
-  void CloseUI() { ++closed; }
-  void LapUpgrade(int i) { laps.push_back(i); }
+  const std::vector<Ref<GameObject>>& Roster() const override { return AiCars; }
+  const std::vector<Ref<GameObject>>& Grid() const override { return spawnPoints; }
+  void CloseUI() override { ++closed; }
+  void LapUpgrade(int i) override { laps.push_back(i); }
 };
 
-class StandInLeaderboard : public Behaviour<StandInLeaderboard> {
- public:
-  static constexpr std::string_view kTypeName = "Leaderboard";
-  static void Bind(Binder<StandInLeaderboard>& b) { (void)b; }
-};
-
-class StandInNNCar : public Behaviour<StandInNNCar> {
- public:
-  static constexpr std::string_view kTypeName = "NNCar";
-  static void Bind(Binder<StandInNNCar>& b) { (void)b; }
-};
-
-class StandInFinishUI : public Behaviour<StandInFinishUI> {
+class StandInFinishUI : public Behaviour<StandInFinishUI>, public FinishList {
  public:
   static constexpr std::string_view kTypeName = "leaderboardFinishUI";
-  static void Bind(Binder<StandInFinishUI>& b) {
-    b.Method("GenerateLB", &StandInFinishUI::GenerateLB);
-  }
+  static void Bind(Binder<StandInFinishUI>& b) { (void)b; }
   int generated = 0;
-  void GenerateLB() { ++generated; }
+  void GenerateLB() override { ++generated; }
 };
 
 /// What the scene builder puts into the next race scene it assembles.
@@ -172,12 +160,8 @@ class FlowWorld : public HeadlessWorld {
       GameObject& car = pool.CreateChild("Car " + std::to_string(i));
       car.transform().localPosition = {100.f + static_cast<float>(i), 0.f, 0.f};
       car.AddComponent<kit::AiDriver>();
-      if (setup.real) {
-        car.AddComponent<NNCar>().SetEnabled(false);
-        real->Cars.emplace_back(&car);
-      } else {
-        car.AddComponent<StandInNNCar>().SetEnabled(false);
-      }
+      car.AddComponent<NNCar>().SetEnabled(false);
+      if (setup.real) real->Cars.emplace_back(&car);
       GameObject& board = car.CreateChild("Name");
       auto& name = board.AddComponent<NameCanvas>();
       name.cnv = &Panel(board, "Board", false);
@@ -249,8 +233,8 @@ class FlowWorld : public HeadlessWorld {
     standings.AddComponent<ui::Text>().SetEnabled(false);
     GameObject& finish = s.CreateObject("LbFin");
     finish.SetTag("LbFin");
+    standings.AddComponent<Leaderboard>().SetEnabled(false);
     if (setup.real) {
-      standings.AddComponent<Leaderboard>().SetEnabled(false);
       finish.AddComponent<ui::Text>();
       finish.AddComponent<leaderboardFinishUI>().lb = &standings;
       GameObject& track = s.CreateObject("Waypoints Container");
@@ -258,7 +242,6 @@ class FlowWorld : public HeadlessWorld {
       for (int i = 0; i < 3; ++i)
         track.CreateChild("Waypoint " + std::to_string(i)).SetTag("Checkpoint");
     } else {
-      standings.AddComponent<StandInLeaderboard>().SetEnabled(false);
       finish.AddComponent<StandInFinishUI>();
     }
 

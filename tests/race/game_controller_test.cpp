@@ -55,7 +55,7 @@ TEST_F(RaceFlow, StartSequenceCopiesTheRosterAndReleasesItWithThePlayer) {
     EXPECT_EQ(copy->Tag(), "Car");
     EXPECT_TRUE(copy->FindChild("Name/Board")->ActiveSelf());
     EXPECT_FALSE(copy->FindChild("Name/Flag")->ActiveSelf());
-    EXPECT_TRUE(copy->GetComponentByName("NNCar")->Enabled());
+    EXPECT_TRUE(copy->GetComponent<NNCar>()->Enabled());
     EXPECT_TRUE(copy->GetComponent<kit::AiDriver>()->Enabled());
   }
   GameObject* player = engine->FindWithTag("PlayerCar");

@@ -14,6 +14,7 @@
 #include "race/Leaderboard.h"
 #include "race/LevelController.h"
 #include "race/NNCar.h"
+#include "race/RaceFlow.h"
 #include "race/RacerPanelController.h"
 #include "race/leaderboardFinishUI.h"
 #include "state/map_table.h"
@@ -21,13 +22,11 @@
 namespace tdk::test {
 
 // Sits where the race flow sits and counts the time limit's calls into it.
-class GameOverProbe : public Behaviour<GameOverProbe> {
+class GameOverProbe : public Behaviour<GameOverProbe>, public RaceFlow {
  public:
   static constexpr std::string_view kTypeName = "GameController";
-  static void Bind(Binder<GameOverProbe>& b) {
-    b.Field("gameOvers", &GameOverProbe::gameOvers).Method("GameOver", &GameOverProbe::GameOver);
-  }
-  void GameOver() { ++gameOvers; }
+  static void Bind(Binder<GameOverProbe>& b) { b.Field("gameOvers", &GameOverProbe::gameOvers); }
+  void GameOver() override { ++gameOvers; }
   int gameOvers = 0;
 };
 
