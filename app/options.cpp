@@ -1,8 +1,12 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace tdk {
@@ -12,6 +16,19 @@ template <class T>
 bool ParseNumber(std::string_view text, T& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+// strtof, since not every standard library parses floating point with from_chars; a number
+// must start the text, as from_chars asks (strtof alone would skip blanks and take a '+').
+bool ParseNumber(std::string_view text, float& out) {
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                        text.front() == '-' || text.front() == '.')) {
+    return false;
+  }
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(copy.c_str(), &end);
+  return errno == 0 && end == copy.c_str() + copy.size();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 namespace tdk {
@@ -14,9 +15,25 @@ constexpr std::array<std::string_view, 22> kConsonants{"b",  "c",  "d", "f", "g"
                                                        "sh", "zh", "t", "v", "w", "x"};
 constexpr std::array<std::string_view, 7> kVowels{"a", "e", "i", "o", "u", "ae", "y"};
 
+// A number below `count`: multiply and reject (Lemire), the draw libstdc++'s
+// uniform_int_distribution makes from this generator, written out so that every standard
+// library (the browser build's libc++ too) draws the same names from the same seed.
+std::uint32_t Below(std::mt19937& letters, std::uint32_t count) {
+  std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(letters())} * count;
+  auto low = static_cast<std::uint32_t>(product);
+  if (low < count) {
+    const std::uint32_t threshold = (0u - count) % count;
+    while (low < threshold) {
+      product = std::uint64_t{static_cast<std::uint32_t>(letters())} * count;
+      low = static_cast<std::uint32_t>(product);
+    }
+  }
+  return static_cast<std::uint32_t>(product >> 32);
+}
+
 template <std::size_t N>
 std::string_view Draw(std::mt19937& letters, const std::array<std::string_view, N>& table) {
-  return table[std::uniform_int_distribution<std::size_t>(0, N - 1)(letters)];
+  return table[Below(letters, N)];
 }
 
 // n is 3 or 4: the loop adds one syllable either way, so every name has two.
@@ -42,7 +59,7 @@ std::string GenerateDriverName(Random& random) {
 }
 
 std::string GenerateDriverName(std::mt19937& letters) {
-  return Syllables(letters, std::uniform_int_distribution<int>(3, 4)(letters));
+  return Syllables(letters, 3 + static_cast<int>(Below(letters, 2)));
 }
 
 }  // namespace tdk

@@ -5,6 +5,9 @@
 #         -DLINES=120 -P function_size.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources ${ROOT}/${FOLDER}/*.cpp)
+# The browser's back end (platform/render/browser_*) is the emscripten build's alone: the
+# native database has no command for it, nor emscripten's headers.
+list(FILTER sources EXCLUDE REGEX "/browser_[^/]*\\.cpp$")
 list(LENGTH sources count)
 # Only the line count: the check's statement limit is lifted so nothing else is reported.
 set(config "{CheckOptions: [{key: readability-function-size.LineThreshold, value: ${LINES}}, \

@@ -5,7 +5,6 @@
 
 #include "app/button_lookup.h"
 #include "app/driver.h"
-#include "content/track.h"
 #include "platform/render/audio_output.h"
 #include "platform/render/frontend.h"
 #include "platform/render/png_file.h"
@@ -66,22 +65,6 @@ Presentation OpenFrontend(Game& game, std::unique_ptr<render::Window> window, bo
 }
 
 }  // namespace
-
-std::optional<render::ThemeBook> LoadThemes(Log& log) {
-  std::string error;
-  auto themes = render::ThemeBook::Load(
-      std::filesystem::path(TDK_CONTENT_DIR) / "data" / "themes.json", error);
-  if (!themes) log.Error("Themes: " + error);
-  return themes;
-}
-
-render::RoadSource SceneRoads(Log& log) {
-  return [&log](const std::string& file) -> std::optional<render::RoadLine> {
-    const auto track = LoadTrack(TrackFolder() / file, log);
-    if (!track) return std::nullopt;
-    return render::RoadLine{track->points, track->width, track->circuit};
-  };
-}
 
 namespace {
 

@@ -3,14 +3,10 @@
 // while and captured to a PNG file.
 
 #include "app/game.h"
+#include "app/window/scene_art.h"
 #include "platform/render/world_renderer.h"
 
 namespace tdk {
-
-/// The content's themes file; nullopt (and a log line) when it cannot be read.
-std::optional<render::ThemeBook> LoadThemes(Log& log);
-/// The roads of the themes, read from the track files of the content.
-render::RoadSource SceneRoads(Log& log);
 
 /// Opens the window on the first scene of the build and runs until the game quits; 1 when no
 /// window can be opened. With --driver, the driver's lines from standard input drive the

@@ -105,12 +105,21 @@ fs::path AsideName(const fs::path& file, int n) {
 }
 
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // Filesystems without the no-replace rename still refuse to link over a name.
   return link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
+#else
+  // The browser's file system has neither; the game is its only writer, so a look first
+  // cannot race another.
+  std::error_code ec;
+  if (fs::exists(to, ec) || ec) return false;
+  fs::rename(from, to, ec);
+  return !ec;
+#endif
 }
 
 fs::path ResolveDataFolder(const std::optional<fs::path>& fromCommandLine) {

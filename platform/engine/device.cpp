@@ -41,6 +41,10 @@ bool IsWebAddress(std::string_view url) {
 bool LaunchDesktopOpener(const std::string& url) {
   // The opener takes an argument starting with "-" as an option of its own.
   if (!IsWebAddress(url)) return false;
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs: the browser's front end opens pages in a tab of its own.
+  return false;
+#else
   // Openers still running at the last launch; each is reaped once it has ended, so no
   // zombie outlives the next launch.
   static std::vector<pid_t> running;
@@ -55,6 +59,7 @@ bool LaunchDesktopOpener(const std::string& url) {
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
   running.push_back(pid);
   return true;
+#endif
 }
 
 bool Application::OpenURL(const std::string& url) {

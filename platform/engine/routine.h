@@ -10,13 +10,14 @@
 //     co_await OtherRoutine();       // runs it to its end first
 //   }
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
+
+#include "platform/engine/coroutine.h"
 
 namespace tdk {
 

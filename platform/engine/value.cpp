@@ -1,7 +1,7 @@
 #include "platform/engine/value.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tdk {
@@ -60,10 +60,14 @@ const char* Value::KindName() const {
 
 double ShortestDouble(float f) {
   if (!std::isfinite(f)) return static_cast<double>(f);
+  // The fewest significant digits that read back as the same float (printf rather than
+  // to_chars, which not every standard library has for floating point).
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof(text) - 1, f);
-  if (ec != std::errc()) return static_cast<double>(f);
-  *end = '\0';
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(text, nullptr) == f) return std::strtod(text, nullptr);
+  }
+  std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(f));
   return std::strtod(text, nullptr);
 }
 

@@ -46,6 +46,10 @@ struct CurlLibrary {
 };
 
 std::optional<CurlLibrary> OpenCurl() {
+#ifdef __EMSCRIPTEN__
+  // A page links no libraries at run time (its dlopen aborts): no libcurl there.
+  return std::nullopt;
+#endif
   // The soname of libcurl's ABI, unchanged since 2006.
   void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return std::nullopt;

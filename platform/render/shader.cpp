@@ -1,5 +1,6 @@
 #include "platform/render/shader.h"
 
+#include <string>
 #include <vector>
 
 namespace tdk::render {
@@ -7,7 +8,13 @@ namespace tdk::render {
 namespace {
 
 // Every program's first lines: the one place that says which language the shaders are in.
+// They are written within what both GLSL 3.30 core and GLSL ES 3.00 have.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+#else
 constexpr std::string_view kHeader = "#version 330 core\nprecision highp float;\n";
+#endif
 
 GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
