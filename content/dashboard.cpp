@@ -44,6 +44,9 @@ void BuildDashboard(GameObject& vhk, GameObject& controls) {
          Value(&atTop(SizedText(gauges, "Gear", {110.f, 455.f}, {60.f, 60.f}, 40, "N"))));
   Assign(display, "RPMLabel",
          Value(&atTop(SizedText(gauges, "RPM", {-125.f, 455.f}, {110.f, 50.f}, 24, "0"))));
+  // Bare numbers beside the speed mean nothing to a newcomer: each gets a word under it.
+  atTop(SizedText(gauges, "GearCaption", {110.f, 418.f}, {110.f, 24.f}, 16, "GEAR"));
+  atTop(SizedText(gauges, "RevsCaption", {-125.f, 418.f}, {110.f, 24.f}, 16, "REVS"));
   // The replay's state is a small mark, not a headline.
   ui::Text& recording = SizedText(gauges, "Recording", {255.f, 270.f}, {190.f, 30.f}, 18, "");
   AnchorAt(recording.gameObject(), {1.f, 1.f});

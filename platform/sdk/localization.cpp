@@ -22,6 +22,8 @@ constexpr Entry kTable[] = {
     {"language", {"LANGUAGE", "DİL", "SPRACHE", "IDIOMA", "IDIOMA"}},
     {"controls", {"CONTROLS", "KONTROLLER", "STEUERUNG", "CONTROLES", "CONTROLES"}},
     {"race", {"RACE", "YARIŞ", "RENNEN", "CARRERA", "CORRIDA"}},
+    {"GEAR", {"GEAR", "VİTES", "GANG", "MARCHA", "MARCHA"}},
+    {"REVS", {"REVS", "DEVİR", "DREHZAHL", "RPM", "RPM"}},
     {"TORQUE DUKE", {"TORQUE DUKE", "TORQUE DUKE", "TORQUE DUKE", "TORQUE DUKE", "TORQUE DUKE"}},
     {"LOADING...", {"LOADING...", "YÜKLENİYOR...", "LÄDT...", "CARGANDO...", "CARREGANDO..."}},
     {"EFFECTS", {"EFFECTS", "EFEKTLER", "EFFEKTE", "EFECTOS", "EFEITOS"}},
